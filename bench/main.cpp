@@ -1,0 +1,176 @@
+// pelmar_bench: measures each output against the time the database needs to run the output's own
+// statements to the end (the floor), on generated companies of 10,000 and 100,000 cards, on the
+// embedded engine and on PostgreSQL. Each measurement runs in a child process of its own, so that
+// its peak memory is its own. Prints one table.
+//
+//   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,...]
+//   pelmar_bench generate FOLDER CARDS      an embedded company "bench" for profiling
+//   pelmar_bench measure floor|run OUTPUT DRIVER CONNSTRING      one measurement
+
+#include "bench/Outputs.h"
+#include "common/Failure.h"
+#include "db/ConnString.h"
+#include "db/DatabaseClient.h"
+#include "demo/SqliteCompanyWriter.h"
+#include "support/Engines.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+using namespace pelmar;
+
+namespace {
+
+QTextStream out(stdout);
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Reads every row of the output's statements to the end (the recordset fetches every column).
+void readToTheEnd(const DatabaseClient& client, const QString& connString, const QStringList& statements)
+{
+    for (const QString& statement : statements) {
+        auto rows = client.open(statement, connString);
+        for (; !rows->eof(); rows->moveNext()) {
+            for (const QString& column : {u"CardCode"_s, u"CardName"_s})
+                rows->value(column);
+        }
+    }
+}
+
+// Child: "measure floor|run OUTPUT DRIVER CONNSTRING" prints "seconds peak_kb".
+int measure(const QStringList& args)
+{
+    const QString mode = args.value(0);
+    const bench::BenchOutput* output = bench::benchOutput(args.value(1));
+    const DatabaseClient client(args.value(2));
+    const QString connString = args.value(3);
+    if (!output)
+        return 2;
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        if (mode == u"floor"_s)
+            readToTheEnd(client, connString, output->statements());
+        else
+            output->run(client, connString, dir.filePath(u"out"_s));
+    } catch (const Failure& failure) {
+        QTextStream(stderr) << failure.description() << Qt::endl;
+        return 1;
+    }
+    out << timer.nsecsElapsed() / 1e9 << ' ' << peakKilobytes() << Qt::endl;
+    return 0;
+}
+
+// "generate FOLDER CARDS": an embedded company "bench" to profile a child against.
+int generate(const QStringList& args)
+{
+    CompanyOptions options;
+    options.cards = args.value(1).toInt();
+    options.seed = 42;
+    QDir().mkpath(args.value(0));
+    writeSqliteCompany(QDir(args.value(0)).filePath(u"bench.sqlite"_s), options);
+    return 0;
+}
+
+struct Sample {
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+Sample child(const QString& mode, const QString& output, const test::Engine& engine, const QString& database)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {u"measure"_s, mode, output, engine.client().sqlServerDriver(), engine.connString(database)});
+    process.waitForFinished(-1);
+    const QStringList fields = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
+    if (process.exitCode() != 0 || fields.size() < 2)
+        throw Failure(u"the %1 measurement of %2 failed"_s.arg(mode, output));
+    return {fields[0].toDouble(), fields[1].trimmed().toLong()};
+}
+
+// The best of three, so that a passing hiccup of the machine does not count.
+Sample best(const QString& mode, const QString& output, const test::Engine& engine, const QString& database)
+{
+    Sample result = child(mode, output, engine, database);
+    for (int i = 0; i < 2; ++i) {
+        const Sample next = child(mode, output, engine, database);
+        if (next.seconds < result.seconds)
+            result = next;
+    }
+    return result;
+}
+
+QStringList option(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return (at >= 0 ? args.value(at + 1) : fallback).split(u',', Qt::SkipEmptyParts);
+}
+
+int runAll(const QStringList& args)
+{
+    const QStringList sizes = option(args, u"--cards"_s, u"10000,100000"_s);
+    const QStringList engines = option(args, u"--engines"_s, u"embedded,postgresql"_s);
+    QStringList outputs = option(args, u"--outputs"_s, {});
+    if (outputs.isEmpty()) {
+        for (const auto& output : bench::benchOutputs())
+            outputs << output.name;
+    }
+    out << u"engine      cards   output   floor s   run s   run/floor   peak MB"_s << Qt::endl;
+    for (const QString& engineName : engines) {
+        auto engine = engineName == u"postgresql"_s ? test::makePostgresEngine() : test::makeSqliteEngine();
+        for (const QString& size : sizes) {
+            CompanyOptions options;
+            options.cards = size.toInt();
+            options.seed = 42;
+            const QString database = u"bench"_s + size;
+            engine->createCompany(database, options);
+            for (const QString& output : outputs) {
+                const Sample floor = best(u"floor"_s, output, *engine, database);
+                const Sample run = best(u"run"_s, output, *engine, database);
+                out << QString(u"%1 %2 %3 %4 %5 %6 %7"_s)
+                           .arg(engineName, -10)
+                           .arg(size, 7)
+                           .arg(output, -8)
+                           .arg(floor.seconds, 8, 'f', 3)
+                           .arg(run.seconds, 7, 'f', 3)
+                           .arg(run.seconds / floor.seconds, 10, 'f', 2)
+                           .arg(run.peakKb / 1024.0, 9, 'f', 1)
+                    << Qt::endl;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.value(0) == u"measure"_s)
+        return measure(args.mid(1));
+    if (args.value(0) == u"generate"_s)
+        return generate(args.mid(1));
+    try {
+        return runAll(args);
+    } catch (const Failure& failure) {
+        QTextStream(stderr) << failure.description() << Qt::endl;
+        return 1;
+    }
+}
