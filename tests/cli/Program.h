@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace pelmar::test {
+
+struct ProgramResult {
+    int exit;
+    QString out;
+    QString err;
+};
+
+// Runs the program with the arguments, its settings and data under folder and its temporary
+// folder folder/temp, without a display and where no Qt platform plugin can be loaded: the
+// command line must need none.
+inline ProgramResult runProgram(const QString& folder, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("Temp"), folder + QStringLiteral("/temp"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"), folder + QStringLiteral("/no-plugins"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PELMAR_BINARY), arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+}  // namespace pelmar::test
