@@ -18,8 +18,8 @@ int wholeNumberIn(const QString& text, const QString& caption, int min, int max)
         throw Failure(u"הערך \"%1\" בשדה \"%2\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s.arg(text, caption), 13);
     const double rounded = std::nearbyint(number);
     if (rounded < min || rounded > max)
-        throw Failure(u"הערך %1 בשדה \"%2\" מחוץ לתחום המותר: %3 עד %4."_s.arg(text.trimmed(), caption).arg(min).arg(max),
-                      6);
+        throw Failure(
+            u"הערך %1 בשדה \"%2\" מחוץ לתחום המותר: %3 עד %4."_s.arg(text.trimmed(), caption).arg(min).arg(max), 6);
     return static_cast<int>(rounded);
 }
 
