@@ -13,16 +13,18 @@ class QPushButton;
 
 namespace pelmar {
 
+class Messages;
 class SettingsStore;
 
 // The modal dialog "הגדרות צורה וגודל" in which the user sets each label line's font, size,
 // weight, underline and italic, and the fixed texts of lines 11 and 12. Opening loads the styles
-// from the settings; OK reads the rows, saves all thirteen styles and closes; Cancel stores
-// nothing. Handlers are public so the dialog can be driven without a modal loop.
+// from the settings; OK reads the rows, saves all thirteen styles and closes, unless a size is not
+// a whole number 0..255: then it names that row and the dialog stays open with everything typed.
+// Cancel stores nothing. Handlers are public so the dialog can be driven without a modal loop.
 class LabelStyleDialog : public QDialog {
     Q_OBJECT
 public:
-    LabelStyleDialog(SettingsStore& store, LabelDefTable& defs, QWidget* parent = nullptr);
+    LabelStyleDialog(SettingsStore& store, Messages& messages, LabelDefTable& defs, QWidget* parent = nullptr);
 
     // 1 fills the rows from the styles; 2 reads them back, stopping at a size that is not a
     // whole number 0..255 (the fields before it take their new values).
@@ -45,6 +47,7 @@ private:
     void fromForm(int line);
 
     SettingsStore& store_;
+    Messages& messages_;
     LabelDefTable& defs_;
 };
 
