@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace pelmar {
 
@@ -57,6 +59,15 @@ QGroupBox* groupBox(const QString& title, QGridLayout*& grid)
     auto* group = new QGroupBox(title);
     grid = new QGridLayout(group);
     return group;
+}
+
+QToolButton* folderButton(const QString& name, const QString& toolTip)
+{
+    auto* pick = new QToolButton;
+    pick->setObjectName(name);
+    pick->setIcon(QIcon(QStringLiteral(":/pelmar/folder.svg")));
+    pick->setToolTip(toolTip);
+    return pick;
 }
 
 }  // namespace pelmar

@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace pelmar {
@@ -23,6 +24,10 @@ QCheckBox* checkBox(const QString& name, const QString& text = {});
 QLineEdit* textBox(const QString& name, const QString& text = {});
 QComboBox* listBox(const QString& name, const QStringList& items);
 QPushButton* button(const QString& name, const QString& text);
+
+// The button that opens a file dialog: a yellow folder, the sign the messages refer to
+// ("התיקיה הצהובה"). The icon needs Qt's SVG plugin at run time.
+QToolButton* folderButton(const QString& name, const QString& toolTip = {});
 
 // A titled group whose content is laid out on a grid.
 QGroupBox* groupBox(const QString& title, QGridLayout*& grid);

@@ -2,6 +2,7 @@
 #include "options/OptionBindings.h"
 #include "selection/WhereBuilder.h"
 #include "support/ui/ModalCloser.h"
+#include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/QtTranslation.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,13 +90,7 @@ TEST_F(MainCardTest, ClickingTheDepartmentLabelTwiceReturnsToTheFirstCaptionAndT
     EXPECT_EQ(card->options().deptTag, u"0"_s);
 
     // A double click as the window system delivers it: press, release, double click, release.
-    const QPointF inside(2, 2);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                    QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, inside, c().LblDept->mapToGlobal(inside), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(c().LblDept, &event);
-    }
+    doubleClick(c().LblDept, QPoint(2, 2));
     EXPECT_EQ(card->options().deptTag, u"1"_s) << "a double click is one click";
     EXPECT_EQ(tagOf(c().LblDept), u"1"_s);
 

@@ -3,7 +3,6 @@
 #include "options/Lists.h"
 #include "widgets/Widgets.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,15 +75,6 @@ QGroupBox* buildFaxSettings()
 
 }  // namespace
 
-QToolButton* folderButton(int index, const QString& toolTip)
-{
-    auto* pick = new QToolButton;
-    pick->setObjectName(arrayName("CmdDir", index));
-    pick->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
-    pick->setToolTip(toolTip);
-    return pick;
-}
-
 QWidget* buildLettersPage(MainCardControls& c)
 {
     auto* page = new QWidget;
@@ -93,7 +82,7 @@ QWidget* buildLettersPage(MainCardControls& c)
     auto* templateRow = new QHBoxLayout;
     c.txtFaxFile = textBox(u"txtFaxFile"_s);
     c.txtFaxFile->setLayoutDirection(Qt::LeftToRight);
-    c.CmdDir[3] = folderButton(3, u"בחירת מסמך"_s);
+    c.CmdDir[3] = folderButton(arrayName("CmdDir", 3), u"בחירת מסמך"_s);
     templateRow->addWidget(caption(u"קובץ לתוכן המכתב:"_s));
     templateRow->addWidget(c.txtFaxFile, 1);
     templateRow->addWidget(c.CmdDir[3]);

@@ -1,7 +1,6 @@
 #pragma once
 
 class QString;
-class QToolButton;
 class QWidget;
 
 namespace pelmar {
@@ -19,8 +18,5 @@ QWidget* buildGeneralPage(MainCardControls& controls);
 
 // The strip below the pages: output type, run, preview, save, stop and the progress display.
 QWidget* buildCommandStrip(MainCardControls& controls);
-
-// A picture button that picks a file; named "CmdDir_<index>".
-QToolButton* folderButton(int index, const QString& toolTip);
 
 }  // namespace pelmar

@@ -10,7 +10,6 @@
 #include "widgets/SetGetCtrl.h"
 #include "widgets/Widgets.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,9 +38,7 @@ void SelectByFileDialog::buildControls()
     Label1 = caption(u"סימון כרטיסים מקובץ המכיל את את קודי הכרטיסים המבוקשים:"_s, u"Label1"_s);
     txtFileName = textBox(u"txtFileName"_s);
     txtFileName->setLayoutDirection(Qt::LeftToRight);
-    auto* pick = new QToolButton;
-    pick->setObjectName(u"CmdDir"_s);
-    pick->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+    QToolButton* pick = folderButton(u"CmdDir"_s);
     connect(pick, &QToolButton::clicked, this, &SelectByFileDialog::CmdDir_Click);
     txtTabNum = textBox(u"txtTabNum"_s);
     ChkIgnoreFirstLine = checkBox(u"ChkIgnoreFirstLine"_s);

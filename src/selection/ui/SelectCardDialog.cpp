@@ -13,9 +13,11 @@
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,6 +42,35 @@ public:
     }
 };
 
+// Opens the card page on a single click on the card-page sign, as the sign invites.
+class CardSignDelegate : public QStyledItemDelegate {
+public:
+    CardSignDelegate(std::function<void(const QModelIndex&)> open, QObject* parent)
+        : QStyledItemDelegate(parent), open_(std::move(open))
+    {
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && index.column() == 0
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QStyleOptionViewItem item = option;
+            initStyleOption(&item, index);
+            const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+            const QRect sign = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, item.widget);
+            if (sign.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                open_(index);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+private:
+    std::function<void(const QModelIndex&)> open_;
+};
+
 }  // namespace
 
 SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
@@ -59,6 +90,8 @@ void SelectCardDialog::buildControls()
     proxy->setSourceModel(&model);
     VSSelectItems = checkGrid(u"VSSelectItems"_s, proxy, this);
     connect(VSSelectItems, &QTableView::doubleClicked, this, &SelectCardDialog::openCurrentCard);
+    VSSelectItems->setItemDelegate(new CardSignDelegate(
+        [this](const QModelIndex& index) { openCard(index); }, VSSelectItems));
 
     txtToItemkey = textBox(u"txtToItemkey"_s);
     txtToItemName = textBox(u"txtToItemName"_s);
@@ -151,9 +184,13 @@ void SelectCardDialog::cmdOK_Click()
 
 void SelectCardDialog::openCurrentCard()
 {
-    const QModelIndex current = VSSelectItems->currentIndex();
-    if (current.isValid())
-        openCardPage_(model.row(current.row()).key.trimmed());
+    openCard(VSSelectItems->currentIndex());
+}
+
+void SelectCardDialog::openCard(const QModelIndex& cell)
+{
+    if (cell.isValid())
+        openCardPage_(model.row(cell.row()).key.trimmed());
 }
 
 void SelectCardDialog::keyPressEvent(QKeyEvent* event)

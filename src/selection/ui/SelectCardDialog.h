@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 
@@ -51,6 +52,7 @@ private:
     void buildControls();
     void findAndCheck(int textIndex, const QString& prefix);
     void selectTopLeft();
+    void openCard(const QModelIndex& cell);
 
     Services services_;
     SessionState& state_;

@@ -8,6 +8,7 @@
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/ui/ModalCloser.h"
+#include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QCheckBox>
@@ -208,6 +209,14 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     EXPECT_EQ(picker.VSSelectItems->currentIndex().row(), 4);
     picker.openCurrentCard();
     EXPECT_EQ(opened, QStringList{u"c004"_s});
+    picker.show();
+    QWidget* cells = picker.VSSelectItems->viewport();
+    const QRect code = picker.VSSelectItems->visualRect(picker.VSSelectItems->model()->index(2, 0));
+    ASSERT_TRUE(picker.VSSelectItems->isRightToLeft()) << "the sign stands at the right of the code";
+    click(cells, QPoint(code.left() + 2, code.center().y()));
+    EXPECT_EQ(opened, QStringList{u"c004"_s}) << "a click on the code itself only selects the row";
+    click(cells, QPoint(code.right() - 10, code.center().y()));
+    EXPECT_EQ(opened, (QStringList{u"c004"_s, u"C003"_s})) << "a single click on the sign opens the card page";
     picker.txtToItemName->setText(u"zzz"_s);
     picker.cmdFindByDesc_Click();
     EXPECT_EQ(picker.model.checkedKeys().size(), 2) << "a search that finds nothing changes nothing";
