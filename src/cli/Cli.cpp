@@ -173,7 +173,7 @@ int runCommandLine(const QStringList& arguments)
               << u"Run \"pelmar --help\" for the commands."_s << Qt::endl;
         return 2;
     } catch (const Failure& failure) {
-        err() << u"תקלה: "_s << failure.description() << Qt::endl;
+        err() << u"תקלה: "_s << withoutIsolates(failure.description()) << Qt::endl;
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #include "common/Console.h"
 
+#include "common/UserText.h"
+
 #include <QTextStream>
 
 #include <cstdio>
@@ -15,8 +17,8 @@ void say(const QString& title, const QString& text)
 {
     QTextStream err(stderr);
     if (!title.isEmpty())
-        err << title << u": "_s;
-    err << text << Qt::endl;
+        err << withoutIsolates(title) << u": "_s;
+    err << withoutIsolates(text) << Qt::endl;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/DesktopBrowser.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 
 #include <QProcess>
 
@@ -15,12 +16,12 @@ void DesktopBrowser::open(const QString& path)
         QStringList arguments = QProcess::splitCommand(command);
         const QString program = arguments.takeFirst();
         if (!QProcess::startDetached(program, arguments << path))
-            throw Failure(u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(program));
+            throw Failure(u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(program)));
         return;
     }
     if (!QProcess::startDetached(u"xdg-open"_s, {path}))
         throw Failure(u"לא ניתן לפתוח את הקובץ %1 בדפדפן: הפקודה xdg-open אינה מותקנת. יש להתקין את xdg-utils "
-                      "או להגדיר את המשתנה PELMAR_BROWSER."_s.arg(path));
+                      "או להגדיר את המשתנה PELMAR_BROWSER."_s.arg(isolated(path)));
 }
 
 }  // namespace pelmar

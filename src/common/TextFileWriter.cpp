@@ -1,6 +1,7 @@
 #include "common/TextFileWriter.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "common/Windows1255.h"
 
 #include <cstring>
@@ -35,7 +36,7 @@ const char* entityOf(char16_t c, Html mode)
 TextFileWriter::TextFileWriter(const QString& path, bool html) : file_(path), html_(html)
 {
     if (QFile::exists(path) && !QFile::remove(path))
-        throw Failure(u"לא ניתן למחוק את הקובץ הקודם %1: %2"_s.arg(path, file_.errorString()), 75);
+        throw Failure(u"לא ניתן למחוק את הקובץ הקודם %1: %2"_s.arg(isolated(path), file_.errorString()), 75);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail();
     buffer_.reserve(kFlushAt + 4096);
@@ -51,7 +52,7 @@ TextFileWriter::~TextFileWriter()
 
 void TextFileWriter::fail() const
 {
-    throw Failure(u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(file_.fileName(), file_.errorString()), 75);
+    throw Failure(u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(isolated(file_.fileName()), file_.errorString()), 75);
 }
 
 void TextFileWriter::flush()

@@ -3,6 +3,7 @@
 #include "common/Windows1255.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace pelmar {
 
@@ -16,9 +17,29 @@ QString decodeUserText(const QByteArray& bytes)
     return utf8.hasError() ? fromWindows1255(bytes) : text;
 }
 
+namespace {
+
+constexpr char16_t kFirstStrongIsolate = 0x2068;
+constexpr char16_t kPopDirectionalIsolate = 0x2069;
+
+}  // namespace
+
 QString isolated(const QString& text)
 {
-    return QChar(0x2068) + text + QChar(0x2069);
+    return kFirstStrongIsolate + text + kPopDirectionalIsolate;
+}
+
+QString isolatedLines(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = isolated(line);
+    return lines.join(u'\n');
+}
+
+QString withoutIsolates(QString text)
+{
+    return text.remove(kFirstStrongIsolate).remove(kPopDirectionalIsolate);
 }
 
 }  // namespace pelmar

@@ -14,4 +14,11 @@ QString decodeUserText(const QByteArray& bytes);
 // "+972-4-..." keep their punctuation where it stands). For display only; files keep their bytes.
 QString isolated(const QString& text);
 
+// A message for a right-to-left box: each line isolated, so that a line in a left-to-right
+// language (a database's own message) reads as written, its full stop at its end.
+QString isolatedLines(const QString& text);
+
+// The text without the isolates, for a terminal or a file.
+QString withoutIsolates(QString text);
+
 }  // namespace pelmar

@@ -58,7 +58,7 @@ QString optionsRefusal(const MailingOptions& o)
     if (o.emailFrom.isEmpty())
         return u"חובה לציין כתובת השולח"_s;
     if (!isMailbox(o.emailFrom))
-        return u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה"_s.arg(o.emailFrom);
+        return u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה"_s.arg(isolated(o.emailFrom));
     if (o.emailSubject.isEmpty())
         return u"חובה לציין נושא להודעה"_s;
     if (o.emailMethod == 2 && o.emailToMain.isEmpty())

@@ -1,6 +1,7 @@
 #include "outputs/MailJournal.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 [[noreturn]] void journalFailure(const QFile& file)
 {
     throw Failure(u"לא ניתן לכתוב ביומן המשלוח \"%1\": %2. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s.arg(
-        file.fileName(), file.errorString()));
+        isolated(file.fileName()), file.errorString()));
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ namespace {
 MailJournal::MailJournal(const QString& folder, const QByteArray& campaign)
 {
     if (!QDir().mkpath(folder))
-        throw Failure(u"לא ניתן ליצור את תיקיית יומני המשלוח \"%1\"."_s.arg(folder));
+        throw Failure(u"לא ניתן ליצור את תיקיית יומני המשלוח \"%1\"."_s.arg(isolated(folder)));
     const QByteArray digest = QCryptographicHash::hash(campaign, QCryptographicHash::Sha256).toHex();
     file_.setFileName(QDir(folder).filePath(QString::fromLatin1(digest.left(32)) + u".journal"_s));
     if (file_.exists()) {

@@ -1,6 +1,7 @@
 #include "outputs/MimeWriter.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -300,7 +301,7 @@ QByteArray attachmentPart(const MailAttachment& attachment)
     if (file.open(QIODevice::ReadOnly))
         content = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw Failure(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": %2"_s.arg(attachment.path, file.errorString()), 53);
+        throw Failure(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": %2"_s.arg(isolated(attachment.path), file.errorString()), 53);
 
     const QString name = shownName(attachment);
     const QByteArray type = QMimeDatabase().mimeTypeForFile(attachment.path).name().toLatin1();
@@ -388,7 +389,7 @@ QByteArray encodedText(const QString& text)
 QByteArray mailboxHeaderValue(const MailRecipient& recipient)
 {
     if (!isMailbox(recipient.address))
-        throw Failure(u"הכתובת \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(recipient.address));
+        throw Failure(u"הכתובת \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(isolated(recipient.address)));
     const QByteArray address = recipient.address.toLatin1();
     const QString name = withoutLineBreaks(recipient.name);
     if (name.trimmed().isEmpty())

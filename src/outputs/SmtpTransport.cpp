@@ -1,6 +1,7 @@
 #include "outputs/SmtpTransport.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 
 #include <algorithm>
 #include <array>
@@ -172,7 +173,7 @@ QString SmtpTransport::send(const QString& sender, const QStringList& recipients
     const QString detail
         = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
     throw Failure(u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בדף הדואר האלקטרוני."_s.arg(
-        session.serverName, detail));
+        isolated(session.serverName), isolated(detail)));
 }
 
 }  // namespace pelmar

@@ -1,6 +1,7 @@
 #include "selection/DateText.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& text)
 {
-    throw Failure(u"התאריך \"%1\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(text));
+    throw Failure(u"התאריך \"%1\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(isolated(text)));
 }
 
 int wholeNumber(const QString& piece, const QString& text)

@@ -94,7 +94,7 @@ int cardFileColumn(const QString& text)
     bool ok = false;
     const int column = text.trimmed().toInt(&ok);
     if (!ok || column < 1 || column > 32767)
-        throw Failure(u"מספר העמודה \"%1\" אינו תקין: יש לכתוב מספר שלם מ-1 ומעלה."_s.arg(text), 13);
+        throw Failure(u"מספר העמודה \"%1\" אינו תקין: יש לכתוב מספר שלם מ-1 ומעלה."_s.arg(isolated(text)), 13);
     return column;
 }
 
@@ -102,7 +102,7 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(path, file.errorString()), 53);
+        throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(isolated(path), file.errorString()), 53);
     static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
     QStringList lines = decodeUserText(file.readAll()).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())

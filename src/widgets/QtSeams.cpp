@@ -1,11 +1,14 @@
 #include "widgets/QtSeams.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +19,8 @@ namespace {
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text, buttons, parent);
+    QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, isolatedLines(text), buttons,
+                    parent);
     box.setLayoutDirection(Qt::RightToLeft);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -66,31 +70,67 @@ QStringList qtFilters(const QString& classicFilter)
     return filters;
 }
 
+namespace {
+
+// Shows each cell in its own direction inside a right-to-left view.
+class IsolatingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return isolated(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
+}  // namespace
+
+void prepareFileDialog(QFileDialog& dialog, const QString& classicFilter, int filterIndex)
+{
+    // Qt's own dialog on every desktop, so that it speaks the program's language and layout.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList filters = qtFilters(classicFilter);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(filterIndex - 1, filters.value(0)));
+    // Paths read left to right whatever the window's direction; names, sizes and dates each in
+    // their own ("/home/dana" and "23 bytes" would otherwise show mirrored).
+    for (const char* name : {"lookInCombo", "fileNameEdit"}) {
+        if (auto* box = dialog.findChild<QWidget*>(QLatin1String(name)))
+            box->setLayoutDirection(Qt::LeftToRight);
+    }
+    for (const char* name : {"listView", "treeView"}) {
+        if (auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name)))
+            view->setItemDelegate(new IsolatingDelegate(view));
+    }
+}
+
 QString QtFileDialogs::openFile(const QString& filter, int filterIndex)
 {
-    const QStringList filters = qtFilters(filter);
-    QString selected = filters.value(filterIndex - 1, filters.value(0));
-    return QFileDialog::getOpenFileName(parent_, {}, {}, filters.join(u";;"_s), &selected,
-                                        QFileDialog::DontResolveSymlinks);
+    QFileDialog dialog(parent_);
+    prepareFileDialog(dialog, filter, filterIndex);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontResolveSymlinks);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString QtFileDialogs::saveFile(const QString& filter, int filterIndex, const QString& defaultName)
 {
-    const QStringList filters = qtFilters(filter);
-    QString selected = filters.value(filterIndex - 1, filters.value(0));
-    QString start = defaultName;
+    QFileDialog dialog(parent_);
+    prepareFileDialog(dialog, filter, filterIndex);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(defaultName);
     // The dialog itself asks before replacing a file; creating one is asked here, and No goes
     // back to the dialog, as a dialog that asks before creating does.
     for (;;) {
-        const QString path = QFileDialog::getSaveFileName(parent_, {}, start, filters.join(u";;"_s), &selected);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QString path = dialog.selectedFiles().value(0);
         if (path.isEmpty() || QFileInfo::exists(path))
             return path;
         const QString title = parent_ ? parent_->window()->windowTitle() : QString();
-        if (show(parent_, QMessageBox::Question, title, u"הקובץ %1 אינו קיים. ליצור אותו?"_s.arg(path),
+        if (show(parent_, QMessageBox::Question, title, u"הקובץ %1 אינו קיים. ליצור אותו?"_s.arg(isolated(path)),
                  QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
             return path;
-        start = path;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/FileDialogs.h"
 #include "common/Messages.h"
 
+class QFileDialog;
 class QWidget;
 
 namespace pelmar {
@@ -35,5 +36,9 @@ private:
 // "All Files (*.*)|*.*|Word Files (*.doc)|*.doc" as the Qt dialogs write filters, each label
 // once and "*.*" as every file: "All Files (*)", "Word Files (*.doc)".
 QStringList qtFilters(const QString& classicFilter);
+
+// Sets up a dialog of QtFileDialogs: Qt's own dialog with the classic filter, the filterIndex-th
+// (from 1) chosen, and paths shown left to right in the right-to-left window.
+void prepareFileDialog(QFileDialog& dialog, const QString& classicFilter, int filterIndex);
 
 }  // namespace pelmar

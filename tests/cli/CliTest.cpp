@@ -146,7 +146,8 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
 {
     const Result rows = pelmar({u"labels"_s, u"--set"_s, u"txtRows=0"_s});
     EXPECT_EQ(rows.exit, 1);
-    EXPECT_TRUE(rows.err.startsWith(u"תקלה: "_s)) << rows.err.toStdString();
+    EXPECT_EQ(rows.err, u"תקלה: הערך 0 בשדה \"שורות\" מחוץ לתחום המותר: 1 עד 32767.\n"_s)
+        << "a terminal gets the text without the marks that set its direction in a window";
 
     store->setValue(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, u"nosuchcompany"_s);
     const Result missing = pelmar({u"labels"_s});

@@ -64,7 +64,7 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
 
     qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");
     EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),
-              u"לא ניתן להפעיל את הדפדפן \"/no/such/browser\" (PELMAR_BROWSER)."_s);
+              u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(u"/no/such/browser"_s)));
     qunsetenv("PELMAR_BROWSER");
 }
 

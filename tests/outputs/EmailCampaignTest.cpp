@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "outputs/MailFixture.h"
 
 #include <QSet>
@@ -150,12 +151,12 @@ TEST_F(EmailCampaignTest, EachMissingOptionStopsTheRunBeforeAnythingIsSent)
     EXPECT_EQ(refusal([&](O& o) { o.emailAttachFile = folder(); }).text, u"הקובץ המצורף אינו נמצא"_s);
     EXPECT_EQ(refusal([](O& o) { o.emailFrom.clear(); }).text, u"חובה לציין כתובת השולח"_s);
     EXPECT_EQ(refusal([](O& o) { o.emailFrom = u"Dana <d@x.test>"_s; }).text,
-              u"כתובת השולח \"Dana <d@x.test>\" אינה כתובת דואר אלקטרוני תקינה"_s);
+              u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה"_s.arg(isolated(u"Dana <d@x.test>"_s)));
     EXPECT_EQ(refusal([](O& o) { o.emailSubject.clear(); }).text, u"חובה לציין נושא להודעה"_s);
     EXPECT_EQ(refusal([](O& o) { o.emailMethod = 2, o.emailToMain.clear(); }).text, u"חובה לציין נמען ראשי בשיטה זו"_s);
     EXPECT_EQ(refusal([](O& o) { o.emailToMain.clear(); }).text, QString()) << "method 1 needs no main recipient";
     EXPECT_EQ(refusal([](O& o) { o.smtpPort = u"port"_s; }).text,
-              u"הערך \"port\" בשדה \"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s);
+              u"הערך \"%1\" בשדה \"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s.arg(isolated(u"port"_s)));
     EXPECT_EQ(refusal([](O& o) { o.smtpServer = u" "_s; }).text, u"חובה לציין שרת דואר יוצא"_s);
     EXPECT_EQ(sink.connections(), 1) << "only the run that was not refused";
 }
@@ -224,7 +225,7 @@ TEST_F(EmailCampaignTest, AServerThatGoesAwayEndsTheRunAndARerunGoesOnOrStartsOv
     }
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שרת הדואר היוצא 127.0.0.1:"_s))
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שרת הדואר היוצא \u2068127.0.0.1:"_s))
         << messages.boxes[0].text.toStdString();
     EXPECT_TRUE(state.StopRequested);
     EXPECT_EQ(journal().size(), 8) << "exactly the recipients of the accepted messages";

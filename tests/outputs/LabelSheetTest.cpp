@@ -290,8 +290,8 @@ TEST(LabelLayout, TheLayoutBoxesAreReadWithinTheirBoundsOrRefusedByName)
         QString rows, cols, start, copies;
         QString refusal;  // empty: accepted
     };
-    const QString notANumber = u"הערך \"%1\" בשדה \"%2\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s;
-    const QString outOfRange = u"הערך %1 בשדה \"%2\" מחוץ לתחום המותר: %3 עד %4."_s;
+    const QString notANumber = u"הערך \"\u2068%1\u2069\" בשדה \"%2\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s;
+    const QString outOfRange = u"הערך \u2068%1\u2069 בשדה \"%2\" מחוץ לתחום המותר: %3 עד %4."_s;
     const Case cases[] = {
         {u"32767"_s, u"1"_s, u"1"_s, u"1"_s, {}},
         {u"1"_s, u"32767"_s, u"-32768"_s, u"0"_s, {}},

@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "outputs/MimeWriter.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
@@ -146,7 +147,7 @@ TEST(MimeHeadersTest, AnAddressThatIsNoMailboxIsRefusedRatherThanWritten)
     const QString hostile[] = {u"x@example.com, victim@example.org"_s, u"a@example.com\r\nBcc: c@example.org"_s,
                                u"a@example.com>"_s, u""_s};
     for (const QString& address : hostile) {
-        const QString expected = u"הכתובת \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(address);
+        const QString expected = u"הכתובת \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(isolated(address));
         EXPECT_EQ(failureOf([&] { mailboxHeaderValue({address, u"Dana"_s}); }), expected);
         MailMessage message = messageFrom({}, {});
         message.toList = {{u"ok@example.com"_s, {}}, {address, {}}};
@@ -409,10 +410,10 @@ TEST_F(MimeAttachmentTest, AnUnreadableAttachmentFailsNamingTheFile)
     const QString missing = path(u"missing.pdf"_s);
     message.attachments = {{fileWith(u"fine.txt"_s, "ok"), {}}, {missing, u"Offer"_s}};
     EXPECT_EQ(failureOf([&] { mimeContent(message); }),
-              u"לא ניתן לקרוא את הקובץ המצורף \"%1\": No such file or directory"_s.arg(missing));
+              u"לא ניתן לקרוא את הקובץ המצורף \"%1\": No such file or directory"_s.arg(isolated(missing)));
     message.attachments = {{folder(), {}}};
     EXPECT_TRUE(
-        failureOf([&] { mimeContent(message); }).startsWith(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": "_s.arg(folder())));
+        failureOf([&] { mimeContent(message); }).startsWith(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": "_s.arg(isolated(folder()))));
 }
 
 // Parses a written message with Python's standard e-mail package, a reader independent of this

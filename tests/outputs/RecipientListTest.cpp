@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "common/Failure.h"
 #include "common/Windows1255.h"
 #include "outputs/LabelSheet.h"
@@ -138,12 +139,12 @@ TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsIt)
 
     options.outType = -1;
     const std::pair<QString MailingOptions::*, QString> refused[]
-        = {{&MailingOptions::rows, u"הערך 0 בשדה \"שורות\" מחוץ לתחום המותר: 1 עד 32767."_s},
-           {&MailingOptions::cols, u"הערך 32768 בשדה \"עמודות\" מחוץ לתחום המותר: 1 עד 32767."_s},
-           {&MailingOptions::copies, u"הערך 256 בשדה \"עותקים\" מחוץ לתחום המותר: 0 עד 255."_s}};
+        = {{&MailingOptions::rows, u"הערך \u20680\u2069 בשדה \"שורות\" מחוץ לתחום המותר: 1 עד 32767."_s},
+           {&MailingOptions::cols, u"הערך \u206832768\u2069 בשדה \"עמודות\" מחוץ לתחום המותר: 1 עד 32767."_s},
+           {&MailingOptions::copies, u"הערך \u2068256\u2069 בשדה \"עותקים\" מחוץ לתחום המותר: 0 עד 255."_s}};
     for (const auto& [box, message] : refused) {
         MailingOptions kept = options;
-        options.*box = message.section(u' ', 1, 1);
+        options.*box = withoutIsolates(message.section(u' ', 1, 1));
         EXPECT_EQ(failureOf([&] { run(u"list"_s); }), message);
         options = kept;
     }

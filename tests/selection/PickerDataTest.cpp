@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "common/Failure.h"
 #include "options/MailingOptions.h"
 #include "selection/CheckListModel.h"
@@ -51,7 +52,7 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
     EXPECT_EQ(cardFileColumn(u"32767"_s), 32767);
     for (const QString& column : {u"two"_s, u"0"_s, u"32768"_s, u"-1"_s})
         EXPECT_EQ(failureOf([&] { cardFileColumn(column); }),
-                  u"מספר העמודה \"%1\" אינו תקין: יש לכתוב מספר שלם מ-1 ומעלה."_s.arg(column));
+                  u"מספר העמודה \"%1\" אינו תקין: יש לכתוב מספר שלם מ-1 ומעלה."_s.arg(isolated(column)));
 }
 
 TEST(CardList, CardsComeInBatchesOfFiveThousandEachCodeOnce)

@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "options/MailingOptions.h"
@@ -104,12 +105,12 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
     const std::pair<QString, QString> cases[] = {
         {u"ChkAgent=1"_s, u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s},
         {u"ChkDates=1|TxtFromDate=yesterday"_s,
-         u"התאריך \"yesterday\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s},
+         u"התאריך \"\u2068yesterday\u2069\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s},
         {dates + u"txtFromDocNum=1; DROP TABLE OCRD"_s,
-         u"מספר המסמך הראשון \"1; DROP TABLE OCRD\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
-        {dates + u"txtToDocNum=12.5"_s, u"מספר המסמך האחרון \"12.5\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
+         u"מספר המסמך הראשון \"\u20681; DROP TABLE OCRD\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
+        {dates + u"txtToDocNum=12.5"_s, u"מספר המסמך האחרון \"\u206812.5\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
         {dates + u"txtToDocNum=1234567890123456789"_s,
-         u"מספר המסמך האחרון \"1234567890123456789\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
+         u"מספר המסמך האחרון \"\u20681234567890123456789\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
     };
     for (const auto& [assignments, message] : cases)
         EXPECT_EQ(failureOf([&] { BuildWhere(optionsWith(assignments.split(u'|')), SessionState{}); }), message);
@@ -136,7 +137,7 @@ TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndRollOver)
             ADD_FAILURE() << text.toStdString();
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.description(),
-                      u"התאריך \"%1\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(text));
+                      u"התאריך \"%1\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(isolated(text)));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/Messages.h"
+#include "common/UserText.h"
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -138,7 +139,7 @@ void LabelStyleDialog::cmdOK_Click()
         if (!byteValue(size->text())) {
             messages_.critical(u"שגיאה"_s,
                                u"הגודל \"%1\" בשורה \"%2\" אינו מספר שלם בין 0 ל-255. יש לתקן אותו."_s.arg(
-                                   size->text(), QString::fromUtf16(style.caption)));
+                                   isolated(size->text()), QString::fromUtf16(style.caption)));
             size->setFocus();
             size->selectAll();
             return;

@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "outputs/LabelStyles.h"
 #include "outputs/ui/LabelStyleDialog.h"
 #include "support/Fakes.h"
@@ -34,7 +35,7 @@ TEST_F(LabelStyles, ABadSizeIsNamedAndTheDialogKeepsWhatWasTyped)
     dialog.cmdOK_Click();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
-    EXPECT_EQ(messages.boxes[0].text, u"הגודל \"big\" בשורה \"כתובת\" אינו מספר שלם בין 0 ל-255. יש לתקן אותו."_s);
+    EXPECT_EQ(messages.boxes[0].text, u"הגודל \"\u2068big\u2069\" בשורה \"כתובת\" אינו מספר שלם בין 0 ל-255. יש לתקן אותו."_s);
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
     EXPECT_EQ(dialog.txtFixed[11]->text(), u"שלום"_s) << "with what was typed";
     EXPECT_EQ(defs[0].Font, 0) << "and nothing is taken yet";
