@@ -2,11 +2,13 @@
 
 #include "common/Failure.h"
 #include "common/UserText.h"
+#include "widgets/Widgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStyledItemDelegate>
 
@@ -16,12 +18,24 @@ namespace pelmar {
 
 namespace {
 
+// A message box takes the width of its text; a short text under a long title would clip the title.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = titleWidth(box);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, isolatedLines(text), buttons,
                     parent);
     box.setLayoutDirection(Qt::RightToLeft);
+    keepTitleWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

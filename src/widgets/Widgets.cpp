@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,6 +61,36 @@ QGroupBox* groupBox(const QString& title, QGridLayout*& grid)
     auto* group = new QGroupBox(title);
     grid = new QGridLayout(group);
     return group;
+}
+
+QLineEdit* pathBox(const QString& name)
+{
+    QLineEdit* box = textBox(name);
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 40);
+    return box;
+}
+
+QLineEdit* numberBox(const QString& name, const QString& text)
+{
+    QLineEdit* box = textBox(name, text);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(u'0') * 8 + 16);
+    return box;
+}
+
+int titleWidth(const QWidget& window)
+{
+    // The frame shows an icon and three buttons beside the title, in a font close to the window's.
+    constexpr int kFrameButtons = 160;
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + kFrameButtons;
+}
+
+void fitToTexts(QDialog& dialog)
+{
+    QSize wanted = dialog.sizeHint().expandedTo(QSize(titleWidth(dialog), 0));
+    if (dialog.testAttribute(Qt::WA_Resized))
+        wanted = wanted.expandedTo(dialog.size());
+    dialog.resize(wanted);
 }
 
 QToolButton* folderButton(const QString& name, const QString& toolTip)

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -24,6 +25,20 @@ QCheckBox* checkBox(const QString& name, const QString& text = {});
 QLineEdit* textBox(const QString& name, const QString& text = {});
 QComboBox* listBox(const QString& name, const QStringList& items);
 QPushButton* button(const QString& name, const QString& text);
+
+// A box for a path, a server or an expression: left to right, and wide enough to show a usual
+// path whole.
+QLineEdit* pathBox(const QString& name);
+
+// A box for a number of a few digits, no wider than one.
+QLineEdit* numberBox(const QString& name, const QString& text = {});
+
+// The width a window needs to show its title whole beside the frame's buttons.
+int titleWidth(const QWidget& window);
+
+// Gives a dialog, once its controls are laid out, a size that shows every text: at least what
+// its layout asks for, and wide enough for its title beside the frame's buttons.
+void fitToTexts(QDialog& dialog);
 
 // The button that opens a file dialog: a yellow folder, the sign the messages refer to
 // ("התיקיה הצהובה"). The icon needs Qt's SVG plugin at run time.

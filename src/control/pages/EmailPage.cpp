@@ -80,8 +80,7 @@ QGroupBox* buildRecipients()
         OptEmailMethod[i]->setObjectName(arrayName("OptEmailMethod", i));
         methods->addButton(OptEmailMethod[i], i);
     }
-    auto* txtEmailGroupSize = textBox(u"txtEmailGroupSize"_s, u"20"_s);
-    txtEmailGroupSize->setMaximumWidth(60);
+    auto* txtEmailGroupSize = numberBox(u"txtEmailGroupSize"_s, u"20"_s);
     auto* txtEmailToMain = addressBox(u"txtEmailToMain"_s);
     auto* txtEmailToMainDesc = describedBox(u"txtEmailToMainDesc"_s, u"תאור הנמען הראשי"_s);
     grid->addWidget(OptEmailMethod[1], 0, 0, 1, 2);
@@ -103,8 +102,8 @@ QGroupBox* buildServer()
     QGridLayout* grid = nullptr;
     QGroupBox* group = groupBox(u"שרת דואר יוצא"_s, grid);
     auto* txtSmtpServer = addressBox(u"txtSmtpServer"_s);
-    auto* txtSmtpPort = addressBox(u"txtSmtpPort"_s);
-    txtSmtpPort->setMaximumWidth(60);
+    auto* txtSmtpPort = numberBox(u"txtSmtpPort"_s);
+    txtSmtpPort->setLayoutDirection(Qt::LeftToRight);
     auto* txtSmtpUser = addressBox(u"txtSmtpUser"_s);
     auto* txtSmtpPassword = addressBox(u"txtSmtpPassword"_s);
     txtSmtpPassword->setEchoMode(QLineEdit::Password);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,8 +53,9 @@ QGroupBox* buildLines(MainCardControls& c)
     QGroupBox* group = groupBox(u"תוכן המדבקה: (סמן את השורות הרצויות)"_s, grid);
     int row = 0;
     for (const LineRow& line : lineRows()) {
-        QCheckBox* box = checkBox(arrayName("ChkTitle", line.line), line.box);
-        grid->addWidget(box, row, 0);
+        // A line's caption stands right after its box's text, not in a column of its own.
+        auto* entry = new QHBoxLayout;
+        entry->addWidget(checkBox(arrayName("ChkTitle", line.line), line.box));
         if (line.line == 6) {
             c.LblDept = new ClickableLabel(u"מחלקה"_s);
             c.LblDept->setObjectName(u"LblDept"_s);
@@ -64,17 +66,18 @@ QGroupBox* buildLines(MainCardControls& c)
             link.setUnderline(true);
             c.LblDept->setFont(link);
             c.LblDept->setForegroundRole(QPalette::Link);
-            grid->addWidget(c.LblDept, row, 1);
+            entry->addWidget(c.LblDept);
         } else if (!line.caption.isEmpty()) {
-            grid->addWidget(caption(line.caption), row, 1);
+            entry->addWidget(caption(line.caption));
         }
-        ++row;
+        entry->addStretch(1);
+        grid->addLayout(entry, row++, 0);
     }
     auto* chkShowAttn = checkBox(u"chkShowAttn"_s, u"להציג כותרת לידי"_s);
     auto* chkDeptNewLine = checkBox(u"chkDeptNewLine"_s, u"להציג בשורה חדשה?"_s);
-    grid->addWidget(chkShowAttn, row++, 0, 1, 2);
-    grid->addWidget(chkDeptNewLine, row++, 0, 1, 2);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(chkShowAttn, row++, 0);
+    grid->addWidget(chkDeptNewLine, row++, 0);
+    grid->setRowStretch(row, 1);
     return group;
 }
 
@@ -82,10 +85,10 @@ QGroupBox* buildPageLayout()
 {
     QGridLayout* grid = nullptr;
     QGroupBox* group = groupBox(u"מבנה הדף:"_s, grid);
-    auto* txtRows = textBox(u"txtRows"_s, u"8"_s);
-    auto* txtCols = textBox(u"txtCols"_s, u"3"_s);
-    auto* txtCopies = textBox(u"txtCopies"_s, u"1"_s);
-    auto* txtStartFrom = textBox(u"txtStartFrom"_s, u"1"_s);
+    auto* txtRows = numberBox(u"txtRows"_s, u"8"_s);
+    auto* txtCols = numberBox(u"txtCols"_s, u"3"_s);
+    auto* txtCopies = numberBox(u"txtCopies"_s, u"1"_s);
+    auto* txtStartFrom = numberBox(u"txtStartFrom"_s, u"1"_s);
     auto* cmbLabFormat = listBox(u"cmbLabFormat"_s, labelTemplateEntries());
     auto* cmbAddressFrom = listBox(u"cmbAddressFrom"_s, addressSourceEntries());
     grid->addWidget(caption(u"שורות"_s), 0, 0);
@@ -100,6 +103,7 @@ QGroupBox* buildPageLayout()
     grid->addWidget(cmbLabFormat, 4, 1);
     grid->addWidget(caption(u"כתובות:"_s), 5, 0);
     grid->addWidget(cmbAddressFrom, 5, 1);
+    grid->setColumnStretch(2, 1);
     return group;
 }
 

@@ -80,8 +80,7 @@ QWidget* buildLettersPage(MainCardControls& c)
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* templateRow = new QHBoxLayout;
-    c.txtFaxFile = textBox(u"txtFaxFile"_s);
-    c.txtFaxFile->setLayoutDirection(Qt::LeftToRight);
+    c.txtFaxFile = pathBox(u"txtFaxFile"_s);
     c.CmdDir[3] = folderButton(arrayName("CmdDir", 3), u"בחירת מסמך"_s);
     templateRow->addWidget(caption(u"קובץ לתוכן המכתב:"_s));
     templateRow->addWidget(c.txtFaxFile, 1);

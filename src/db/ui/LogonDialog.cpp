@@ -29,6 +29,7 @@ LogonDialog::LogonDialog(Services services, SessionState& state, QWidget* parent
     setWindowTitle(u"Connect to SAP Business One"_s);
     setModal(true);
     buildControls();
+    fitToTexts(*this);
     txtConnServer->setText(state_.ConnServer);
     txtConnUID->setText(state_.ConnUID);
     txtConnPWD->setText(state_.ConnPWD);
@@ -40,7 +41,7 @@ void LogonDialog::buildControls()
     QGridLayout* grid = nullptr;
     QGroupBox* frame = groupBox(u"ערכי התחברות"_s, grid);
     frame->setObjectName(u"fraStep3"_s);
-    txtConnServer = textBox(u"txtConnServer"_s);
+    txtConnServer = pathBox(u"txtConnServer"_s);
     txtConnUID = textBox(u"txtConnUID"_s);
     txtConnPWD = textBox(u"txtConnPWD"_s);
     txtConnPWD->setEchoMode(QLineEdit::Password);

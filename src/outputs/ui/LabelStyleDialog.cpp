@@ -43,6 +43,7 @@ LabelStyleDialog::LabelStyleDialog(SettingsStore& store, Messages& messages, Lab
     setObjectName(u"frmLabDef"_s);
     setWindowTitle(u"הגדרות צורה וגודל"_s);
     buildRows();
+    fitToTexts(*this);
     SetGetLabelDefs(2, store_, defs_);
     try {
         GetSetFormLabDefs(1);
@@ -61,8 +62,7 @@ void LabelStyleDialog::buildRows()
     for (const StyleRow& style : kRows) {
         const int i = style.line;
         CmbFont[i] = listBox(arrayName("CmbFont", i), {u"Arial"_s, u"David"_s, u"Miriam"_s});
-        txtFontSize[i] = textBox(arrayName("txtFontSize", i));
-        txtFontSize[i]->setMaximumWidth(50);
+        txtFontSize[i] = numberBox(arrayName("txtFontSize", i));
         CmbWeight[i] = listBox(arrayName("CmbWeight", i), {u"רגיל"_s, u"מודגש"_s, u"עבה"_s});
         ChkUL[i] = checkBox(arrayName("ChkUL", i));
         ChkItalic[i] = checkBox(arrayName("ChkItalic", i));

@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "common/SessionState.h"
 #include "selection/PickerData.h"
+#include "widgets/Widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ void layOut(QDialog& dialog, QTableView* grid, const CheckButtons& buttons, QWid
     row->addWidget(buttons.cmdCancel);
     layout->addLayout(row);
     dialog.resize(420, 480);
+    fitToTexts(dialog);
 }
 
 }  // namespace

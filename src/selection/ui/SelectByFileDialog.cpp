@@ -30,17 +30,17 @@ SelectByFileDialog::SelectByFileDialog(Services services, SessionState& state, Q
     setObjectName(u"frmSelectByFile"_s);
     setWindowTitle(u"בחירת כרטיסים ע\"פ קובץ חיצוני"_s);
     buildControls();
+    fitToTexts(*this);
     SetGetImportParams(kLoad);
 }
 
 void SelectByFileDialog::buildControls()
 {
     Label1 = caption(u"סימון כרטיסים מקובץ המכיל את את קודי הכרטיסים המבוקשים:"_s, u"Label1"_s);
-    txtFileName = textBox(u"txtFileName"_s);
-    txtFileName->setLayoutDirection(Qt::LeftToRight);
+    txtFileName = pathBox(u"txtFileName"_s);
     QToolButton* pick = folderButton(u"CmdDir"_s);
     connect(pick, &QToolButton::clicked, this, &SelectByFileDialog::CmdDir_Click);
-    txtTabNum = textBox(u"txtTabNum"_s);
+    txtTabNum = numberBox(u"txtTabNum"_s);
     ChkIgnoreFirstLine = checkBox(u"ChkIgnoreFirstLine"_s);
     Msg1 = caption(u"לבחירת קובץ, קליק על התיקיה הצהובה..."_s, u"Msg1"_s);
     QPushButton* read = button(u"cmdReadFile"_s, u"קרא את הקובץ"_s);
@@ -55,7 +55,7 @@ void SelectByFileDialog::buildControls()
     grid->addWidget(txtFileName, 0, 1);
     grid->addWidget(pick, 0, 2);
     grid->addWidget(caption(u"קוד כרטיס בעמודה מספר:"_s), 1, 0);
-    grid->addWidget(txtTabNum, 1, 1);
+    grid->addWidget(txtTabNum, 1, 1, Qt::AlignLeading);
     grid->addWidget(caption(u"להתעלם מהשורה הראשונה בקובץ?"_s), 2, 0);
     grid->addWidget(ChkIgnoreFirstLine, 2, 1);
     auto* buttons = new QHBoxLayout;

@@ -82,6 +82,7 @@ SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
     setObjectName(u"frmSelectCard"_s);
     setWindowTitle(u"בחירת כרטיסים"_s);
     buildControls();
+    fitToTexts(*this);
 }
 
 void SelectCardDialog::buildControls()
