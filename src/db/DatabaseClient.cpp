@@ -8,6 +8,25 @@
 
 namespace pelmar {
 
+namespace {
+
+// Qt's ODBC driver puts "DSN=" before a connection string unless the string names a driver, a
+// server or a file data source; a data source's string is handed over without its own "DSN=",
+// so that the driver manager receives it exactly once.
+QString forQtOdbc(const ConnectionTarget& target, const QString& odbcString)
+{
+    if (target.kind != ConnectionTarget::Kind::DataSourceName)
+        return odbcString;
+    const QString rest = odbcString.mid(QStringLiteral("DSN=").size());
+    for (const char* taken : {"DRIVER=", "SERVER=", ".dsn"}) {
+        if (rest.contains(QLatin1String(taken), Qt::CaseInsensitive))
+            return odbcString;
+    }
+    return rest;
+}
+
+}  // namespace
+
 DatabaseClient::DatabaseClient(QString sqlServerDriver) : sqlServerDriver_(std::move(sqlServerDriver))
 {}
 
@@ -25,8 +44,8 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::openConnection(const QString
                                                     QStringLiteral("QSQLITE_OPEN_READONLY"), true);
     }
     const QString options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds);
-    return std::make_unique<DatabaseConnection>(QStringLiteral("QODBC"), target.odbcString(sqlServerDriver_), options,
-                                                false);
+    return std::make_unique<DatabaseConnection>(
+        QStringLiteral("QODBC"), forQtOdbc(target, target.odbcString(sqlServerDriver_)), options, false);
 }
 
 std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QString& connString,

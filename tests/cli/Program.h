@@ -18,7 +18,9 @@ struct ProgramResult {
 // Runs the program with the arguments, its settings and data under folder and its temporary
 // folder folder/temp, without a display and where no Qt platform plugin can be loaded: the
 // command line must need none.
-inline ProgramResult runProgram(const QString& folder, const QStringList& arguments)
+// Variables in extra are added to the program's environment.
+inline ProgramResult runProgram(const QString& folder, const QStringList& arguments,
+                                const QProcessEnvironment& extra = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -29,6 +31,8 @@ inline ProgramResult runProgram(const QString& folder, const QStringList& argume
     environment.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"), folder + QStringLiteral("/no-plugins"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const QString& name : extra.keys())
+        environment.insert(name, extra.value(name));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PELMAR_BINARY), arguments);
     process.closeWriteChannel();

@@ -1,0 +1,74 @@
+#include "cli/Program.h"
+#include "settings/SettingsStore.h"
+#include "support/Isolated.h"
+#include "support/LabelCompany.h"
+#include "support/PgCluster.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+// The label run of the hand-made company through each way a user can name a company: the
+// embedded engine, a driver with "host,port", and a data source of the user's odbc.ini. The
+// password holds ";", "}" and "=".
+class ConnectionForms : public Isolated {
+protected:
+    struct Form {
+        const char* name;
+        QString server, user, password, database;
+    };
+
+    QByteArray labels(const Form& form)
+    {
+        SettingsStore store(configFolder());
+        for (const auto& [key, value] : {std::pair{u"ConnServer"_s, form.server}, std::pair{u"ConnUID"_s, form.user},
+                                         std::pair{u"ConnPWD"_s, form.password},
+                                         std::pair{u"ConnDataBase"_s, form.database}})
+            store.setValue(u"Pelmar"_s, u"Params"_s, key, value);
+        for (const QString& line : {u"UseTitle1"_s, u"UseTitle2"_s, u"UseTitle5"_s})
+            store.setValue(u"Pelmar"_s, u"Params"_s, line, u"1"_s);
+        const QString sheet = path(QString::fromLatin1(form.name) + u".htm"_s);
+        QProcessEnvironment odbc;
+        odbc.insert(u"ODBCINI"_s, odbcIni_);
+        odbc.insert(u"PELMAR_SQLSERVER_DRIVER"_s, QString::fromLatin1(PgCluster::kDriver));
+        const ProgramResult run = runProgram(folder(), {u"labels"_s, u"-o"_s, sheet}, odbc);
+        EXPECT_EQ(run.exit, 0) << form.name << ": " << run.err.toStdString();
+        return readFile(sheet);
+    }
+
+    // A data source of the user's own, as a desktop's ODBC tool writes it.
+    void defineDataSource(const QString& name, const QString& database)
+    {
+        odbcIni_ = path(u"odbc.ini"_s);
+        writeFile(odbcIni_, u"[%1]\nDriver=%2\nServername=127.0.0.1\nPort=%3\nDatabase=%4\n"_s
+                                .arg(name, QString::fromLatin1(PgCluster::kDriver))
+                                .arg(PgCluster::shared().port())
+                                .arg(database)
+                                .toUtf8());
+    }
+
+private:
+    QString odbcIni_;
+};
+
+TEST_F(ConnectionForms, EveryFormOfConnectionWritesTheSameSheet)
+{
+    const std::unique_ptr<Engine> embedded = makeSqliteEngine();
+    const std::unique_ptr<Engine> postgres = makePostgresEngine();
+    embedded->createDatabase(u"labels"_s, handMadeCompany(900000, labelCards()));
+    postgres->createDatabase(u"labels"_s, handMadeCompany(900000, labelCards()));
+    defineDataSource(u"PelmarLabels"_s, u"labels"_s);
+    const QString password = postgres->password();
+    ASSERT_TRUE(password.contains(u';') && password.contains(u'}') && password.contains(u'='));
+
+    const QByteArray expected = labels({"embedded", embedded->server(), {}, {}, u"labels"_s});
+    ASSERT_TRUE(expected.contains("Smith &amp; &lt;Sons&gt;"));
+    EXPECT_EQ(labels({"driver", postgres->server(), postgres->user(), password, u"labels"_s}), expected);
+    EXPECT_EQ(labels({"dsn", u"PelmarLabels"_s, postgres->user(), password, QString()}), expected);
+}
+
+}  // namespace
+}  // namespace pelmar::test
