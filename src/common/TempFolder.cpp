@@ -1,8 +1,50 @@
 #include "common/TempFolder.h"
 
+#include "common/Failure.h"
+#include "common/PrivateFiles.h"
+#include "common/UserText.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace pelmar {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& folder, const QString& reason)
+{
+    throw Failure(u"לא ניתן להשתמש בתיקיה הזמנית הפרטית %1: %2. יש להגדיר תיקיה אחרת במשתנה Temp."_s.arg(
+                      isolated(folder), reason),
+                  75);
+}
+
+// Makes folder (its parents as usual) and checks that it is a real folder of this user that
+// only this user can enter.
+QString privateFolder(const QString& folder)
+{
+    QDir().mkpath(QFileInfo(folder).path());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        refuse(folder, systemReason());
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        refuse(folder, systemReason());
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        refuse(folder, u"זו אינה תיקיה של המשתמש הנוכחי"_s);
+    if ((info.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+        refuse(folder, systemReason());
+    return folder;
+}
+
+}  // namespace
 
 QString tempFolder()
 {
@@ -11,7 +53,10 @@ QString tempFolder()
         if (!value.isEmpty())
             return value;
     }
-    return QDir::tempPath();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return privateFolder(runtime + u"/pelmar"_s);
+    return privateFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Pelmar/tmp"_s);
 }
 
 QString tempFile(const QString& name)

@@ -5,7 +5,11 @@
 namespace pelmar {
 
 // The folder in which the generated files live: the first of the environment variables
-// Temp, TEMP, TMP and TMPDIR that is set and not empty, else the system's temporary folder.
+// Temp, TEMP, TMP and TMPDIR that is set and not empty; else a folder of the user's own that
+// no one else can enter (0700): "$XDG_RUNTIME_DIR/pelmar", or "Pelmar/tmp" in the cache folder
+// when there is no runtime folder. The files hold names and addresses, and the system's shared
+// temporary folder would show them to every user. Throws Failure when the private folder cannot
+// be made or is not the user's own.
 QString tempFolder();
 
 // The full path of a file of the temporary folder.

@@ -1,12 +1,8 @@
 #include "common/TextFileWriter.h"
 
-#include "common/Failure.h"
-#include "common/UserText.h"
 #include "common/Windows1255.h"
 
 #include <cstring>
-
-using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
@@ -35,30 +31,12 @@ const char* entityOf(char16_t c, Html mode)
 
 TextFileWriter::TextFileWriter(const QString& path, bool html) : file_(path), html_(html)
 {
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw Failure(u"לא ניתן למחוק את הקובץ הקודם %1: %2"_s.arg(isolated(path), file_.errorString()), 75);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail();
     buffer_.reserve(kFlushAt + 4096);
-}
-
-// A run that fails leaves the file as far as it was written, so what is buffered goes out too.
-TextFileWriter::~TextFileWriter()
-{
-    if (file_.isOpen() && !buffer_.isEmpty())
-        file_.write(buffer_);
-    file_.close();
-}
-
-void TextFileWriter::fail() const
-{
-    throw Failure(u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(isolated(file_.fileName()), file_.errorString()), 75);
 }
 
 void TextFileWriter::flush()
 {
-    if (file_.write(buffer_) != buffer_.size())
-        fail();
+    file_.write(buffer_);
     buffer_.clear();
 }
 
@@ -108,12 +86,8 @@ void TextFileWriter::bytes(const QByteArray& encoded)
 
 void TextFileWriter::close()
 {
-    if (!file_.isOpen())
-        return;
     flush();
-    if (!file_.flush())
-        fail();
-    file_.close();
+    file_.commit();
 }
 
 }  // namespace pelmar

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/PrivateFiles.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringView>
 
@@ -17,13 +18,13 @@ enum class Html {
 
 // A text file written in windows-1255 with CR LF line ends, as every generated file of the
 // system is, through a buffer of its own. A character the code page lacks is written as an HTML
-// numeric reference in HTML files and as "?" in plain text files. An earlier file of the same
-// name is replaced. Every failure throws Failure naming the file. A writer destroyed without
-// close() (a run that failed) still writes what it had buffered.
+// numeric reference in HTML files and as "?" in plain text files. The file is private and whole
+// (AtomicFile): an earlier file of the same name is replaced on close() only, and a writer
+// destroyed without close() (a run that failed or was stopped) leaves it as it was. Every
+// failure throws Failure naming the file and the system's reason.
 class TextFileWriter {
 public:
     TextFileWriter(const QString& path, bool html);
-    ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
@@ -39,9 +40,8 @@ public:
 
 private:
     void flush();
-    [[noreturn]] void fail() const;
 
-    QFile file_;
+    AtomicFile file_;
     QByteArray buffer_;
     bool html_;
 };

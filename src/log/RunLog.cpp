@@ -1,6 +1,8 @@
 #include "log/RunLog.h"
 
 #include "common/BrowserWindow.h"
+#include "common/Failure.h"
+#include "common/PrivateFiles.h"
 #include "common/TempFolder.h"
 #include "common/Windows1255.h"
 
@@ -42,17 +44,21 @@ void WriteLog(const QString& text, const QString& title, const QDateTime& now)
     if (!title.isEmpty())
         entry += markupEscaped(title) + u"<br>\r\n"_s;
     entry += markupEscaped(text) + u"<br>\r\n"_s;
-    QFile log(runLogPath());
-    if (log.open(QIODevice::Append))
-        log.write(toWindows1255(entry, true));
+    QFile log;
+    try {
+        if (openPrivateAppend(log, runLogPath()))
+            log.write(toWindows1255(entry, true));
+    } catch (const Failure&) {
+        // No private temporary folder: the entry is lost, as the log promises.
+    }
 }
 
 bool ShowLog(BrowserWindow& browser)
 {
-    if (!QFile::exists(runLogPath()))
+    QFile log(runLogPath());
+    if (!log.open(QIODevice::ReadOnly))
         return false;
-    QFile::remove(runLogViewPath());
-    QFile::copy(runLogPath(), runLogViewPath());
+    writeFileAtomically(runLogViewPath(), log.readAll());
     browser.open(runLogViewPath());
     return true;
 }

@@ -15,14 +15,11 @@ struct ProgramResult {
     QString err;
 };
 
-// Runs the program with the arguments, its settings and data under folder and its temporary
-// folder folder/temp, without a display and where no Qt platform plugin can be loaded: the
-// command line must need none.
-// Variables in extra are added to the program's environment.
-inline ProgramResult runProgram(const QString& folder, const QStringList& arguments,
-                                const QProcessEnvironment& extra = {})
+// The environment of the program under test: its settings and data under folder, its temporary
+// folder folder/temp, no display, and no Qt platform plugin that could be loaded: the command
+// line must need none.
+inline QProcessEnvironment programEnvironment(const QString& folder, const QProcessEnvironment& extra = {})
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
@@ -33,7 +30,15 @@ inline ProgramResult runProgram(const QString& folder, const QStringList& argume
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+// Runs the program with the arguments in programEnvironment(folder, extra).
+inline ProgramResult runProgram(const QString& folder, const QStringList& arguments,
+                                const QProcessEnvironment& extra = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(folder, extra));
     process.start(QStringLiteral(PELMAR_BINARY), arguments);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();

@@ -110,16 +110,33 @@ TEST_F(TextFileWriterTest, AnEarlierFileIsReplacedAndLongOutputsKeepEveryByte)
     EXPECT_EQ(lines.count("\r\n"), 20000);
 }
 
-TEST_F(TextFileWriterTest, AFileThatCannotBeMadeIsAFailureNamingIt)
+TEST_F(TextFileWriterTest, AFileThatCannotBeMadeIsAFailureNamingItAndTheSystemsReason)
 {
     const QString folder = path(u"folder"_s);
     QDir().mkpath(folder);
-    try {
-        TextFileWriter writer(folder, true);
-        ADD_FAILURE();
-    } catch (const Failure& failure) {
-        EXPECT_TRUE(failure.description().contains(folder)) << failure.description().toStdString();
+    EXPECT_EQ(failureOf([&] {
+                  TextFileWriter writer(folder, true);
+                  writer.line(u"x"_s);
+                  writer.close();
+              }),
+              u"לא ניתן לכתוב את הקובץ %1: Is a directory"_s.arg(isolated(folder)));
+    EXPECT_EQ(failureOf([&] { TextFileWriter(path(u"missing/out.htm"_s), true); }).section(u": "_s, -1),
+              u"No such file or directory"_s);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing is left behind";
+}
+
+TEST_F(TextFileWriterTest, AWriterThatIsNotClosedLeavesTheEarlierFileAndNoOther)
+{
+    const QString out = path(u"out.htm"_s);
+    writeFile(out, "earlier");
+    {
+        TextFileWriter writer(out, true);
+        for (int i = 0; i < 20000; ++i)
+            writer.line(u"שורה %1"_s.arg(i));
     }
+    EXPECT_EQ(readFile(out), "earlier");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"out.htm"_s});
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "support/Fakes.h"
 #include "support/Isolated.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,18 @@ TEST_F(RunLogTest, EntriesFollowOneAnotherWithTheirDateTitleAndText)
               u">>05-12-26+14:07<br>\r\nרשימת מעקב<br>\r\nSELECT 1<br>\r\n"
               ">>05-12-26+14:08<br>\r\nהפקת מדבקות<br>\r\nSELECT 2<br>\r\n"_s);
     EXPECT_TRUE(readFile(runLogPath()).contains("\xf8\xf9\xe9\xee\xfa")) << "the log is windows-1255";
+}
+
+TEST_F(RunLogTest, ALinkPlantedAtTheLogIsReplacedAndWhatItPointsAtIsNotTouched)
+{
+    const QString victim = fileWith(u"victim.txt"_s, "the victim's own");
+    QDir().mkpath(tempPath({}));
+    ASSERT_TRUE(QFile::link(victim, runLogPath()));
+    WriteLog(u"SELECT 1"_s, {}, kMorning);
+    EXPECT_EQ(readFile(victim), "the victim's own");
+    EXPECT_FALSE(QFileInfo(runLogPath()).isSymLink());
+    EXPECT_EQ(logText(), u">>05-12-26+14:07<br>\r\nSELECT 1<br>\r\n"_s);
+    EXPECT_EQ(QFile::permissions(runLogPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(RunLogTest, AnEntryWithoutTitleHasTwoLinesAndAnEmptyTextStillItsLine)

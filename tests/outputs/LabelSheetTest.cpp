@@ -244,14 +244,15 @@ TEST_F(LabelSheet, AnEmptyResultLeavesTheHeadOnly)
     EXPECT_TRUE(sheet().endsWith(u"<BODY BGCOLOR='#FFFFFF'>\r\n"_s));
 }
 
-TEST_F(LabelSheet, AFailingStatementLeavesTheSheetAsFarAsItWasWritten)
+TEST_F(LabelSheet, AFailingStatementLeavesTheEarlierSheetWhole)
 {
     options.sqlWhere = true;
     options.sqlWhereText = u"NoSuchColumn = 1"_s;
     const QString path = tempPath(u"sheet.htm"_s);
+    writeFile(path, "the earlier sheet");
     RunContext run = context();
     EXPECT_EQ(failureOf([&] { CreateLabFile(path, run); }), u"no such column: NoSuchColumn"_s);
-    EXPECT_TRUE(fromWindows1255(readFile(path)).endsWith(u"<BODY BGCOLOR='#FFFFFF'>\r\n"_s));
+    EXPECT_EQ(readFile(path), "the earlier sheet");
 }
 
 TEST_F(LabelSheet, TheRunOpensTheSheetAndLogsTheCountingQuery)

@@ -1,0 +1,86 @@
+#include "common/PrivateFiles.h"
+
+#include "common/Failure.h"
+#include "common/UserText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+AtomicFile::AtomicFile(const QString& path) : path_(path)
+{
+    const QFileInfo target(path);
+    // A hidden name of the same folder, so that the rename stays on one file system.
+    file_.setFileTemplate(target.dir().filePath(u"."_s + target.fileName() + u".XXXXXX"_s));
+    if (!file_.open())
+        fail(file_.errorString());
+}
+
+void AtomicFile::write(const QByteArray& bytes)
+{
+    // Straight to the descriptor: the callers buffer, and a full disk must be named as such.
+    const char* data = bytes.constData();
+    for (qsizetype left = bytes.size(); left > 0;) {
+        const ssize_t written = ::write(file_.handle(), data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail(systemReason());
+        data += written;
+        left -= written;
+    }
+}
+
+void AtomicFile::commit()
+{
+    if (!file_.isOpen())
+        return;  // committed before
+    if (::fsync(file_.handle()) != 0)
+        fail(systemReason());
+    if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
+        fail(systemReason());
+    file_.setAutoRemove(false);
+    file_.close();
+}
+
+void AtomicFile::fail(const QString& reason) const
+{
+    throw Failure(u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(isolated(path_), reason), 75);
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    AtomicFile file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+bool openPrivateAppend(QFile& file, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(name.constData(), kFlags, 0600);
+    if (fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0)
+        fd = ::open(name.constData(), kFlags, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);  // a file an earlier version left readable to all
+    return file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+}
+
+}  // namespace pelmar

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryFile>
+
+namespace pelmar {
+
+// Files that hold names and addresses: readable by their owner only (0600), and opened so that a
+// link another user planted under the name is never followed, also in a folder others can write.
+
+// A whole file or none. The bytes go to a new temporary file beside the target, which replaces
+// the target by rename only on commit(): until then the previous file stays whole, and a writer
+// destroyed without commit() (a failed or interrupted run) removes its temporary file. A link
+// at the target's name is replaced itself, never written through. Of two writers of one target,
+// the later commit wins whole. Every failure throws Failure with the system's reason.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(const QByteArray& bytes);
+    // Puts the file in place; a second call does nothing.
+    void commit();
+    QString path() const { return path_; }
+
+private:
+    [[noreturn]] void fail(const QString& reason) const;
+
+    QString path_;
+    QTemporaryFile file_;
+};
+
+// Writes bytes as the whole file at path through AtomicFile.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Opens path for appending, creating it 0600. A link at the name is removed first (the link,
+// never what it points at). False when the file cannot be opened.
+bool openPrivateAppend(QFile& file, const QString& path);
+
+// The reason of the last failed system call, as the system words it ("No space left on device").
+QString systemReason();
+
+}  // namespace pelmar

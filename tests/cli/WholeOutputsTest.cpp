@@ -1,0 +1,129 @@
+#include "cli/Program.h"
+#include "settings/SettingsStore.h"
+#include "support/CompanyRows.h"
+#include "support/Engines.h"
+#include "support/Isolated.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+// A label sheet of many cards is written while the run is stopped in every way a run can stop;
+// the sheet of an earlier run must stay whole each time.
+class WholeOutputs : public Isolated {
+protected:
+    // A company of the given number of cards, the settings pointing at it.
+    void company(int cards)
+    {
+        const QString manyCards = u"INSERT INTO OCRD (CardCode, CardName, CardType, MailCity) "
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "SELECT 'C' || i, 'לקוח מספר ' || i, 'C', 'חיפה' FROM n"_s.arg(cards);
+        engine->createDatabase(u"many"_s, handMadeCompany(900000, {manyCards}));
+        SettingsStore store(configFolder());
+        for (const auto& [key, value] :
+             {std::pair{u"ConnServer"_s, engine->server()}, std::pair{u"ConnDataBase"_s, u"many"_s},
+              std::pair{u"UseTitle1"_s, u"1"_s}, std::pair{u"UseTitle5"_s, u"1"_s}})
+            store.setValue(u"Pelmar"_s, u"Params"_s, key, value);
+    }
+
+    // Starts the label run writing sheet.
+    void start(QProcess& run, const QString& sheet)
+    {
+        run.setProcessEnvironment(programEnvironment(folder()));
+        run.start(QStringLiteral(PELMAR_BINARY), {u"labels"_s, u"-o"_s, sheet});
+        ASSERT_TRUE(run.waitForStarted());
+    }
+
+    // The bytes a process has written so far, as the kernel counts them.
+    static qint64 bytesWritten(qint64 pid)
+    {
+        QFile io(u"/proc/%1/io"_s.arg(pid));
+        if (!io.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : io.readAll().split('\n')) {
+            if (line.startsWith("wchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return 0;
+    }
+
+    // The files of folder, hidden ones too.
+    static QStringList filesOf(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    std::unique_ptr<Engine> engine = makeSqliteEngine();
+};
+
+TEST_F(WholeOutputs, ARunKilledWhileWritingLeavesTheEarlierSheetWhole)
+{
+    company(200000);
+    const QString sheet = path(u"out/sheet.htm"_s);
+    QDir().mkpath(path(u"out"_s));
+    writeFile(sheet, "the earlier sheet");
+    QProcess run;
+    start(run, sheet);
+    // Killed once it has written four megabytes of its sheet, well before the end.
+    QElapsedTimer waited;
+    waited.start();
+    while (bytesWritten(run.processId()) < (4 << 20) && waited.elapsed() < 60000)
+        QThread::msleep(2);
+    ASSERT_EQ(run.state(), QProcess::Running) << "the run ended before it could be stopped";
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished();
+    EXPECT_EQ(readFile(sheet), "the earlier sheet");
+}
+
+TEST_F(WholeOutputs, TwentyRunsAtOnceLeaveOneWholeSheet)
+{
+    company(20000);
+    const QString alone = path(u"alone.htm"_s);
+    ASSERT_EQ(runProgram(folder(), {u"labels"_s, u"-o"_s, alone}).exit, 0);
+    const QString sheet = path(u"out/sheet.htm"_s);
+    QDir().mkpath(path(u"out"_s));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 20; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        start(*runs.back(), sheet);
+    }
+    for (const auto& run : runs) {
+        EXPECT_TRUE(run->waitForFinished(120000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(readFile(sheet), readFile(alone));
+    EXPECT_EQ(filesOf(path(u"out"_s)), QStringList{u"sheet.htm"_s});
+}
+
+TEST_F(WholeOutputs, AFullDiskLeavesTheEarlierSheetAndSaysSo)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a small file system for a full disk can only be mounted as root";
+    const QString disk = path(u"disk"_s);
+    QDir().mkpath(disk);
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "this machine does not allow mounting a small file system: " << std::strerror(errno);
+    company(20000);
+    const QString sheet = disk + u"/sheet.htm"_s;
+    writeFile(sheet, "the earlier sheet");
+    const ProgramResult run = runProgram(folder(), {u"labels"_s, u"-o"_s, sheet});
+    const QStringList left = filesOf(disk);
+    const QByteArray kept = readFile(sheet);
+    ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains(u"No space left on device"_s)) << run.err.toStdString();
+    EXPECT_EQ(kept, "the earlier sheet");
+    EXPECT_EQ(left, QStringList{u"sheet.htm"_s});
+}
+
+}  // namespace
+}  // namespace pelmar::test
