@@ -115,7 +115,7 @@ bool MainCard::mayClose()
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setLayoutDirection(Qt::RightToLeft);
     switch (box.exec()) {
-    case QMessageBox::Yes: CmdDef_Click(); return true;
+    case QMessageBox::Yes: return saveOptions();
     case QMessageBox::No: return true;
     default: return false;
     }
@@ -123,7 +123,12 @@ bool MainCard::mayClose()
 
 void MainCard::CmdDef_Click()
 {
-    SetGetRegParams(1, services_.settings, options_);
+    saveOptions();
+}
+
+bool MainCard::saveOptions()
+{
+    return guarded([this] { SetGetRegParams(1, services_.settings, options_); });
 }
 
 void MainCard::CmdConnect_Click()

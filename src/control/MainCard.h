@@ -80,6 +80,8 @@ private:
     // a failure ended it (the failure was shown).
     std::optional<QString> runOutput(const Output& output, const RunRequest& request);
     bool guarded(const std::function<void()>& handler);
+    // Stores the options as "שמור הגדרות" does; false (the failure shown) when they were not.
+    bool saveOptions();
     QString PickOpenFile(int index);
     void openCardPage(const QString& code);
 

@@ -18,7 +18,7 @@ constexpr int kCriteriaPage = 3;
 
 void MainCard::UserControl_Initialize()
 {
-    initialiseSession(services_.settings, services_.database, state_, options_);
+    guarded([this] { initialiseSession(services_.settings, services_.database, state_, options_); });
     showOptions();
     showDeptCaption();
     c_.SSTab1->setCurrentIndex(kCriteriaPage);

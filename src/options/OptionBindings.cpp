@@ -4,6 +4,8 @@
 #include "options/Lists.h"
 #include "settings/SettingsStore.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -261,6 +263,7 @@ void SetGetRegParams(unsigned char action, SettingsStore& store, MailingOptions&
 {
     if (action != 1 && action != 2)
         return;
+    std::optional<Failure> unsaved;
     for (const OptionBinding& binding : optionBindings()) {
         if (binding.key.isEmpty())
             continue;
@@ -269,10 +272,15 @@ void SetGetRegParams(unsigned char action, SettingsStore& store, MailingOptions&
                 store.setValue(kPelmarApp, kParamsSection, binding.key, optionText(binding, options));
             else
                 setOptionText(binding, options, store.value(kPelmarApp, kParamsSection, binding.key, binding.fallback));
-        } catch (const Failure&) {
-            // A key that cannot be written, read or assigned is skipped; the next one follows.
+        } catch (const Failure& failure) {
+            // A key that cannot be read or assigned is skipped and the next one follows; a save
+            // that could not write is told once the others were tried.
+            if (action == 1 && !unsaved)
+                unsaved = failure;
         }
     }
+    if (unsaved)
+        throw *unsaved;
 }
 
 }  // namespace pelmar

@@ -55,7 +55,8 @@ void setOptionText(const OptionBinding& binding, MailingOptions& options, const 
 
 // 1 saves every option of section "Params" to the store, 2 loads them (a missing key loads its
 // fallback); any other action changes nothing. A key that cannot be written, read or assigned
-// is skipped and the next one is processed.
+// is skipped and the next one is processed; a save that could not write a key then throws the
+// first such Failure.
 void SetGetRegParams(unsigned char action, SettingsStore& store, MailingOptions& options);
 
 }  // namespace pelmar

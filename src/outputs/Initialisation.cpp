@@ -6,6 +6,7 @@
 #include "options/OptionBindings.h"
 #include "outputs/LabelStyles.h"
 #include "selection/SalesEmployees.h"
+#include "settings/SettingsStore.h"
 
 namespace pelmar {
 
@@ -24,6 +25,9 @@ void ignoringFailure(Step step)
 
 void initialiseSession(SettingsStore& store, const DatabaseClient& client, SessionState& state, MailingOptions& options)
 {
+    // Settings that cannot be read would log in to the default server as the default user.
+    state.ConnDataBase = QString::fromUtf16(kUnconfiguredDatabase);
+    store.checkReadable(kPelmarApp);
     ignoringFailure([&] { LoadConnSettings(store, state); });
     ignoringFailure([&] { InitLog(); });
     // The employees are the company's: a company that cannot be reached has none, and a stored

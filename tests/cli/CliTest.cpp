@@ -9,6 +9,10 @@
 
 #include <QFile>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -165,6 +169,33 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
     EXPECT_EQ(help.exit, 0);
     EXPECT_TRUE(help.out.contains(u"pelmar labels"_s) || help.out.contains(u"labels [-o FILE]"_s));
     EXPECT_TRUE(pelmar({u"--version"_s}).out.startsWith(u"pelmar "_s));
+}
+
+TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatusOne)
+{
+    const QByteArray folder = QFile::encodeName(configFolder());
+    const bool root = ::getuid() == 0;
+    // Read-only for root too: the folder mounted on itself without the right to write.
+    ASSERT_EQ(root ? ::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr)
+                   : ::chmod(folder.constData(), 0555),
+              0);
+    if (root) {
+        ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    }
+    const Result saved = pelmar({u"sql"_s, u"--set"_s, u"txtRows=9"_s, u"--save"_s});
+    if (root)
+        ::umount2(folder.constData(), MNT_DETACH);
+    else
+        ::chmod(folder.constData(), 0755);
+    EXPECT_EQ(saved.exit, 1);
+    EXPECT_TRUE(saved.err.contains(u"לא ניתן לשמור את קובץ ההגדרות %1"_s.arg(store->filePath(u"Pelmar"_s))))
+        << saved.err.toStdString();
+
+    writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=server\n");
+    const Result unread = pelmar({u"labels"_s});
+    EXPECT_EQ(unread.exit, 1);
+    EXPECT_EQ(unread.err, u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(
+                              store->filePath(u"Pelmar"_s)));
 }
 
 TEST_F(CommandLineTest, DemoCreatesTheCompanyOnlyWhereNoOtherIsConfigured)

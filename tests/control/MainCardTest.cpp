@@ -1,4 +1,6 @@
 #include "common/SessionState.h"
+#include "common/UserText.h"
+#include "db/Connection.h"
 #include "options/OptionBindings.h"
 #include "selection/WhereBuilder.h"
 #include "support/ui/ModalCloser.h"
@@ -13,6 +15,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -144,6 +148,30 @@ TEST_F(MainCardTest, SavingStoresWhatThePagesHoldAndShowsNothing)
     card->CmdDef_Click();
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, {}), u"12"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST_F(MainCardTest, ASaveThatCannotWriteSaysSoAndClosingWaits)
+{
+    control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
+    const QString file = store->filePath(u"Pelmar"_s);
+    QFile::remove(file);
+    QDir().mkpath(file);  // a folder where the file should be
+    card->CmdDef_Click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text,
+              u"לא ניתן לשמור את קובץ ההגדרות %1. יש לבדוק שאפשר לכתוב בו ובתיקיה שלו."_s.arg(isolated(file)));
+    const ModalCloser yes([](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click(); });
+    EXPECT_FALSE(card->mayClose()) << "Yes to saving failed: the window stays with the options";
+}
+
+TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedAndNothingLogsIn)
+{
+    QDir().mkpath(configFolder());
+    writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=db\n");
+    card->UserControl_Initialize();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"קובץ ההגדרות %1 פגום"_s.arg(isolated(store->filePath(u"Pelmar"_s)))));
+    EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
 }
 
 TEST_F(MainCardTest, TheDepartmentCaptionLooksLikeTheLinkItIs)

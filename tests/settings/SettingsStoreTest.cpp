@@ -1,12 +1,15 @@
 #include "settings/SettingsStore.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
+#include "support/FailureOf.h"
 #include "support/Isolated.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,20 +27,31 @@ TEST_F(SettingsStoreTest, MissingKeysGiveTheCallersDefaultAndStoredTextComesBack
     store.setValue(u"Pelmar"_s, u"LabelDef6"_s, u"Font"_s, u"2"_s);
     SettingsStore again(configFolder());
     EXPECT_EQ(again.value(u"Pelmar"_s, u"Params"_s, u"SQLWhere"_s, {}), u"OCRD.City = N'חיפה' ; -- \"x\""_s);
+    QFile file(configFolder() + u"/Pelmar.conf"_s);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("[Hand]\nConnServer=db.example.com,1433\n");
+    file.close();
+    EXPECT_EQ(again.value(u"Pelmar"_s, u"Hand"_s, u"ConnServer"_s, {}), u"db.example.com,1433"_s)
+        << "a server written by hand without quotes, as the README shows it";
     EXPECT_EQ(again.value(u"Pelmar"_s, u"LabelDef6"_s, u"Font"_s, {}), u"2"_s);
     EXPECT_FALSE(again.contains(u"Pelmar"_s, u"LabelDef5"_s, u"Font"_s));
 }
 
-TEST_F(SettingsStoreTest, TheFileIsReadableByItsOwnerOnlyAndStaysSoAfterRewrites)
+unsigned modeOf(const QString& file)
+{
+    struct stat info {};
+    return ::stat(file.toLocal8Bit().constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+TEST_F(SettingsStoreTest, TheFileIsReadableByItsOwnerOnlyAfterEverySave)
 {
     SettingsStore store(configFolder());
     store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnPWD"_s, u"secret"_s);
-    store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnUID"_s, u"sa"_s);
     const QString file = configFolder() + u"/Pelmar.conf"_s;
-    ASSERT_TRUE(QFile::exists(file));
-    struct stat info {};
-    ASSERT_EQ(::stat(file.toLocal8Bit().constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(modeOf(file), 0600u);
+    ::chmod(file.toLocal8Bit().constData(), 0644);
+    store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnUID"_s, u"sa"_s);
+    EXPECT_EQ(modeOf(file), 0600u) << "a file an older version left open to all";
 }
 
 // The description of the failure a write meets; empty when it succeeds.
@@ -55,12 +69,33 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenReportsItByName)
 {
     writeFile(path(u"blocked"_s), "not a folder");
     SettingsStore blocked(path(u"blocked"_s));
-    EXPECT_TRUE(writeFailure(blocked).startsWith(u"Cannot create the settings file %1/Pelmar.conf"_s.arg(path(u"blocked"_s))));
+    EXPECT_TRUE(writeFailure(blocked).startsWith(
+        u"לא ניתן ליצור את קובץ ההגדרות %1: "_s.arg(isolated(path(u"blocked"_s) + u"/Pelmar.conf"_s))));
 
+    const QString unsaved = u"לא ניתן לשמור את קובץ ההגדרות %1. יש לבדוק שאפשר לכתוב בו ובתיקיה שלו."_s.arg(
+        isolated(configFolder() + u"/Pelmar.conf"_s));
     QDir().mkpath(configFolder() + u"/Pelmar.conf"_s);
     SettingsStore folder(configFolder());
-    EXPECT_EQ(writeFailure(folder), u"Cannot write the settings file %1/Pelmar.conf."_s.arg(configFolder()))
-        << "the file is a folder";
+    EXPECT_EQ(writeFailure(folder), unsaved) << "the file is a folder";
+}
+
+TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeReadIsNamed)
+{
+    SettingsStore store(configFolder());
+    EXPECT_NO_THROW(store.checkReadable(u"Pelmar"_s)) << "no file yet: every value is its default";
+    store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, u"db"_s);
+    EXPECT_NO_THROW(store.checkReadable(u"Pelmar"_s));
+
+    const QString file = configFolder() + u"/Pelmar.conf"_s;
+    writeFile(file, "[Params\nConnServer=db\n");
+    EXPECT_EQ(failureOf([&] { store.checkReadable(u"Pelmar"_s); }),
+              u"קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו."_s.arg(isolated(file)));
+    if (::getuid() == 0)
+        GTEST_SKIP() << "the owner of every file can read it as root";
+    writeFile(file, "[Params]\n");
+    ::chmod(file.toLocal8Bit().constData(), 0);
+    EXPECT_EQ(failureOf([&] { store.checkReadable(u"Pelmar"_s); }),
+              u"לא ניתן לקרוא את קובץ ההגדרות %1: Permission denied. יש לתקן את הרשאות הקובץ."_s.arg(isolated(file)));
 }
 
 }  // namespace
