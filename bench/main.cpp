@@ -18,6 +18,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseClient.h"
 #include "demo/SqliteCompanyWriter.h"
+#include "selection/SelectedCards.h"
 #include "support/Engines.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,25 @@ int runAll(const QStringList& args)
     return 0;
 }
 
+// The selected-card test of a run: codes chosen from a file against every card of the company.
+int measureSelected(int codes, int cards)
+{
+    SessionState state;
+    QStringList wanted;
+    for (int i = 0; i < codes; ++i)
+        wanted << u"C%1"_s.arg(i * 2, 7, 10, QChar(u'0'));
+    replaceSelectedCards(state, wanted);
+    QElapsedTimer timer;
+    timer.start();
+    const auto isSelected = selectedCardTest(state);
+    int found = 0;
+    for (int i = 0; i < cards; ++i)
+        found += isSelected(u"C%1"_s.arg(i, 7, 10, QChar(u'0'))) ? 1 : 0;
+    QTextStream(stdout) << codes << " codes, " << cards << " cards: " << found << " selected in "
+                        << timer.elapsed() << " ms" << Qt::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -178,6 +198,8 @@ int main(int argc, char* argv[])
         return measure(args.mid(1));
     if (args.value(0) == u"generate"_s)
         return generate(args.mid(1));
+    if (args.value(0) == u"selected"_s)
+        return measureSelected(args.value(1, u"100000"_s).toInt(), args.value(2, u"200000"_s).toInt());
     if (args.value(0) == u"picker"_s)
         return bench::measurePicker(args.value(1, u"100000"_s).toInt());
     try {

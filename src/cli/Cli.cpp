@@ -13,6 +13,7 @@
 #include "options/OptionBindings.h"
 #include "outputs/Initialisation.h"
 #include "outputs/Output.h"
+#include "selection/PickerData.h"
 #include "selection/SelectBuilder.h"
 #include "selection/SelectedCards.h"
 #include "settings/SettingsStore.h"
@@ -51,18 +52,14 @@ void setOption(MailingOptions& options, const QString& name, const QString& valu
     }
 }
 
+// The codes of the first column, read as the window's "select by file" reads them.
 QStringList cardsFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UsageError(u"--cards: cannot read %1: %2"_s.arg(path, file.errorString()));
-    QStringList codes;
-    for (const QString& line : decodeUserText(file.readAll()).split(u'\n')) {
-        const QString code = QString(line).remove(u'\r');
-        if (!code.isEmpty())
-            codes << code;
+    try {
+        return readCardFile(path, 1, false);
+    } catch (const Failure& failure) {
+        throw UsageError(u"--cards: "_s + withoutIsolates(failure.description()));
     }
-    return codes;
 }
 
 // The options of the command line over the loaded ones; a picked card, group or property

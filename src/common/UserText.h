@@ -5,8 +5,9 @@
 
 namespace pelmar {
 
-// Text from a file a user brings (a card list, an HTML body): UTF-8 when it carries a byte-order
-// mark or is valid UTF-8, otherwise windows-1255. A byte-order mark is not part of the text.
+// Text from a file a user brings (a card list, an HTML body): UTF-16 or UTF-8 when it carries
+// that byte-order mark, UTF-8 when it is valid UTF-8, otherwise windows-1255. A byte-order mark
+// is not part of the text.
 QString decodeUserText(const QByteArray& bytes);
 
 // A value from the database or a file as a right-to-left widget should show it: between Unicode

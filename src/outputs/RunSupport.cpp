@@ -21,8 +21,7 @@ std::function<bool(const QString&)> selectedCardsFilter(const RunContext& contex
 {
     if (!selectionFilterOn(context.state, context.options.selectAccount))
         return {};
-    const SessionState& state = context.state;
-    return [&state](const QString& code) { return IsSelectedCard(state, code); };
+    return selectedCardTest(context.state);
 }
 
 QString runFile(const RunContext& context, const QString& ownName)

@@ -30,9 +30,9 @@ void readCardList(const DatabaseClient& client, const QString& connString, const
 
 // The card codes of a tab-separated file, one per line from the column-th field (counted from 1):
 // the text up to the next tab, or to the line's end when the field is the last. The first line
-// is skipped when asked. Codes are taken unchanged, empty ones and duplicates included. The file
-// is UTF-8 when it has a byte-order mark or is valid UTF-8, else windows-1255.
-// Throws Failure when the file cannot be read.
+// is skipped when asked. A line ends at CR LF, LF or a lone CR. Codes are taken unchanged, empty
+// ones and duplicates included. The text is decoded by decodeUserText (UTF-16 and UTF-8 by their
+// byte-order marks). Throws Failure when the file cannot be read or yields no code at all.
 QStringList readCardFile(const QString& path, int column, bool skipFirstLine);
 
 // The column number typed by the user; throws Failure unless it is a whole number 1..32767.

@@ -132,9 +132,9 @@ TEST_F(CommandLineTest, SetChangesEachKindOfControlAndSaveStoresIt)
 
 TEST_F(CommandLineTest, CardsGroupsAndPropertiesShapeTheRun)
 {
-    writeFile(path(u"cards.txt"_s),
-              "\xEF\xBB\xBF"
-              "C5\r\nC1\r\n");
+    // UTF-16 with its mark and lone carriage returns, as a spreadsheet's "Unicode text" may be.
+    writeFile(path(u"cards.txt"_s), QByteArray("\xFF\xFE") + QByteArray::fromRawData(
+                                        reinterpret_cast<const char*>(u"C5\rC1\r"), 12));
     EXPECT_EQ(pelmar({u"sms"_s, u"-o"_s, path(u"n.txt"_s), u"--cards"_s, path(u"cards.txt"_s)}).exit, 0);
     EXPECT_EQ(readFile(path(u"n.txt"_s)), QByteArray("052-999\r\n054 777\r\n"));
     EXPECT_EQ(pelmar({u"sms"_s, u"-o"_s, path(u"n.txt"_s), u"--card"_s, u"C2"_s}).exit, 0);
@@ -160,8 +160,14 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
 
     const Result absent = pelmar({u"labels"_s, u"--cards"_s, path(u"absent.txt"_s)});
     EXPECT_EQ(absent.exit, 2);
-    EXPECT_TRUE(absent.err.startsWith(u"pelmar: --cards: cannot read %1"_s.arg(path(u"absent.txt"_s))))
+    EXPECT_TRUE(absent.err.startsWith(u"pelmar: --cards: לא ניתן לקרוא את הקובץ %1: No such file or directory\n"_s.arg(
+        path(u"absent.txt"_s))))
         << absent.err.toStdString();
+    writeFile(path(u"blank.txt"_s), "\r\n \r\n");
+    const Result blank = pelmar({u"labels"_s, u"--cards"_s, path(u"blank.txt"_s)});
+    EXPECT_EQ(blank.exit, 2) << "a list without a code would select every card";
+    EXPECT_TRUE(blank.err.startsWith(u"pelmar: --cards: בקובץ %1 אין אף קוד כרטיס בעמודה 1."_s.arg(path(u"blank.txt"_s))))
+        << blank.err.toStdString();
     const Result mistake = pelmar({u"labels"_s, u"--set"_s, u"=1"_s});
     EXPECT_EQ(mistake.exit, 2);
     EXPECT_EQ(mistake.err, u"pelmar: --set takes NAME=VALUE, not \"=1\"\nRun \"pelmar --help\" for the commands.\n"_s);

@@ -43,6 +43,14 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
                            1, true),
               QStringList{u"א1"_s});
     EXPECT_EQ(readCardFile(file("h\rC1\rC2"), 1, true), (QStringList{u"C1"_s, u"C2"_s})) << "carriage returns alone";
+    EXPECT_EQ(readCardFile(file(QByteArray("\xFE\xFF\x05\xD0\x00\x31\x00\r\x00\n", 10)), 1, false),
+              QStringList{u"א1"_s})
+        << "UTF-16 big-endian by its mark";
+    for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n\t\r\n"), QByteArray("code\r\n")}) {
+        const QString codeless = file(empty);
+        EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
+                  u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
+    }
     EXPECT_EQ(readCardFile(file("\xf7\xe5\xe3\r\n\xe0"
                                 "1\r\n"),
                            1, true),

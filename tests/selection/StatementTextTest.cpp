@@ -237,9 +237,15 @@ TEST(SelectedCards, TheListIsExactCaseSensitiveAndKeepsDuplicates)
     EXPECT_FALSE(selectionFilterOn(state, true)) << "an empty list filters nothing";
     replaceSelectedCards(state, {u"C0001"_s, u"C0002"_s, u"C0001"_s});
     EXPECT_EQ(state.WantedCrdCount(), 3);
-    EXPECT_TRUE(IsSelectedCard(state, u"C0002"_s));
-    EXPECT_FALSE(IsSelectedCard(state, u"c0001"_s));
-    EXPECT_FALSE(IsSelectedCard(state, u"C0001 "_s));
+    const auto selected = selectedCardTest(state);
+    for (const auto& isSelected : {std::function<bool(const QString&)>([&](const QString& code) {
+                                       return IsSelectedCard(state, code);
+                                   }),
+                                   selected}) {
+        EXPECT_TRUE(isSelected(u"C0002"_s));
+        EXPECT_FALSE(isSelected(u"c0001"_s));
+        EXPECT_FALSE(isSelected(u"C0001 "_s));
+    }
     EXPECT_TRUE(selectionFilterOn(state, true));
     EXPECT_FALSE(selectionFilterOn(state, false));
     replaceSelectedCards(state, {});
