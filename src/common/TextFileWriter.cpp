@@ -27,6 +27,13 @@ const char* entityOf(char16_t c, Html mode)
     }
 }
 
+// A control character of a value (NUL, BEL, ESC...): no format of ours can hold it. Tabs and line
+// ends are text.
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0x7F;
+}
+
 }  // namespace
 
 TextFileWriter::TextFileWriter(const QString& path, bool html) : file_(path), html_(html)
@@ -45,8 +52,11 @@ void TextFileWriter::put(QStringView text, Html mode)
     const qsizetype used = buffer_.size();
     buffer_.resize(used + text.size() * kWidest);
     char* out = buffer_.data() + used;
+    const bool value = mode != Html::Markup || !html_;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (value && isControl(c))
+            continue;
         if (const char* entity = entityOf(c, mode)) {
             const size_t length = std::strlen(entity);
             std::memcpy(out, entity, length);

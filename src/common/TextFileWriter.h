@@ -18,7 +18,9 @@ enum class Html {
 
 // A text file written in windows-1255 with CR LF line ends, as every generated file of the
 // system is, through a buffer of its own. A character the code page lacks is written as an HTML
-// numeric reference in HTML files and as "?" in plain text files. The file is private and whole
+// numeric reference in HTML files and left out of plain text files (a "?" in a phone number
+// would be sent as part of it). Control characters other than tab and line ends are left out of
+// values and of every text of a plain file. The file is private and whole
 // (AtomicFile): an earlier file of the same name is replaced on close() only, and a writer
 // destroyed without close() (a run that failed or was stopped) leaves it as it was. Every
 // failure throws Failure naming the file and the system's reason.

@@ -30,8 +30,6 @@ void appendReference(QByteArray& out, char32_t code, bool html)
 {
     if (html)
         out += "&#" + QByteArray::number(uint(code)) + ';';
-    else
-        out += '?';
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ TEST_F(ConnectionForms, EveryFormOfConnectionWritesTheSameSheet)
     ASSERT_TRUE(expected.contains("Smith &amp; &lt;Sons&gt;"));
     EXPECT_EQ(labels({"driver", postgres->server(), postgres->user(), password, u"labels"_s}), expected);
     EXPECT_EQ(labels({"dsn", u"PelmarLabels"_s, postgres->user(), password, QString()}), expected);
+    const QByteArray log = readFile(path(u"temp/pelmar.log"_s));
+    EXPECT_TRUE(log.contains("SELECT")) << "the runs logged their statements";
+    EXPECT_FALSE(log.contains(password.toUtf8())) << "and never the password";
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(Windows1255, HebrewTakesOneByteAndOtherCharactersBecomeReferencesNeverQuest
     EXPECT_EQ(toWindows1255(u"₪ € ?"_s, true), QByteArray("\xa4 \x80 ?"));
     EXPECT_EQ(toWindows1255(u"日本"_s, true), QByteArray("&#26085;&#26412;"));
     EXPECT_EQ(toWindows1255(u"😀"_s, true), QByteArray("&#128512;")) << "a surrogate pair is one character";
-    EXPECT_EQ(toWindows1255(u"日"_s, false), QByteArray("?"));
-    EXPECT_EQ(toWindows1255(u"😀"_s, false), QByteArray("?"));
+    EXPECT_EQ(toWindows1255(u"a日b"_s, false), QByteArray("ab")) << "plain text leaves it out";
+    EXPECT_EQ(toWindows1255(u"😀"_s, false), QByteArray());
     EXPECT_EQ(fromWindows1255("\xf9\xec\xe5\xed"), u"שלום"_s);
 }
 
@@ -93,7 +93,17 @@ TEST_F(TextFileWriterTest, ValuesAreEscapedAsTheirModeSaysAndMarkupIsNot)
                           file.endLine();
                       }),
               QByteArray("<b>a&amp;b &lt;c&gt; &quot;d&quot;, e\rf&#128512;g\r\n1,2<br>3\r\n1<br>2<br>3\r\n"));
-    EXPECT_EQ(written(false, [](TextFileWriter& file) { file.line(u"05😀2 日"_s); }), QByteArray("05?2 ?\r\n"));
+    EXPECT_EQ(written(false, [](TextFileWriter& file) { file.line(u"05😀2 日"_s); }), QByteArray("052 \r\n"))
+        << "a number never gets a question mark the code page put in";
+    const QString controls = u"a\u0000b\u0007c\u001bd\u007fe\tf"_s;
+    EXPECT_EQ(written(false, [&](TextFileWriter& file) { file.line(controls); }), QByteArray("abcde\tf\r\n"));
+    EXPECT_EQ(written(true,
+                      [&](TextFileWriter& file) {
+                          file.put(u"<p>\u0007"_s);
+                          file.put(controls, Html::Text);
+                      }),
+              QByteArray("<p>\x07" "abcde\tf"))
+        << "values lose their control characters; the file's own markup is written as it is";
     EXPECT_EQ(written(true, [](TextFileWriter& file) { file.put(u"日<"_s, Html::Text); }), QByteArray("&#26085;&lt;"))
         << "a character after one the code page lacks is escaped still";
 }
