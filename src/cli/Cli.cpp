@@ -8,7 +8,6 @@
 #include "common/UserText.h"
 #include "db/Connection.h"
 #include "db/DatabaseClient.h"
-#include "db/OdbcDrivers.h"
 #include "demo/DemoCompany.h"
 #include "options/OptionBindings.h"
 #include "outputs/Initialisation.h"
@@ -128,7 +127,7 @@ int runDemo(const CommandLine& line)
 int runCommand(const CommandLine& line)
 {
     SettingsStore store = SettingsStore::forCurrentUser();
-    const DatabaseClient database(chooseSqlServerDriver(configuredSqlServerDriver(store), installedOdbcDrivers()));
+    const DatabaseClient database = configuredDatabaseClient(store);
     ConsoleMessages messages(line.yes);
     DesktopBrowser desktop;
     ConsoleBrowser browser(desktop, line.open);

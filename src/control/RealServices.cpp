@@ -1,13 +1,12 @@
 #include "control/RealServices.h"
 
 #include "db/Connection.h"
-#include "db/OdbcDrivers.h"
 
 namespace pelmar {
 
 RealServices::RealServices()
     : settings_(SettingsStore::forCurrentUser()),
-      database_(chooseSqlServerDriver(configuredSqlServerDriver(settings_), installedOdbcDrivers()))
+      database_(configuredDatabaseClient(settings_))
 {}
 
 Services RealServices::services()

@@ -19,7 +19,7 @@ void listCompanyDatabases(const DatabaseClient& client, const QString& server, c
                           const std::function<void(const QString&)>& add)
 {
     const QString connString = BuildConnString(server, uid, pwd, u"sbo-common"_s);
-    auto companies = client.open(u"SELECT dbName, cmpName FROM SRGC ORDER BY dbName"_s, connString, kListLoginTimeout);
+    auto companies = client.open(u"SELECT dbName, cmpName FROM SRGC ORDER BY dbName"_s, connString, kListLoginTimeout, kListLoginTimeout);
     for (; !companies->eof(); companies->moveNext())
         add(FieldText(companies->value(u"DBName"_s)));
 }
@@ -35,7 +35,8 @@ QStringList databasesToCheck(const QString& text)
 void checkCompanyDatabase(const DatabaseClient& client, const QString& server, const QString& uid, const QString& pwd,
                           const QString& database)
 {
-    client.open(u"SELECT * FROM OCRD"_s, BuildConnString(server, uid, pwd, database), kListLoginTimeout);
+    client.open(u"SELECT * FROM OCRD"_s, BuildConnString(server, uid, pwd, database), kListLoginTimeout,
+                kListLoginTimeout);
 }
 
 }  // namespace pelmar

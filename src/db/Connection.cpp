@@ -4,6 +4,7 @@
 #include "common/SessionState.h"
 #include "db/ConnString.h"
 #include "db/DatabaseClient.h"
+#include "db/OdbcDrivers.h"
 #include "settings/SettingsStore.h"
 
 #include <cmath>
@@ -31,6 +32,14 @@ void LoadConnSettings(const SettingsStore& store, SessionState& state)
 QString configuredSqlServerDriver(const SettingsStore& store)
 {
     return store.value(kPelmarApp, kParamsSection, u"SqlServerDriver"_s, {});
+}
+
+DatabaseClient configuredDatabaseClient(const SettingsStore& store)
+{
+    bool ok = false;
+    const int timeout = store.value(kPelmarApp, kParamsSection, u"CommandTimeout"_s, {}).trimmed().toInt(&ok);
+    return DatabaseClient(chooseSqlServerDriver(configuredSqlServerDriver(store), installedOdbcDrivers()),
+                          ok && timeout > 0 ? timeout : DatabaseClient::kDefaultCommandTimeout);
 }
 
 QString companyConnString(const SessionState& state)

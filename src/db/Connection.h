@@ -1,10 +1,11 @@
 #pragma once
 
+#include "db/DatabaseClient.h"
+
 #include <QString>
 
 namespace pelmar {
 
-class DatabaseClient;
 class SettingsStore;
 struct SessionState;
 
@@ -31,5 +32,10 @@ short GetSboVersionLevel(const DatabaseClient& client, const QString& connString
 // The ODBC driver the settings name for SQL Server connections ("Params" key
 // "SqlServerDriver"); empty when none is named.
 QString configuredSqlServerDriver(const SettingsStore& store);
+
+// The database client the settings describe: the SQL Server driver chosen among those installed
+// (chooseSqlServerDriver), and the time each statement has on the server, "Params" key
+// "CommandTimeout" in seconds (60 when missing or not a whole number above 0).
+DatabaseClient configuredDatabaseClient(const SettingsStore& store);
 
 }  // namespace pelmar

@@ -27,7 +27,8 @@ QString forQtOdbc(const ConnectionTarget& target, const QString& odbcString)
 
 }  // namespace
 
-DatabaseClient::DatabaseClient(QString sqlServerDriver) : sqlServerDriver_(std::move(sqlServerDriver))
+DatabaseClient::DatabaseClient(QString sqlServerDriver, int commandTimeoutSeconds)
+    : sqlServerDriver_(std::move(sqlServerDriver)), commandTimeout_(commandTimeoutSeconds)
 {}
 
 std::unique_ptr<DatabaseConnection> DatabaseClient::openConnection(const QString& connString,
@@ -49,9 +50,10 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::openConnection(const QString
 }
 
 std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QString& connString,
-                                                int loginTimeoutSeconds) const
+                                                int loginTimeoutSeconds, int commandTimeoutSeconds) const
 {
-    return std::make_unique<Recordset>(openConnection(connString, loginTimeoutSeconds), sql);
+    return std::make_unique<Recordset>(openConnection(connString, loginTimeoutSeconds), sql,
+                                       commandTimeoutSeconds > 0 ? commandTimeoutSeconds : commandTimeout_);
 }
 
 void DatabaseClient::connect(const QString& connString, int loginTimeoutSeconds) const

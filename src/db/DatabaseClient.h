@@ -15,24 +15,29 @@ namespace pelmar {
 class DatabaseClient {
 public:
     static constexpr int kDefaultLoginTimeout = 15;
+    static constexpr int kDefaultCommandTimeout = 60;
 
-    // sqlServerDriver: the ODBC driver for SQL Server strings (see chooseSqlServerDriver).
-    explicit DatabaseClient(QString sqlServerDriver);
+    // sqlServerDriver: the ODBC driver for SQL Server strings (see chooseSqlServerDriver);
+    // commandTimeoutSeconds: the time each statement has on the server.
+    explicit DatabaseClient(QString sqlServerDriver, int commandTimeoutSeconds = kDefaultCommandTimeout);
 
     // Opens sql forward-only and read-only. Throws Failure when the server cannot be reached
-    // within loginTimeoutSeconds, the login is refused or the statement fails.
+    // within loginTimeoutSeconds, the login is refused, the statement fails, or it does not end
+    // within commandTimeoutSeconds (0: the client's own limit), which the message says.
     std::unique_ptr<Recordset> open(const QString& sql, const QString& connString,
-                                    int loginTimeoutSeconds = kDefaultLoginTimeout) const;
+                                    int loginTimeoutSeconds = kDefaultLoginTimeout, int commandTimeoutSeconds = 0) const;
 
     // Opens a connection and releases it at once. Throws Failure as open() does.
     void connect(const QString& connString, int loginTimeoutSeconds) const;
 
     const QString& sqlServerDriver() const { return sqlServerDriver_; }
+    int commandTimeout() const { return commandTimeout_; }
 
 private:
     std::unique_ptr<DatabaseConnection> openConnection(const QString& connString, int loginTimeoutSeconds) const;
 
     QString sqlServerDriver_;
+    int commandTimeout_;
 };
 
 }  // namespace pelmar

@@ -3,7 +3,12 @@
 #include "common/Failure.h"
 #include "db/SqliteLiterals.h"
 
+#include <QSqlQuery>
+#include <QSqlResult>
+
 #include <atomic>
+#include <sql.h>
+#include <sqlext.h>
 
 namespace pelmar {
 
@@ -42,6 +47,18 @@ DatabaseConnection::DatabaseConnection(const QString& driverType, const QString&
         QSqlDatabase::removeDatabase(name_);
         throw failureOf(error);
     }
+}
+
+void DatabaseConnection::limitTime(const QSqlQuery& query, int seconds) const
+{
+    if (embedded_ || seconds <= 0 || !query.result())
+        return;
+    const QVariant handle = query.result()->handle();
+    // Qt's ODBC driver hands out its statement handle as a void pointer.
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return;
+    const SQLHANDLE statement = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
 }
 
 DatabaseConnection::~DatabaseConnection()

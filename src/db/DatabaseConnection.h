@@ -21,6 +21,9 @@ public:
     QSqlDatabase database() const;
     // The statement as this connection's engine must read it.
     QString adapt(const QString& sql) const;
+    // Sets the time the server has for the prepared statement of query; an ODBC statement that
+    // takes longer is cancelled and fails. The embedded engine has no server to wait for.
+    void limitTime(const QSqlQuery& query, int seconds) const;
 
 private:
     QString name_;

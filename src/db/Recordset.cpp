@@ -3,12 +3,14 @@
 #include "common/Failure.h"
 #include "db/DatabaseConnection.h"
 
+#include <QElapsedTimer>
 #include <QSqlRecord>
 
 namespace pelmar {
 
-Recordset::Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql)
-    : connection_(std::move(connection)), sql_(connection_->adapt(sql)), query_(connection_->database())
+Recordset::Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql, int commandTimeoutSeconds)
+    : connection_(std::move(connection)), sql_(connection_->adapt(sql)), commandTimeout_(commandTimeoutSeconds),
+      query_(connection_->database())
 {
     query_.setForwardOnly(true);
     execute();
@@ -21,8 +23,19 @@ Recordset::~Recordset()
 
 void Recordset::execute()
 {
-    if (!query_.exec(sql_))
+    QElapsedTimer took;
+    took.start();
+    if (!query_.prepare(sql_))
         throw failureOf(query_.lastError());
+    connection_->limitTime(query_, commandTimeout_);
+    if (!query_.exec()) {
+        if (commandTimeout_ > 0 && took.elapsed() >= commandTimeout_ * 1000)
+            throw Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
+                                         "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
+                              .arg(commandTimeout_)
+                              .arg(failureOf(query_.lastError()).description()));
+        throw failureOf(query_.lastError());
+    }
     record_ = query_.record();
     positions_.clear();
     readRow();

@@ -19,7 +19,8 @@ class DatabaseConnection;
 // Failure with the driver's number and description.
 class Recordset {
 public:
-    Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql);
+    // commandTimeoutSeconds: the time the statement has on the server (0: no limit).
+    Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql, int commandTimeoutSeconds = 0);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -50,6 +51,7 @@ private:
 
     std::unique_ptr<DatabaseConnection> connection_;
     QString sql_;
+    int commandTimeout_;
     QSqlQuery query_;
     QSqlRecord record_;
     mutable QHash<QString, int> positions_;

@@ -2,10 +2,12 @@
 #include "common/SessionState.h"
 #include "db/CompanyList.h"
 #include "db/Connection.h"
+#include "settings/SettingsStore.h"
 #include "support/Engines.h"
 #include "support/PgCluster.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +87,19 @@ TEST(LogonCheck, AnEmptyDatabaseBoxIsOneEmptyNameAndSemicolonsKeepEmptyPieces)
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
                          engineName);
+
+TEST(CommandTimeout, TheSettingGivesEachStatementItsTimeAndAnythingElseSixtySeconds)
+{
+    QTemporaryDir folder;
+    SettingsStore store(folder.path());
+    const QList<std::pair<QString, int>> cases
+        = {{u"<none>"_s, 60}, {u"5"_s, 5}, {u" 120 "_s, 120}, {u"0"_s, 60}, {u"-3"_s, 60}, {u"soon"_s, 60}};
+    for (const auto& [text, seconds] : cases) {
+        if (text != u"<none>"_s)
+            store.setValue(u"Pelmar"_s, u"Params"_s, u"CommandTimeout"_s, text);
+        EXPECT_EQ(configuredDatabaseClient(store).commandTimeout(), seconds) << text.toStdString();
+    }
+}
 
 TEST(StartUpTest, AServerThatNeverAnswersIsGivenUpAfterFourSeconds)
 {

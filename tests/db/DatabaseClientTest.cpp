@@ -164,6 +164,25 @@ TEST(DatabaseClientServers, AServerThatNeverAnswersFailsWithinTheLoginTimeout)
     EXPECT_LT(timer.elapsed(), 6000);
 }
 
+TEST(DatabaseClientServers, AStatementThatStallsIsCancelledAtTheCommandTimeoutAndSaysSo)
+{
+    const std::unique_ptr<Engine> postgres = makePostgresEngine();
+    postgres->createDatabase(u"stall"_s, {});
+    const DatabaseClient client(QLatin1String(PgCluster::kDriver), 2);
+    QElapsedTimer timer;
+    timer.start();
+    const QString message
+        = failureOf([&] { client.open(u"SELECT pg_sleep(30)"_s, postgres->connString(u"stall"_s)); });
+    EXPECT_LT(timer.elapsed(), 8000) << "the server would have answered after 30 s";
+    EXPECT_TRUE(message.startsWith(u"השרת לא סיים את השאילתה בתוך 2 שניות, והיא בוטלה ("_s)) << message.toStdString();
+    timer.restart();
+    EXPECT_EQ(failureOf([&] { client.open(u"SELECT pg_sleep(30)"_s, postgres->connString(u"stall"_s), 4, 1); })
+                  .section(u' ', 6, 6),
+              u"1") << "a caller's own limit stands before the client's";
+    EXPECT_LT(timer.elapsed(), 6000);
+    EXPECT_NO_THROW(client.open(u"SELECT pg_sleep(0.1)"_s, postgres->connString(u"stall"_s)));
+}
+
 TEST(DatabaseClientServers, ARefusedConnectionCarriesTheDriversDescription)
 {
     const DatabaseClient client(QLatin1String(PgCluster::kDriver));
