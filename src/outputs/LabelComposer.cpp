@@ -19,6 +19,16 @@ const char16_t* const kColumnNames[]
     = {u"CardCode",   u"CardName",   u"MailAddres", u"MailCity",   u"MailZipCod", u"Attn",
        u"Department", u"CntctAddrs", u"MailBlock",  u"MailCounty", u"MailState",  u"MailCountry"};
 
+// The first width units of text, one fewer when the last would be half of a character written as
+// a surrogate pair (an emoji, a rare ideograph): a half is no character and would be written as
+// a broken reference.
+QStringView leftWhole(QStringView text, qsizetype width)
+{
+    if (text.size() > width && width > 0 && text[width - 1].isHighSurrogate())
+        --width;
+    return text.left(width);
+}
+
 // Blanks (spaces) off both ends, as the database values are trimmed.
 QStringView trimmed(QStringView text)
 {
@@ -58,8 +68,8 @@ bool IsHebrew(QStringView text)
 }
 
 LabelComposer::LabelComposer(const MailingOptions& options, const LabelDefTable& styles, const Recordset& rows)
-    : options_(options), rows_(rows), fixedAbove_(styles[11].FixedText.left(kLineWidth)),
-      fixedBelow_(styles[12].FixedText.left(kLineWidth))
+    : options_(options), rows_(rows), fixedAbove_(leftWhole(styles[11].FixedText, kLineWidth).toString()),
+      fixedBelow_(leftWhole(styles[12].FixedText, kLineWidth).toString())
 {
     for (int column = 0; column < ColumnCount; ++column)
         columns_[column] = rows.columnIndex(QString::fromUtf16(kColumnNames[column]));
@@ -105,7 +115,7 @@ void LabelComposer::write(TextFileWriter& file) const
         }
     }
     lines[11].add(fixedAbove_, Html::Text);
-    lines[1].add(QStringView(v[CardName]).left(kLineWidth), Html::Text);
+    lines[1].add(leftWhole(v[CardName], kLineWidth), Html::Text);
     lines[12].add(fixedBelow_, Html::Text);
     if (options_.allContacts && options_.useContactAddress && v[CntctAddrs].size() > 5) {
         lines[4].add(v[CntctAddrs], Html::TextCrCommaBr);

@@ -50,6 +50,18 @@ int agentCode(const MailingOptions& options)
     return options.agents.at(options.agentIndex).code;
 }
 
+// The text of a criterion's box, refused when longer than a box holds: cutting it would change
+// what the criterion selects.
+const QString& boxText(const QString& text, const QString& caption)
+{
+    constexpr qsizetype kBoxLimit = 32767;
+    if (text.size() > kBoxLimit)
+        throw Failure(u"הטקסט בשדה \"%1\" ארוך מדי: %2 תווים, ומותרים עד %3. יש לקצר אותו."_s.arg(caption)
+                          .arg(text.size())
+                          .arg(kBoxLimit));
+    return text;
+}
+
 QString documentNumber(const QString& text, const QString& which)
 {
     static const QRegularExpression whole(u"^\\s*-?\\d{1,18}\\s*$"_s);
@@ -120,24 +132,27 @@ QString BuildWhere(const MailingOptions& c, const SessionState& state)
     if (c.catCode)
         where += cardGroupsFragment(c, state);
     if (c.codeRange)
-        where += u" AND OCRD.CardCode BETWEEN N'"_s + sqlText(c.fromCard) + u"' And N'"_s + sqlText(c.toCard) + u"'"_s;
+        where += u" AND OCRD.CardCode BETWEEN N'"_s + sqlText(boxText(c.fromCard, u"מכרטיס"_s)) + u"' And N'"_s
+            + sqlText(boxText(c.toCard, u"עד כרטיס"_s)) + u"'"_s;
     if (c.city) {
         const QString column = c.addressFrom == 1 ? u"OCRD.City"_s : u"OCRD.MailCity"_s;
-        where += u" AND "_s + column + u" LIKE N'"_s + sqlText(c.cityPrefix) + u"%'"_s;
+        where += u" AND "_s + column + u" LIKE N'"_s + sqlText(boxText(c.cityPrefix, u"כל הערים ששמן מתחיל ב"_s))
+            + u"%'"_s;
     }
     if (c.phone)
-        where += u" AND "_s + phoneColumn(c.phoneType) + u" LIKE N'"_s + sqlText(c.phonePrefix) + u"%'"_s;
+        where += u" AND "_s + phoneColumn(c.phoneType) + u" LIKE N'"_s
+            + sqlText(boxText(c.phonePrefix, u"כל הטלפונים שמתחילים ב"_s)) + u"%'"_s;
     if (c.agent)
         where += u" AND OCRD.SlpCode = "_s + QString::number(agentCode(c));
     if (c.dates)
         where += BuildDatesCriteria(DateFromText(c.fromDate), DateFromText(c.toDate), c.docType, c.byDoc, c.fromDocNum,
                                     c.toDocNum);
     if (c.items)
-        where += BuildItemsCriteria(c.fromItem, c.toItem);
+        where += BuildItemsCriteria(boxText(c.fromItem, u"מפריט"_s), boxText(c.toItem, u"עד פריט"_s));
     if (c.properties)
         where += BuildQryGroupCriteria(state);
     if (c.sqlWhere && !c.sqlWhereText.isEmpty())
-        where += u" And "_s + c.sqlWhereText;
+        where += u" And "_s + boxText(c.sqlWhereText, u"חתך SQL"_s);
     return where;
 }
 

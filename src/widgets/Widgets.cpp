@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <limits>
+
 namespace pelmar {
 
 QString arrayName(const char* name, int index)
@@ -36,7 +38,11 @@ QCheckBox* checkBox(const QString& name, const QString& text)
 
 QLineEdit* textBox(const QString& name, const QString& text)
 {
-    auto* edit = new QLineEdit(text);
+    auto* edit = new QLineEdit;
+    // No cut at Qt's 32,767 characters: a text too long for its use is refused by name where it
+    // is used, never shortened unseen.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(text);
     edit->setObjectName(name);
     return edit;
 }

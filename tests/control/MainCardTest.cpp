@@ -142,6 +142,15 @@ TEST_F(MainCardTest, FilePickersUseTheirFiltersAndACancelLeavesTheBoxUnchanged)
         EXPECT_EQ(call.filterIndex, 2);
 }
 
+TEST_F(MainCardTest, ALongConditionIsKeptWholeByItsBox)
+{
+    const QString condition = u"OCRD.CardCode IN ('x')"_s.leftJustified(40000);
+    store->setValue(u"Pelmar"_s, u"Params"_s, u"SQLWhere"_s, condition);
+    card->UserControl_Initialize();
+    EXPECT_EQ(control<QLineEdit>(u"txtSQLWhere"_s)->text().size(), 40000);
+    EXPECT_EQ(card->options().sqlWhereText, condition) << "the run sees the whole text and refuses it by name";
+}
+
 TEST_F(MainCardTest, SavingStoresWhatThePagesHoldAndShowsNothing)
 {
     control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);

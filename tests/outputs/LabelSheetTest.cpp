@@ -224,6 +224,10 @@ TEST_F(LabelSheet, FixedTextsAndTheNameAreCutToThirtyCharacters)
     state.LabelDefs[12].FixedText = u"מבצע"_s;
     lines({11, 1, 12});
     EXPECT_EQ(cells(sheet())[2], u"&lt;Dear&gt; customer &amp; friend of th|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123|מבצע"_s);
+    // A character of two UTF-16 units across the thirtieth place is left out whole.
+    state.LabelDefs[11].FixedText = QString(29, u'x') + u"😀 after"_s;
+    state.LabelDefs[12].FixedText = QString(28, u'y') + u"😀 after"_s;
+    EXPECT_EQ(cells(sheet())[2], QString(29, u'x') + u"|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123|"_s + QString(28, u'y') + u"&#128512;"_s);
 }
 
 TEST_F(LabelSheet, TheSelectionFilterLeavesOtherCardsOutOfCountAndSheet)

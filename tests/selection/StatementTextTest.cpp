@@ -119,6 +119,21 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
         << "eighteen digits and a sign are a whole number";
 }
 
+TEST(StatementText, ATextLongerThanItsBoxIsRefusedByNameNotCut)
+{
+    MailingOptions options;
+    options.sqlWhere = true;
+    options.sqlWhereText = u"OCRD.CardCode = 'x'"_s.leftJustified(32767);
+    EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText)) << "a full box is taken whole";
+    options.sqlWhereText += u' ';
+    EXPECT_EQ(failureOf([&] { BuildWhere(options, SessionState{}); }),
+              u"הטקסט בשדה \"חתך SQL\" ארוך מדי: 32768 תווים, ומותרים עד 32767. יש לקצר אותו."_s);
+    options = MailingOptions{};
+    options.codeRange = true;
+    options.toCard = QString(40000, u'Z');
+    EXPECT_TRUE(failureOf([&] { BuildWhere(options, SessionState{}); }).startsWith(u"הטקסט בשדה \"עד כרטיס\""_s));
+}
+
 TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndRollOver)
 {
     EXPECT_EQ(DateFromText(u"31/12/99"_s), QDate(1999, 12, 31));
