@@ -20,9 +20,18 @@ public:
     long number() const { return number_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
+    // True for the failure of a statement as the database reported it.
+    bool fromDatabase() const { return fromDatabase_; }
+    Failure& markFromDatabase()
+    {
+        fromDatabase_ = true;
+        return *this;
+    }
+
 private:
     QString description_;
     long number_;
+    bool fromDatabase_ = false;
     QByteArray utf8_;
 };
 

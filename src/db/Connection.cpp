@@ -61,6 +61,9 @@ bool TestConnection(const DatabaseClient& client, const SessionState& state, con
 short GetSboVersionLevel(const DatabaseClient& client, const QString& connString)
 {
     auto versions = client.open(u"SELECT Version FROM CINF"_s, connString);
+    if (versions->eof())
+        throw Failure(u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
+                      "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
     bool numeric = false;
     const double stored = versions->value(u"Version"_s).toString().trimmed().toDouble(&numeric);
     if (!numeric || stored < INT32_MIN || stored > INT32_MAX)

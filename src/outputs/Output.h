@@ -96,11 +96,14 @@ public:
     const QString& finishMessage() const { return description_.finishMessage; }
     const CommandLineUse& commandLine() const { return description_.commandLine; }
 
-    // Runs the output. Throws Failure with the description the user is shown; what was written
-    // before the failure stays.
-    virtual void run(RunContext& context) const = 0;
+    // Runs the output. Throws Failure with the description the user is shown; a statement the
+    // database refused while a free SQL condition is on names the box "חתך SQL" too, since the
+    // condition is the user's part of the statement.
+    void run(RunContext& context) const;
 
 private:
+    virtual void perform(RunContext& context) const = 0;
+
     OutputDescription description_;
 };
 

@@ -1,4 +1,5 @@
 #include "common/BrowserWindow.h"
+#include "common/Failure.h"
 #include "common/Messages.h"
 #include "options/Lists.h"
 #include "options/MailingOptions.h"
@@ -27,7 +28,7 @@ public:
                   .commandLine = {u"labels [-o FILE] [--open]"_s,
                                   u"the label sheet (default: pelmar1.htm in the temporary folder)"_s}})
     {}
-    void run(RunContext& context) const override { RunLabels(context); }
+    void perform(RunContext& context) const override { RunLabels(context); }
 };
 
 class SmsListOutput : public Output {
@@ -38,7 +39,7 @@ public:
                   .question = u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s,
                   .commandLine = {u"sms -o FILE"_s, u"the SMS list"_s, Argument::None, true}})
     {}
-    void run(RunContext& context) const override { SaveSMSList(context); }
+    void perform(RunContext& context) const override { SaveSMSList(context); }
 };
 
 // The tracking list of the preview button: the recipients of the chosen output type, or of the
@@ -50,7 +51,7 @@ public:
                   .commandLine = {u"list [--kind 2..6] [-o FILE] [--open]"_s,
                                   u"the recipient list (default kind: the chosen output type)"_s, Argument::Kind}})
     {}
-    void run(RunContext& context) const override
+    void perform(RunContext& context) const override
     {
         const QString path = runFile(context, u"pelmar2.htm"_s);
         CreateHTML(path, context.request.kind.value_or(chosenOutputKind(context.options.outType)), context);
@@ -67,7 +68,7 @@ public:
              .commandLine = {u"card CODE [-o FILE] [--open]"_s,
                              u"the card page (default: pelmar3.htm in the temporary folder)"_s, Argument::CardCode}})
     {}
-    void run(RunContext& context) const override
+    void perform(RunContext& context) const override
     {
         const QString path = runFile(context, u"pelmar3.htm"_s);
         CreateCardFile(path, context.request.cardCode, context);
@@ -86,7 +87,7 @@ public:
                   .commandLine
                   = {u"email [--yes]"_s, u"the e-mail campaign, through the outgoing mail server of the options"_s}})
     {}
-    void run(RunContext& context) const override
+    void perform(RunContext& context) const override
     {
         SmtpTransport transport(smtpServerOf(context.options));
         SendEmailCampaign(context, transport, MailJournal::userFolder());
@@ -98,7 +99,7 @@ public:
 class UnavailableOutput : public Output {
 public:
     UnavailableOutput(short kind, const QString& question) : Output({.kind = kind, .question = question}) {}
-    void run(RunContext& context) const override
+    void perform(RunContext& context) const override
     {
         context.services.messages.information(
             u"הודעה"_s,
@@ -119,6 +120,20 @@ const QList<const Output*>& outputTable()
     static const CardPageOutput card;
     static const QList<const Output*> table = {&labels, &fax, &email, &sms, &letters, &list, &card};
     return table;
+}
+
+void Output::run(RunContext& context) const
+{
+    try {
+        perform(context);
+    } catch (const Failure& failure) {
+        const MailingOptions& options = context.options;
+        if (!failure.fromDatabase() || !options.sqlWhere || options.sqlWhereText.trimmed().isEmpty())
+            throw;
+        throw Failure(u"מסד הנתונים דחה את השאילתה, שהתנאי בשדה \"חתך SQL\" הוא חלק ממנה. יש לבדוק את התנאי.\n%1"_s.arg(
+                          failure.description()),
+                      failure.number());
+    }
 }
 
 QString finishText(const Output& output, const RunContext& context)

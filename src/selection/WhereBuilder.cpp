@@ -62,6 +62,20 @@ const QString& boxText(const QString& text, const QString& caption)
     return text;
 }
 
+// The free condition is one condition: a ";" outside its quoted texts would start a statement
+// of its own, which the database runs or refuses with a message that does not name the box.
+const QString& singleCondition(const QString& text)
+{
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (c == u';' && !quoted)
+            throw Failure(u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים). יש לכתוב בו תנאי אחד בלבד."_s);
+    }
+    return text;
+}
+
 QString documentNumber(const QString& text, const QString& which)
 {
     static const QRegularExpression whole(u"^\\s*-?\\d{1,18}\\s*$"_s);
@@ -152,7 +166,7 @@ QString BuildWhere(const MailingOptions& c, const SessionState& state)
     if (c.properties)
         where += BuildQryGroupCriteria(state);
     if (c.sqlWhere && !c.sqlWhereText.isEmpty())
-        where += u" And "_s + boxText(c.sqlWhereText, u"חתך SQL"_s);
+        where += u" And "_s + singleCondition(boxText(c.sqlWhereText, u"חתך SQL"_s));
     return where;
 }
 

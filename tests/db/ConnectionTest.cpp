@@ -68,6 +68,9 @@ TEST_P(ConnectionTest, AnUnreadableVersionIsAFailureThatSaysWhy)
             failureOf({u"CREATE TABLE CINF (Version VARCHAR(12))"_s, u"INSERT INTO CINF VALUES (%1)"_s.arg(version)}),
             u"Type mismatch: the company database's version is not a number."_s)
             << version.toStdString();
+    EXPECT_EQ(failureOf({u"CREATE TABLE CINF (Version INTEGER)"_s}),
+              u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
+              "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
 }
 
 TEST_P(ConnectionTest, TheStartUpTestOpensTheSavedCompanyOrAnotherNamedOne)

@@ -259,6 +259,18 @@ TEST_F(LabelSheet, AFailingStatementLeavesTheEarlierSheetWhole)
     EXPECT_EQ(readFile(path), "the earlier sheet");
 }
 
+TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBox)
+{
+    options.sqlWhere = true;
+    options.sqlWhereText = u"NoSuchColumn = 1"_s;
+    EXPECT_EQ(failureOf([&] { run(u"labels"_s); }),
+              u"מסד הנתונים דחה את השאילתה, שהתנאי בשדה \"חתך SQL\" הוא חלק ממנה. יש לבדוק את התנאי.\n"
+              "no such column: NoSuchColumn"_s);
+    options.sqlWhere = false;
+    options.rows = u"0"_s;
+    EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "only the database's refusals";
+}
+
 TEST_F(LabelSheet, TheRunOpensTheSheetAndLogsTheCountingQuery)
 {
     run(u"labels"_s);

@@ -119,6 +119,20 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
         << "eighteen digits and a sign are a whole number";
 }
 
+TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsAside)
+{
+    MailingOptions options;
+    options.sqlWhere = true;
+    options.sqlWhereText = u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine'"_s;
+    EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText));
+    for (const QString& second : {u"1=1; DELETE FROM OCRD"_s, u"OCRD.CardName = 'a';"_s}) {
+        options.sqlWhereText = second;
+        EXPECT_EQ(failureOf([&] { BuildWhere(options, SessionState{}); }),
+                  u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים). יש לכתוב בו תנאי אחד בלבד."_s)
+            << second.toStdString();
+    }
+}
+
 TEST(StatementText, ATextLongerThanItsBoxIsRefusedByNameNotCut)
 {
     MailingOptions options;
