@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
+#include "common/Failure.h"
 #include "common/SessionState.h"
+#include "common/TempFolder.h"
 #include "control/MainCard.h"
 #include "control/RealServices.h"
 #include "widgets/QtTranslation.h"
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QMainWindow>
 #include <QTranslator>
 
@@ -25,15 +26,17 @@ void nameTheApplication()
 }
 
 // Qt warns on every start when the session has no runtime folder (a scheduled job, a container);
-// give it the private folder it would pick itself.
+// give it the private folder it would pick itself, unless another user holds that name.
 void ensureRuntimeFolder()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QString folder = QDir::tempPath() + u"/runtime-"_s + QString::number(::getuid());
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    try {
+        const QString folder = pelmar::privateFolder(QDir::tempPath() + u"/runtime-"_s + QString::number(::getuid()));
+        qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    } catch (const pelmar::Failure&) {
+        // The files then go to the cache folder; Qt only warns.
+    }
 }
 
 // The host window: it asks the mailing control before it closes.

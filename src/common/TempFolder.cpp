@@ -26,8 +26,8 @@ namespace {
                   75);
 }
 
-// Makes folder (its parents as usual) and checks that it is a real folder of this user that
-// only this user can enter.
+}  // namespace
+
 QString privateFolder(const QString& folder)
 {
     QDir().mkpath(QFileInfo(folder).path());
@@ -44,6 +44,16 @@ QString privateFolder(const QString& folder)
     return folder;
 }
 
+namespace {
+
+// A runtime folder fit to hold a private one: this user's own, and open to no one else.
+bool isOwnPrivateFolder(const QString& folder)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 QString tempFolder()
@@ -54,7 +64,7 @@ QString tempFolder()
             return value;
     }
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && isOwnPrivateFolder(runtime))
         return privateFolder(runtime + u"/pelmar"_s);
     return privateFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Pelmar/tmp"_s);
 }

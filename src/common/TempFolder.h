@@ -12,6 +12,10 @@ namespace pelmar {
 // be made or is not the user's own.
 QString tempFolder();
 
+// Makes folder (its parents as usual) 0700 and checks that it is a real folder (no link) of this
+// user that only this user can enter; returns it. Throws Failure naming it when it is not.
+QString privateFolder(const QString& folder);
+
 // The full path of a file of the temporary folder.
 QString tempFile(const QString& name);
 

@@ -60,6 +60,9 @@ TEST_F(PrivateFolder, WithoutATempVariableFilesGoToAFolderOnlyTheUserCanEnter)
 
     QDir().mkpath(path(u"run"_s));
     qputenv("XDG_RUNTIME_DIR", path(u"run"_s).toUtf8());
+    ::chmod(QFile::encodeName(path(u"run"_s)).constData(), 0777);
+    EXPECT_EQ(tempFolder(), path(u"cache/Pelmar/tmp"_s)) << "a runtime folder open to others is passed over";
+    ::chmod(QFile::encodeName(path(u"run"_s)).constData(), 0700);
     QDir().mkpath(path(u"run/pelmar"_s));
     ::chmod(QFile::encodeName(path(u"run/pelmar"_s)).constData(), 0755);
     EXPECT_EQ(tempFolder(), path(u"run/pelmar"_s));
