@@ -20,7 +20,7 @@ public:
     long number() const { return number_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
-    // True for the failure of a statement as the database reported it.
+    // True for a statement the database refused (not for a connection it did not give).
     bool fromDatabase() const { return fromDatabase_; }
     Failure& markFromDatabase()
     {

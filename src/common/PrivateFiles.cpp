@@ -73,13 +73,19 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 bool openPrivateAppend(QFile& file, const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    // Not blocking: a pipe planted under the name must not hold the run up.
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = ::open(name.constData(), kFlags, 0600);
     if (fd < 0 && errno == ELOOP && ::unlink(name.constData()) == 0)
         fd = ::open(name.constData(), kFlags, 0600);
     if (fd < 0)
         return false;
-    ::fchmod(fd, 0600);  // a file an earlier version left readable to all
+    struct stat info {};
+    // Only a file of this user's own; fchmod closes one an earlier version left open to all.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() || ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
     return file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
 }
 

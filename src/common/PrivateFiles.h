@@ -37,7 +37,8 @@ private:
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Opens path for appending, creating it 0600. A link at the name is removed first (the link,
-// never what it points at). False when the file cannot be opened.
+// never what it points at). False when the file cannot be opened or is not a regular file of
+// this user's own (another user's file or pipe planted under the name).
 bool openPrivateAppend(QFile& file, const QString& path);
 
 // The reason of the last failed system call, as the system words it ("No space left on device").

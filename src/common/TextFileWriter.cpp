@@ -64,7 +64,9 @@ void TextFileWriter::put(QStringView text, Html mode)
         } else if (const unsigned char byte = windows1255Byte(c); byte != 0 || c == 0) {
             *out++ = static_cast<char>(byte);
         } else {
-            const qsizetype pair = QChar::isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
+            const qsizetype pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            if (pair == 1 && QChar::isSurrogate(c))
+                continue;  // half a character: nothing any reader could show
             const QByteArray encoded = toWindows1255(text.mid(i, pair).toString(), html_);
             std::memcpy(out, encoded.constData(), encoded.size());
             out += encoded.size();

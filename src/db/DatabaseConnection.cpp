@@ -31,7 +31,7 @@ Failure failureOf(const QSqlError& error)
         description = QStringLiteral("The database reported an error without a description.");
     bool numeric = false;
     const long number = error.nativeErrorCode().toLong(&numeric);
-    return Failure(description, numeric && number != 0 ? number : Failure::kUnspecified).markFromDatabase();
+    return Failure(description, numeric && number != 0 ? number : Failure::kUnspecified);
 }
 
 DatabaseConnection::DatabaseConnection(const QString& driverType, const QString& databaseName, const QString& options,

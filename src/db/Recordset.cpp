@@ -8,6 +8,18 @@
 
 namespace pelmar {
 
+namespace {
+
+// A statement the database refused, as opposed to a connection it did not give.
+Failure statementFailure(const QSqlError& error)
+{
+    Failure failure = failureOf(error);
+    failure.markFromDatabase();
+    return failure;
+}
+
+}  // namespace
+
 Recordset::Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql, int commandTimeoutSeconds)
     : connection_(std::move(connection)), sql_(connection_->adapt(sql)), commandTimeout_(commandTimeoutSeconds),
       query_(connection_->database())
@@ -26,15 +38,15 @@ void Recordset::execute()
     QElapsedTimer took;
     took.start();
     if (!query_.prepare(sql_))
-        throw failureOf(query_.lastError());
+        throw statementFailure(query_.lastError());
     connection_->limitTime(query_, commandTimeout_);
     if (!query_.exec()) {
-        if (commandTimeout_ > 0 && took.elapsed() >= commandTimeout_ * 1000)
+        if (commandTimeout_ > 0 && took.elapsed() >= qint64(commandTimeout_) * 1000)
             throw Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
                                          "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
                               .arg(commandTimeout_)
                               .arg(failureOf(query_.lastError()).description()));
-        throw failureOf(query_.lastError());
+        throw statementFailure(query_.lastError());
     }
     record_ = query_.record();
     positions_.clear();
@@ -48,7 +60,7 @@ void Recordset::readRow()
     if (eof_) {
         row_.clear();
         if (query_.lastError().isValid())
-            throw failureOf(query_.lastError());
+            throw statementFailure(query_.lastError());
         return;
     }
     const int columns = record_.count();

@@ -75,6 +75,7 @@ bool SettingsStore::contains(const QString& app, const QString& section, const Q
 void SettingsStore::setValue(const QString& app, const QString& section, const QString& key, const QString& text)
 {
     const QString path = filePath(app);
+    checkReadable(app);  // writing would replace what could not be read with defaults
     createPrivateFile(path);
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(groupKey(section, key), text);

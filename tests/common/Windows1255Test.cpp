@@ -104,6 +104,9 @@ TEST_F(TextFileWriterTest, ValuesAreEscapedAsTheirModeSaysAndMarkupIsNot)
                       }),
               QByteArray("<p>\x07" "abcde\tf"))
         << "values lose their control characters; the file's own markup is written as it is";
+    EXPECT_EQ(written(true, [](TextFileWriter& file) { file.put(u"\xD800<b>\xDC00!"_s, Html::Text); }),
+              QByteArray("&lt;b&gt;!"))
+        << "half a character is left out, and what follows it is escaped still";
     EXPECT_EQ(written(true, [](TextFileWriter& file) { file.put(u"日<"_s, Html::Text); }), QByteArray("&#26085;&lt;"))
         << "a character after one the code page lacks is escaped still";
 }

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -39,6 +42,21 @@ TEST_F(RunLogTest, ALinkPlantedAtTheLogIsReplacedAndWhatItPointsAtIsNotTouched)
     EXPECT_FALSE(QFileInfo(runLogPath()).isSymLink());
     EXPECT_EQ(logText(), u">>05-12-26+14:07<br>\r\nSELECT 1<br>\r\n"_s);
     EXPECT_EQ(QFile::permissions(runLogPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(RunLogTest, APipeOrAnotherUsersFileAtTheLogsNameIsNotWritten)
+{
+    QDir().mkpath(tempPath({}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(runLogPath()).constData(), 0666), 0);
+    WriteLog(u"SELECT 1"_s, {}, kMorning);  // returns: nothing waits on a pipe
+    EXPECT_TRUE(QFileInfo(runLogPath()).isFile() == false);
+    QFile::remove(runLogPath());
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    writeFile(runLogPath(), "theirs");
+    ASSERT_EQ(::chown(QFile::encodeName(runLogPath()).constData(), 65534, 65534), 0);
+    WriteLog(u"SELECT 1"_s, {}, kMorning);
+    EXPECT_EQ(readFile(runLogPath()), "theirs");
 }
 
 TEST_F(RunLogTest, AnEntryWithoutTitleHasTwoLinesAndAnEmptyTextStillItsLine)

@@ -269,6 +269,11 @@ TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBox)
     options.sqlWhere = false;
     options.rows = u"0"_s;
     EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "only the database's refusals";
+    options = MailingOptions{};
+    options.sqlWhere = true;
+    options.sqlWhereText = u"OCRD.CardCode <> ''"_s;
+    state.ConnDataBase = u"nosuchcompany"_s;
+    EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "nor a company it cannot open";
 }
 
 TEST_F(LabelSheet, TheRunOpensTheSheetAndLogsTheCountingQuery)

@@ -72,11 +72,11 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenReportsItByName)
     EXPECT_TRUE(writeFailure(blocked).startsWith(
         u"לא ניתן ליצור את קובץ ההגדרות %1: "_s.arg(isolated(path(u"blocked"_s) + u"/Pelmar.conf"_s))));
 
-    const QString unsaved = u"לא ניתן לשמור את קובץ ההגדרות %1. יש לבדוק שאפשר לכתוב בו ובתיקיה שלו."_s.arg(
-        isolated(configFolder() + u"/Pelmar.conf"_s));
     QDir().mkpath(configFolder() + u"/Pelmar.conf"_s);
     SettingsStore folder(configFolder());
-    EXPECT_EQ(writeFailure(folder), unsaved) << "the file is a folder";
+    EXPECT_TRUE(writeFailure(folder).startsWith(
+        u"לא ניתן לקרוא את קובץ ההגדרות %1: "_s.arg(isolated(configFolder() + u"/Pelmar.conf"_s))))
+        << "the file is a folder";
 }
 
 TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeReadIsNamed)
@@ -88,8 +88,10 @@ TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeReadIsNamed)
 
     const QString file = configFolder() + u"/Pelmar.conf"_s;
     writeFile(file, "[Params\nConnServer=db\n");
-    EXPECT_EQ(failureOf([&] { store.checkReadable(u"Pelmar"_s); }),
-              u"קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו."_s.arg(isolated(file)));
+    const QString garbled = u"קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו."_s.arg(isolated(file));
+    EXPECT_EQ(failureOf([&] { store.checkReadable(u"Pelmar"_s); }), garbled);
+    EXPECT_EQ(writeFailure(store), garbled) << "a save would replace what could not be read";
+    EXPECT_EQ(readFile(file), "[Params\nConnServer=db\n");
     if (::getuid() == 0)
         GTEST_SKIP() << "the owner of every file can read it as root";
     writeFile(file, "[Params]\n");
