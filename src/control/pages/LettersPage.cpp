@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "control/MainCardControls.h"
 #include "control/pages/Pages.h"
 #include "options/Lists.h"
@@ -54,7 +55,8 @@ QGroupBox* buildFaxSettings()
     FaxServerType->setObjectName(u"FaxServerType"_s);
     auto* transports = new QButtonGroup(FaxServerType);
     QRadioButton* OptOLE[] = {nullptr, new QRadioButton(u"WinFax Pro 10"_s),
-                              new QRadioButton(u"MS Fax Service (Win 2000 sp3 or Win XP)"_s)};
+                              // An English name read in its own direction, its parentheses where they stand.
+                              new QRadioButton(isolated(u"MS Fax Service (Win 2000 sp3 or Win XP)"_s))};
     for (int i = 1; i <= 2; ++i) {
         OptOLE[i]->setObjectName(arrayName("OptOLE", i));
         transports->addButton(OptOLE[i], i);
