@@ -28,6 +28,8 @@ public:
                   .commandLine = {u"labels [-o FILE] [--open]"_s,
                                   u"the label sheet (default: pelmar1.htm in the temporary folder)"_s}})
     {}
+
+private:
     void perform(RunContext& context) const override { RunLabels(context); }
 };
 
@@ -39,6 +41,8 @@ public:
                   .question = u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s,
                   .commandLine = {u"sms -o FILE"_s, u"the SMS list"_s, Argument::None, true}})
     {}
+
+private:
     void perform(RunContext& context) const override { SaveSMSList(context); }
 };
 
@@ -51,6 +55,8 @@ public:
                   .commandLine = {u"list [--kind 2..6] [-o FILE] [--open]"_s,
                                   u"the recipient list (default kind: the chosen output type)"_s, Argument::Kind}})
     {}
+
+private:
     void perform(RunContext& context) const override
     {
         const QString path = runFile(context, u"pelmar2.htm"_s);
@@ -68,6 +74,8 @@ public:
              .commandLine = {u"card CODE [-o FILE] [--open]"_s,
                              u"the card page (default: pelmar3.htm in the temporary folder)"_s, Argument::CardCode}})
     {}
+
+private:
     void perform(RunContext& context) const override
     {
         const QString path = runFile(context, u"pelmar3.htm"_s);
@@ -87,6 +95,8 @@ public:
                   .commandLine
                   = {u"email [--yes]"_s, u"the e-mail campaign, through the outgoing mail server of the options"_s}})
     {}
+
+private:
     void perform(RunContext& context) const override
     {
         SmtpTransport transport(smtpServerOf(context.options));
@@ -99,6 +109,8 @@ public:
 class UnavailableOutput : public Output {
 public:
     UnavailableOutput(short kind, const QString& question) : Output({.kind = kind, .question = question}) {}
+
+private:
     void perform(RunContext& context) const override
     {
         context.services.messages.information(

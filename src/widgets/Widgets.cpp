@@ -69,10 +69,16 @@ QGroupBox* groupBox(const QString& title, QGridLayout*& grid)
     return group;
 }
 
-QLineEdit* pathBox(const QString& name)
+QLineEdit* leftToRightBox(const QString& name)
 {
     QLineEdit* box = textBox(name);
     box->setLayoutDirection(Qt::LeftToRight);
+    return box;
+}
+
+QLineEdit* pathBox(const QString& name)
+{
+    QLineEdit* box = leftToRightBox(name);
     box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 40);
     return box;
 }

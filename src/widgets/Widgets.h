@@ -26,8 +26,11 @@ QLineEdit* textBox(const QString& name, const QString& text = {});
 QComboBox* listBox(const QString& name, const QStringList& items);
 QPushButton* button(const QString& name, const QString& text);
 
-// A box for a path, a server or an expression: left to right, and wide enough to show a usual
-// path whole.
+// A box for a code, a number, an address or an expression: left to right in the right-to-left
+// window.
+QLineEdit* leftToRightBox(const QString& name);
+
+// A left-to-right box for a path or a server, wide enough to show a usual path whole.
 QLineEdit* pathBox(const QString& name);
 
 // A box for a number of a few digits, no wider than one.

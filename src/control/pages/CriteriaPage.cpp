@@ -21,12 +21,6 @@ namespace {
 // Columns of the criteria grid: switch, caption, first input, "עד:", second input, button.
 enum Column { kSwitch, kCaption, kFirst, kTo, kSecond, kButton };
 
-QLineEdit* leftToRight(QLineEdit* box)
-{
-    box->setLayoutDirection(Qt::LeftToRight);
-    return box;
-}
-
 void addRange(QGridLayout* grid, int row, QLineEdit* from, QLineEdit* to)
 {
     grid->addWidget(from, row, kFirst);
@@ -46,8 +40,8 @@ void buildCardRows(QGridLayout* grid, MainCardControls& c)
     grid->addWidget(c.CmdSelectGroup, 0, kButton);
 
     auto* ChkAccKey = checkBox(u"ChkAccKey"_s);
-    auto* TxtFromCrd = leftToRight(textBox(u"TxtFromCrd"_s));
-    auto* TxtToCrd = leftToRight(textBox(u"TxtToCrd"_s));
+    auto* TxtFromCrd = leftToRightBox(u"TxtFromCrd"_s);
+    auto* TxtToCrd = leftToRightBox(u"TxtToCrd"_s);
     grid->addWidget(ChkAccKey, 1, kSwitch);
     grid->addWidget(caption(u"מכרטיס:"_s), 1, kCaption);
     addRange(grid, 1, TxtFromCrd, TxtToCrd);
@@ -60,7 +54,7 @@ void buildCardRows(QGridLayout* grid, MainCardControls& c)
 
     auto* ChkPhone = checkBox(u"ChkPhone"_s);
     auto* cmbPhoneType = listBox(u"cmbPhoneType"_s, phoneTypeEntries());
-    auto* txtPhone = leftToRight(textBox(u"txtPhone"_s));
+    auto* txtPhone = leftToRightBox(u"txtPhone"_s);
     grid->addWidget(ChkPhone, 3, kSwitch);
     grid->addWidget(cmbPhoneType, 3, kCaption);
     grid->addWidget(caption(u"כל הטלפונים שמתחילים ב:"_s), 3, kFirst);
@@ -76,8 +70,8 @@ void buildCardRows(QGridLayout* grid, MainCardControls& c)
 void buildDocumentRows(QGridLayout* grid, MainCardControls& c)
 {
     auto* ChkDates = checkBox(u"ChkDates"_s);
-    auto* TxtFromDate = leftToRight(textBox(u"TxtFromDate"_s));
-    auto* TxtToDate = leftToRight(textBox(u"TxtToDate"_s));
+    auto* TxtFromDate = leftToRightBox(u"TxtFromDate"_s);
+    auto* TxtToDate = leftToRightBox(u"TxtToDate"_s);
     grid->addWidget(ChkDates, 5, kSwitch);
     grid->addWidget(caption(u"מתאריך:"_s), 5, kCaption);
     addRange(grid, 5, TxtFromDate, TxtToDate);
@@ -89,14 +83,14 @@ void buildDocumentRows(QGridLayout* grid, MainCardControls& c)
     grid->addWidget(caption(u"כרטיסים:"_s), 6, kTo);
     grid->addWidget(cmbByDoc, 6, kSecond);
 
-    auto* txtFromDocNum = leftToRight(textBox(u"txtFromDocNum"_s));
-    auto* txtToDocNum = leftToRight(textBox(u"txtToDocNum"_s));
+    auto* txtFromDocNum = leftToRightBox(u"txtFromDocNum"_s);
+    auto* txtToDocNum = leftToRightBox(u"txtToDocNum"_s);
     grid->addWidget(caption(u"ממס' מסמך:"_s), 7, kCaption);
     addRange(grid, 7, txtFromDocNum, txtToDocNum);
 
     c.ChkItems = checkBox(u"ChkItems"_s, u"ע\"פ פריטים שנמכרו:"_s);
-    auto* txtFromItem = leftToRight(textBox(u"txtFromItem"_s));
-    auto* txtToItem = leftToRight(textBox(u"txtToItem"_s));
+    auto* txtFromItem = leftToRightBox(u"txtFromItem"_s);
+    auto* txtToItem = leftToRightBox(u"txtToItem"_s);
     grid->addWidget(c.ChkItems, 8, kSwitch);
     grid->addWidget(caption(u"מפריט:"_s), 8, kCaption);
     addRange(grid, 8, txtFromItem, txtToItem);
@@ -111,7 +105,7 @@ void buildOtherRows(QGridLayout* grid, MainCardControls& c)
     grid->addWidget(c.cmdQryGroup, 9, kButton);
 
     auto* ChkUseSQLW = checkBox(u"ChkUseSQLW"_s);
-    auto* txtSQLWhere = leftToRight(textBox(u"txtSQLWhere"_s));
+    auto* txtSQLWhere = leftToRightBox(u"txtSQLWhere"_s);
     grid->addWidget(ChkUseSQLW, 10, kSwitch);
     grid->addWidget(caption(u"חתך SQL:"_s), 10, kCaption);
     grid->addWidget(txtSQLWhere, 10, kFirst, 1, 3);

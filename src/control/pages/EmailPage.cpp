@@ -21,13 +21,6 @@ namespace pelmar {
 
 namespace {
 
-QLineEdit* addressBox(const QString& name)
-{
-    QLineEdit* box = textBox(name);
-    box->setLayoutDirection(Qt::LeftToRight);
-    return box;
-}
-
 QLineEdit* describedBox(const QString& name, const QString& toolTip)
 {
     QLineEdit* box = textBox(name);
@@ -39,14 +32,14 @@ QGroupBox* buildMessage(MainCardControls& c)
 {
     QGridLayout* grid = nullptr;
     QGroupBox* group = groupBox(u"ההודעה"_s, grid);
-    auto* txtEmailFrom = addressBox(u"txtEmailFrom"_s);
+    auto* txtEmailFrom = leftToRightBox(u"txtEmailFrom"_s);
     auto* txtEmailFromDesc = describedBox(u"txtEmailFromDesc"_s, u"תאור השולח"_s);
     auto* txtEmailSubject = textBox(u"txtEmailSubject"_s);
     auto* txtEmailContent = new QPlainTextEdit(u"שלום רב. מצורף מידע על המבצעים החדשים"_s);
     txtEmailContent->setObjectName(u"txtEmailContent"_s);
-    c.txtEmailHTMLBody = addressBox(u"txtEmailHTMLBody"_s);
+    c.txtEmailHTMLBody = leftToRightBox(u"txtEmailHTMLBody"_s);
     c.CmdDir[1] = folderButton(arrayName("CmdDir", 1));
-    c.txtEmailAttachFile = addressBox(u"txtEmailAttachFile"_s);
+    c.txtEmailAttachFile = leftToRightBox(u"txtEmailAttachFile"_s);
     c.CmdDir[2] = folderButton(arrayName("CmdDir", 2));
     auto* txtEmailAttachFileDesc = describedBox(u"txtEmailAttachFileDesc"_s, u"תאור הקובץ"_s);
 
@@ -81,7 +74,7 @@ QGroupBox* buildRecipients()
         methods->addButton(OptEmailMethod[i], i);
     }
     auto* txtEmailGroupSize = numberBox(u"txtEmailGroupSize"_s, u"20"_s);
-    auto* txtEmailToMain = addressBox(u"txtEmailToMain"_s);
+    auto* txtEmailToMain = leftToRightBox(u"txtEmailToMain"_s);
     auto* txtEmailToMainDesc = describedBox(u"txtEmailToMainDesc"_s, u"תאור הנמען הראשי"_s);
     grid->addWidget(OptEmailMethod[1], 0, 0, 1, 2);
     grid->addWidget(OptEmailMethod[2], 1, 0);
@@ -101,11 +94,11 @@ QGroupBox* buildServer()
 {
     QGridLayout* grid = nullptr;
     QGroupBox* group = groupBox(u"שרת דואר יוצא"_s, grid);
-    auto* txtSmtpServer = addressBox(u"txtSmtpServer"_s);
+    auto* txtSmtpServer = leftToRightBox(u"txtSmtpServer"_s);
     auto* txtSmtpPort = numberBox(u"txtSmtpPort"_s);
     txtSmtpPort->setLayoutDirection(Qt::LeftToRight);
-    auto* txtSmtpUser = addressBox(u"txtSmtpUser"_s);
-    auto* txtSmtpPassword = addressBox(u"txtSmtpPassword"_s);
+    auto* txtSmtpUser = leftToRightBox(u"txtSmtpUser"_s);
+    auto* txtSmtpPassword = leftToRightBox(u"txtSmtpPassword"_s);
     txtSmtpPassword->setEchoMode(QLineEdit::Password);
     grid->addWidget(caption(u"שרת:"_s), 0, 0);
     grid->addWidget(txtSmtpServer, 0, 1);

@@ -114,8 +114,7 @@ QGroupBox* buildAddressOptions()
     auto* ChkAllContact = checkBox(u"ChkAllContact"_s, u"דיוור נפרד לכל איש קשר?"_s);
     auto* chkUseCntctAddrss = checkBox(u"chkUseCntctAddrss"_s, u"אם כן, עדיפות ראשונה לכתובתו?"_s);
     auto* ChkAddressBySQL = checkBox(u"ChkAddressBySQL"_s, u"כתובת לפי ביטוי SQL:"_s);
-    auto* txtSQLAddress = textBox(u"txtSQLAddress"_s);
-    txtSQLAddress->setLayoutDirection(Qt::LeftToRight);
+    auto* txtSQLAddress = leftToRightBox(u"txtSQLAddress"_s);
     grid->addWidget(ChkAllContact, 0, 0, 1, 2);
     grid->addWidget(chkUseCntctAddrss, 1, 0, 1, 2);
     grid->addWidget(ChkAddressBySQL, 2, 0);

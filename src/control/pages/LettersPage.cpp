@@ -34,9 +34,7 @@ QGroupBox* buildMergeRows()
         formField->setLayoutDirection(Qt::LeftToRight);
         QWidget* data = caption(row.caption, arrayName("LblFaxField", i));
         if (row.free) {
-            auto* expression = textBox(arrayName("txtFaxExpr", i));
-            expression->setLayoutDirection(Qt::LeftToRight);
-            data = expression;
+            data = leftToRightBox(arrayName("txtFaxExpr", i));
         }
         grid->addWidget(checkBox(arrayName("chkFaxField", i)), i + 1, 0);
         grid->addWidget(formField, i + 1, 1);

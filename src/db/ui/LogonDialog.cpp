@@ -42,10 +42,10 @@ void LogonDialog::buildControls()
     QGroupBox* frame = groupBox(u"ערכי התחברות"_s, grid);
     frame->setObjectName(u"fraStep3"_s);
     txtConnServer = pathBox(u"txtConnServer"_s);
-    txtConnUID = textBox(u"txtConnUID"_s);
-    txtConnPWD = textBox(u"txtConnPWD"_s);
+    txtConnUID = leftToRightBox(u"txtConnUID"_s);
+    txtConnPWD = leftToRightBox(u"txtConnPWD"_s);
     txtConnPWD->setEchoMode(QLineEdit::Password);
-    txtConnDatabase = textBox(u"txtConnDatabase"_s);
+    txtConnDatabase = leftToRightBox(u"txtConnDatabase"_s);
     cmbDataBase = listBox(u"cmbDataBase"_s, {});
     cmdRefresh = button(u"cmdRefresh"_s, u"סריקה"_s);
     cmdRefresh->setToolTip(u"סרוק רשימת בסיסי נתונים לבחירה"_s);
@@ -56,7 +56,6 @@ void LogonDialog::buildControls()
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(caption(rows[i].first), i, 0);
         grid->addWidget(rows[i].second, i, 1, 1, 2);
-        rows[i].second->setLayoutDirection(Qt::LeftToRight);
     }
     grid->addWidget(cmbDataBase, 4, 1);
     grid->addWidget(cmdRefresh, 4, 2);
