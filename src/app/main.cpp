@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTranslator>
 
@@ -73,14 +74,29 @@ int runWindow(int argc, char* argv[])
     return QApplication::exec();
 }
 
+// A command that draws pages gets Qt's GUI on the offscreen platform: it needs fonts, not a display.
+int runDrawingCommand(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    nameTheApplication();
+    return pelmar::runCommandLine(QCoreApplication::arguments().mid(1));
+}
+
 }  // namespace
 
-// Any argument makes a command, which runs without a window and without Qt's GUI platform.
+// Any argument makes a command, which runs without a window and, unless it draws, without Qt's
+// GUI platform.
 int main(int argc, char* argv[])
 {
     ensureRuntimeFolder();
     if (argc <= 1)
         return runWindow(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (pelmar::commandDraws(arguments))
+        return runDrawingCommand(argc, argv);
     QCoreApplication app(argc, argv);
     nameTheApplication();
     return pelmar::runCommandLine(QCoreApplication::arguments().mid(1));

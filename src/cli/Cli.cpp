@@ -142,7 +142,7 @@ int runCommand(const CommandLine& line)
         if (line.command == u"sql"_s)
             printStatement(line, options, state, database);
         else
-            runOutput(*outputNamed(line.command), line, options, state, {messages, browser, files, store, database});
+            runOutput(*outputNamed(line.command, line.fileOption), line, options, state, {messages, browser, files, store, database});
     } catch (const Failure& failure) {
         messages.critical(u"תקלה"_s, failure.description());
     }
@@ -150,6 +150,17 @@ int runCommand(const CommandLine& line)
 }
 
 }  // namespace
+
+bool commandDraws(const QStringList& arguments)
+{
+    try {
+        const CommandLine line = CommandLine::parse(arguments);
+        const Output* output = outputNamed(line.command, line.fileOption);
+        return output && output->commandLine().draws;
+    } catch (const UsageError&) {
+        return false;  // runCommandLine says what is wrong
+    }
+}
 
 int runCommandLine(const QStringList& arguments)
 {

@@ -2,6 +2,8 @@
 
 #include "outputs/Output.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -42,6 +44,13 @@ QList<int> numbers(const QString& option, const QString& text)
     return list;
 }
 
+// True when an output takes the word as its file option (--pdf).
+bool isFileOption(const QString& word)
+{
+    return std::any_of(outputTable().begin(), outputTable().end(),
+                       [&word](const Output* output) { return output->commandLine().fileOption == word; });
+}
+
 int kindIn(const QString& text, int low, int high)
 {
     bool ok = false;
@@ -74,7 +83,9 @@ public:
 private:
     static void checkOutputArguments(const CommandLine& line)
     {
-        const Output* output = outputNamed(line.command);
+        if (!line.command.isEmpty() && !line.fileOption.isEmpty() && !outputNamed(line.command, line.fileOption))
+            throw UsageError(u"%1 does not belong to %2"_s.arg(line.fileOption, line.command));
+        const Output* output = outputNamed(line.command, line.fileOption);
         const CommandLineUse use = output ? output->commandLine() : CommandLineUse{};
         if (use.argument == Argument::CardCode && line.cardCode.isEmpty())
             throw UsageError(u"%1 needs the code of the card"_s.arg(line.command));
@@ -115,8 +126,12 @@ private:
 
     void option(CommandLine& line, const QString& word)
     {
-        if (word == u"-o"_s || word == u"--output"_s) {
+        if (word == u"-o"_s || word == u"--output"_s || isFileOption(word)) {
+            if (!line.output.isEmpty())
+                throw UsageError(u"the file to write is named twice (%1)"_s.arg(word));
             line.output = value(word);
+            if (isFileOption(word))
+                line.fileOption = word;
         } else if (word == u"--open"_s) {
             line.open = true;
         } else if (word == u"--force"_s) {

@@ -24,7 +24,8 @@ private:
 struct CommandLine {
     QString command;  // demo, sql or the name of an output; empty with --help or --version
     QString cardCode;
-    QString output;
+    QString output;  // the file of -o, or of the file option
+    QString fileOption;  // the option that chose another output of the command (--pdf)
     bool open = false;
     bool force = false;
     std::optional<int> kind;

@@ -5,6 +5,7 @@
 #include "common/UserText.h"
 #include "control/OptionsBinder.h"
 #include "control/pages/Pages.h"
+#include "labelstock/LabelStock.h"
 #include "db/ui/LogonDialog.h"
 #include "options/OptionBindings.h"
 #include "outputs/ui/LabelStyleDialog.h"
@@ -64,6 +65,8 @@ void MainCard::connectHandlers()
     connect(c_.cmdStop, &QPushButton::clicked, this, &MainCard::cmdStop_Click);
     connect(c_.CmdConnect, &QPushButton::clicked, this, &MainCard::CmdConnect_Click);
     connect(c_.CmdLabDef, &QPushButton::clicked, this, &MainCard::CmdLabDef_Click);
+    connect(c_.CmdLabPdf, &QPushButton::clicked, this, &MainCard::CmdLabPdf_Click);
+    connect(c_.cmbLabelStock, &QComboBox::activated, this, &MainCard::cmbLabelStock_Activated);
     connect(c_.LblDept, &ClickableLabel::clicked, this, &MainCard::LblDept_Click);
     connect(c_.Label56, &ClickableLabel::doubleClicked, this, &MainCard::Label56_DblClick);
     for (int i = 1; i <= 3; ++i)
@@ -141,6 +144,15 @@ void MainCard::CmdLabDef_Click()
 {
     LabelStyleDialog dialog(services_.settings, services_.messages, state_.LabelDefs, this);
     dialog.exec();
+}
+
+void MainCard::cmbLabelStock_Activated(int index)
+{
+    const auto product = labelProductNamed(installedLabelProducts(), c_.cmbLabelStock->itemData(index).toString());
+    if (!product)
+        return;
+    c_.txtRows->setText(QString::number(product->down));
+    c_.txtCols->setText(QString::number(product->across));
 }
 
 void MainCard::cmdStop_Click()

@@ -46,6 +46,10 @@ public:
     bool mayClose();
     void cmdStop_Click();
     void CmdLabDef_Click();
+    // The label sheet as PDF: asks, runs, shows the finish like the run button.
+    void CmdLabPdf_Click();
+    // A label product chosen by the user fills the rows and columns of the page layout.
+    void cmbLabelStock_Activated(int index);
     void CmdConnect_Click();
     void CmdDir_Click(int index);
     void LblDept_Click();
@@ -79,6 +83,8 @@ private:
     // Runs an output on a copy of the options; its finish text when it returned, nothing when
     // a failure ended it (the failure was shown).
     std::optional<QString> runOutput(const Output& output, const RunRequest& request);
+    // Asks the output's question; on Yes runs it and shows its finish message.
+    void askAndRun(const Output& output);
     bool guarded(const std::function<void()>& handler);
     // Stores the options as "שמור הגדרות" does; false (the failure shown) when they were not.
     bool saveOptions();

@@ -31,6 +31,10 @@ struct MainCardControls {
     // Label layout page.
     ClickableLabel* LblDept = nullptr;
     QPushButton* CmdLabDef = nullptr;
+    QComboBox* cmbLabelStock = nullptr;
+    QLineEdit* txtRows = nullptr;
+    QLineEdit* txtCols = nullptr;
+    QPushButton* CmdLabPdf = nullptr;
 
     // Letters and e-mail pages: the file pickers and the boxes they fill.
     std::array<QToolButton*, 4> CmdDir{};  // 1 HTML body, 2 attachment, 3 Word template

@@ -39,8 +39,12 @@ void OptionsBinder::follow(const Bound& bound)
                 b.text(options_) = plain->toPlainText();
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(bound.control)) {
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, &b](int index) {
-            if (!showing_)
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, &b, combo](int index) {
+            if (showing_)
+                return;
+            if (b.kind == OptionKind::Text)
+                b.text(options_) = combo->itemData(index).toString();
+            else
                 b.number(options_) = index;
         });
     } else if (auto* radio = qobject_cast<QRadioButton*>(bound.control)) {
@@ -57,6 +61,22 @@ void OptionsBinder::follow(const Bound& bound)
     // A tag changes only through the control's own handler, which writes the options itself.
 }
 
+// A list whose entries hold the stored texts (the label products): the entry holding the text,
+// or one added for a text the list lacks (a product no longer installed), so that it is kept.
+namespace {
+
+void chooseData(QComboBox& combo, const QString& text)
+{
+    int index = combo.findData(text);
+    if (index < 0) {
+        combo.addItem(text, text);
+        index = combo.count() - 1;
+    }
+    combo.setCurrentIndex(index);
+}
+
+}  // namespace
+
 void OptionsBinder::showOne(const Bound& bound)
 {
     const OptionBinding& b = *bound.binding;
@@ -64,6 +84,8 @@ void OptionsBinder::showOne(const Bound& bound)
     case OptionKind::Text:
         if (auto* edit = qobject_cast<QLineEdit*>(bound.control))
             edit->setText(b.text(options_));
+        else if (auto* combo = qobject_cast<QComboBox*>(bound.control))
+            chooseData(*combo, b.text(options_));
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(bound.control))
             plain->setPlainText(b.text(options_));
         break;

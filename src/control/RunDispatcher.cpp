@@ -12,8 +12,17 @@ namespace pelmar {
 
 void MainCard::CmdLabPrev_Click()
 {
+    askAndRun(outputChosenAt(options_.outType));
+}
+
+void MainCard::CmdLabPdf_Click()
+{
+    askAndRun(*outputNamed(u"labels"_s, u"--pdf"_s));
+}
+
+void MainCard::askAndRun(const Output& output)
+{
     state_.StopRequested = false;
-    const Output& output = outputChosenAt(options_.outType);
     if (!services_.messages.question(u"שאלה חשובה"_s, output.question()))
         return;
     const std::optional<QString> finish = runOutput(output, {});

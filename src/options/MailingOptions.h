@@ -63,6 +63,7 @@ struct MailingOptions {
     QString copies = QStringLiteral("1");
     QString startFrom = QStringLiteral("1");
     int labFormat = 0;  // cmbLabFormat: 0 standard, 1 contact above the company
+    QString labelStock;  // cmbLabelStock: the label product of the PDF sheet ("Avery L7160"), empty for none
     int addressFrom = 2;  // cmbAddressFrom: 0 mailing, 1 card, 2 document address
     bool allContacts = false;  // one item per contact person
     bool useContactAddress = false;  // prefer the contact's own address (with allContacts)

@@ -4,6 +4,8 @@
 #include "db/Recordset.h"
 #include "options/MailingOptions.h"
 
+#include <QList>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -59,6 +61,25 @@ struct LabelLine {
     }
 };
 
+// A piece as the reader sees it: a break for "<br>" and for the characters a mode turns into one,
+// no-break spaces for "&nbsp;", a space for any other control character (as HTML shows it).
+QString plainText(QStringView piece, Html mode)
+{
+    if (mode == Html::Markup) {
+        if (piece == u"<br>")
+            return u"\n"_s;
+        QString text = piece.toString();
+        return text.replace(u"&nbsp;"_s, u"\u00A0"_s);
+    }
+    QString text;
+    text.reserve(piece.size());
+    for (const QChar c : piece) {
+        const bool breaks = (c == u'\r' && mode != Html::Text) || (c == u',' && mode == Html::TextCrCommaBr);
+        text += breaks ? u'\n' : c.unicode() < 0x20 ? u' ' : c;
+    }
+    return text;
+}
+
 }  // namespace
 
 bool IsHebrew(QStringView text)
@@ -79,7 +100,7 @@ LabelComposer::LabelComposer(const MailingOptions& options, const LabelDefTable&
     }
 }
 
-QString LabelComposer::text(Column column) const
+QString LabelComposer::value(Column column) const
 {
     const int index = columns_[column];
     if (index < 0)
@@ -88,11 +109,12 @@ QString LabelComposer::text(Column column) const
     return value.isNull() ? QString() : value.toString();
 }
 
-void LabelComposer::write(TextFileWriter& file) const
+template <typename Print>
+void LabelComposer::compose(Print&& print) const
 {
     std::array<QString, ColumnCount> v;
     for (int column = 0; column < ColumnCount; ++column)
-        v[column] = text(static_cast<Column>(column));
+        v[column] = value(static_cast<Column>(column));
 
     const int directionColumn
         = columns_[MailAddres] >= 0 && !rows_.valueAt(columns_[MailAddres]).isNull() ? MailAddres : MailCity;
@@ -130,16 +152,35 @@ void LabelComposer::write(TextFileWriter& file) const
     lines[9].add(trimmed(v[MailState]), Html::Text);
     lines[10].add(trimmed(v[MailCountry]), Html::Text);
 
-    const auto& prefixes = hebrew ? hebrewPrefix_ : otherPrefix_;
     for (const int line : options_.labFormat == 1 ? kContactFirstOrder : kStandardOrder) {
-        if (line == kDepartmentLine || !options_.useTitle[line] || lines[line].empty())
-            continue;
-        file.bytes(prefixes[line]);
-        for (int i = 0; i < lines[line].count; ++i)
-            file.put(lines[line].pieces[i].text, lines[line].pieces[i].mode);
+        if (line != kDepartmentLine && options_.useTitle[line] && !lines[line].empty())
+            print(hebrew, line, lines[line]);
+    }
+}
+
+void LabelComposer::write(TextFileWriter& file) const
+{
+    compose([&](bool hebrew, int line, const LabelLine& pieces) {
+        file.bytes((hebrew ? hebrewPrefix_ : otherPrefix_)[line]);
+        for (int i = 0; i < pieces.count; ++i)
+            file.put(pieces.pieces[i].text, pieces.pieces[i].mode);
         file.put(u"</td></tr>");
         file.endLine();
-    }
+    });
+}
+
+bool LabelComposer::text(QList<LabelText>& lines) const
+{
+    lines.clear();
+    bool rightToLeft = false;
+    compose([&](bool hebrew, int line, const LabelLine& pieces) {
+        rightToLeft = hebrew;
+        QString text;
+        for (int i = 0; i < pieces.count; ++i)
+            text += plainText(pieces.pieces[i].text, pieces.pieces[i].mode);
+        lines.append({line, text});
+    });
+    return rightToLeft;
 }
 
 }  // namespace pelmar

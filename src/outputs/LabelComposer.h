@@ -3,6 +3,7 @@
 #include "outputs/LabelSheet.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <array>
 
@@ -11,6 +12,13 @@ namespace pelmar {
 class Recordset;
 class TextFileWriter;
 struct MailingOptions;
+
+// One printed line of a label as text: the number of the label line whose style it takes, and its
+// text, with a line feed where the sheet breaks the line and no-break spaces where it keeps them.
+struct LabelText {
+    int line;
+    QString text;
+};
 
 // Composes the labels of a run from the rows of one recordset, whose columns it looks up once.
 class LabelComposer {
@@ -21,6 +29,9 @@ public:
     // enabled line whose text is not empty, in the template's order (line 6, the department,
     // only inside line 3). A column the statement does not select reads as Null.
     void write(TextFileWriter& file) const;
+    // The same label as text: its lines in the order write() gives them; true when the label is
+    // Hebrew (right to left).
+    bool text(QList<LabelText>& lines) const;
 
 private:
     enum Column {
@@ -39,7 +50,11 @@ private:
         ColumnCount
     };
 
-    QString text(Column column) const;
+    QString value(Column column) const;
+    // Composes the current row's label and calls print(hebrew, line, pieces) for each line to
+    // print, in order.
+    template <typename Print>
+    void compose(Print&& print) const;
 
     const MailingOptions& options_;
     const Recordset& rows_;

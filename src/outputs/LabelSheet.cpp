@@ -57,12 +57,11 @@ qint64 countRecipients(Recordset& rows, const LabelQueries& queries)
     return count;
 }
 
-// The labels, page by page and cell by cell; each recipient takes copies consecutive cells.
+// The sheet's tables, page by page and cell by cell.
 class CellWriter {
 public:
-    CellWriter(TextFileWriter& file, const LabelLayout& layout, const LabelQueries& queries,
-               const LabelComposer& composer, Recordset& rows)
-        : file_(file), layout_(layout), queries_(queries), composer_(composer), rows_(rows)
+    CellWriter(TextFileWriter& file, const LabelLayout& layout, LabelCells& cells, const LabelComposer& composer)
+        : file_(file), layout_(layout), cells_(cells), composer_(composer)
     {}
 
     void page(qint64 number)
@@ -71,36 +70,27 @@ public:
         for (int r = 1; r <= layout_.rows; ++r) {
             file_.bytes("  <tr>\r\n");
             for (int c = 1; c <= layout_.cols; ++c)
-                cell(number == 1 && (r - 1) * layout_.cols + c < layout_.start);
+                cell(number, (r - 1) * layout_.cols + c);
             file_.bytes("  </tr>\r\n");
         }
         file_.bytes("</table>\r\n");
     }
 
 private:
-    void cell(bool beforeStart)
+    void cell(qint64 page, int position)
     {
         file_.bytes("    <td class=TDL>\r\n     <table class=TBL1>\r\n");
-        while (queries_.wanted && !rows_.eof() && !passes(queries_, rows_))
-            rows_.moveNext();
-        if (beforeStart || rows_.eof()) {
-            file_.bytes("    <tr><td>&nbsp;</td></tr>\r\n");
-        } else {
+        if (cells_.holdsLabel(page, position))
             composer_.write(file_);
-            if (++copy_ == layout_.copies) {
-                copy_ = 0;
-                rows_.moveNext();
-            }
-        }
+        else
+            file_.bytes("    <tr><td>&nbsp;</td></tr>\r\n");
         file_.bytes("     </table>\r\n    </td>\r\n");
     }
 
     TextFileWriter& file_;
     const LabelLayout& layout_;
-    const LabelQueries& queries_;
+    LabelCells& cells_;
     const LabelComposer& composer_;
-    Recordset& rows_;
-    int copy_ = 0;
 };
 
 }  // namespace
@@ -130,29 +120,50 @@ QString cellSizeText(int cells)
     return u"%1.%2"_s.arg(tenths / 10, 2, 10, QChar(u'0')).arg(tenths % 10);
 }
 
+std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout,
+                                                    int perPage)
+{
+    auto counting = queries.client.open(queries.counting, queries.connString);
+    if (counting->eof())
+        return std::nullopt;
+    const qint64 count = countRecipients(*counting, queries);
+    counting->close();
+
+    const qint64 positions = qint64(layout.copies) * (layout.start + count - 1);
+    LabelRecipients recipients{queries.client.open(queries.labels, queries.connString),
+                               positions / perPage + (positions % perPage != 0 ? 1 : 0)};
+    if (recipients.rows->eof())
+        return std::nullopt;
+    return recipients;
+}
+
+bool LabelCells::holdsLabel(qint64 page, int position)
+{
+    if (pending_ && ++copy_ == layout_.copies) {
+        copy_ = 0;
+        rows_.moveNext();
+    }
+    pending_ = false;
+    while (queries_.wanted && !rows_.eof() && !passes(queries_, rows_))
+        rows_.moveNext();
+    pending_ = !(page == 1 && position < layout_.start) && !rows_.eof();
+    return pending_;
+}
+
 void writeLabelSheet(const QString& path, const MailingOptions& options, const LabelDefTable& styles,
                      const LabelQueries& queries)
 {
     const LabelLayout layout = LabelLayout::read(options);
     TextFileWriter file(path, true);
     writeHead(file, layout, options, styles);
-
-    auto counting = queries.client.open(queries.counting, queries.connString);
-    if (counting->eof())
+    const auto recipients = readLabelRecipients(queries, layout, layout.perPage());
+    if (!recipients)
         return file.close();
-    const qint64 count = countRecipients(*counting, queries);
-    counting->close();
-
-    const qint64 positions = qint64(layout.copies) * (layout.start + count - 1);
-    const qint64 pages = positions / layout.perPage() + (positions % layout.perPage() != 0 ? 1 : 0);
-
-    auto rows = queries.client.open(queries.labels, queries.connString);
-    if (rows->eof())
-        return file.close();
-    const LabelComposer composer(options, styles, *rows);
-    CellWriter cells(file, layout, queries, composer, *rows);
-    for (qint64 number = 1; number <= pages; ++number)
-        cells.page(number);
+    const LabelComposer composer(options, styles, *recipients->rows);
+    LabelCells cells(layout, queries, *recipients->rows);
+    CellWriter writer(file, layout, cells, composer);
+    for (qint64 number = 1; number <= recipients->pages; ++number)
+        writer.page(number);
     file.line(u"</BODY>"_s);
     file.line(u"</HTML>"_s);
     file.close();

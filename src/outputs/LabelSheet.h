@@ -5,11 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace pelmar {
 
 class DatabaseClient;
+class Recordset;
 struct MailingOptions;
 
 // The label page's layout boxes read into numbers. Throws Failure naming the box that holds no valid number:
@@ -38,6 +41,40 @@ struct LabelQueries {
     QString labels;  // kind 2 with details and the order
     // The selection filter: null when off, else true for the codes the list holds.
     std::function<bool(const QString&)> wanted;
+};
+
+// The recipients of a label run, read by the two passes every sheet makes: the count gives the
+// number of pages, which must be known before the first is written.
+struct LabelRecipients {
+    std::unique_ptr<Recordset> rows;  // the labels' statement, on its first row
+    qint64 pages = 0;
+};
+
+// Counts the recipients (those the selection filter passes) and opens the labels' statement;
+// nullopt when either statement returns no row. Pages = copies × (start + count − 1) positions
+// over perPage cells, rounded up. Throws Failure on a database failure.
+std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout,
+                                                    int perPage);
+
+// The walk over the cells of a sheet, page by page and position by position (1 is the top
+// right-hand cell): which cells stay blank and which hold the current recipient, each recipient
+// filling copies consecutive cells from the start position on.
+class LabelCells {
+public:
+    LabelCells(const LabelLayout& layout, const LabelQueries& queries, Recordset& rows)
+        : layout_(layout), queries_(queries), rows_(rows)
+    {}
+
+    // True when the cell holds a label: the rows then stand on its recipient, and the caller
+    // composes the label before the next call. Rows the selection filter refuses are passed over.
+    bool holdsLabel(qint64 page, int position);
+
+private:
+    const LabelLayout& layout_;
+    const LabelQueries& queries_;
+    Recordset& rows_;
+    int copy_ = 0;
+    bool pending_ = false;  // the last cell held a label whose copy count is not yet taken
 };
 
 // "; height: 33.3%" style cell size of n cells across the page: 100 ÷ n, at least two integer

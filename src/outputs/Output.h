@@ -67,6 +67,11 @@ struct CommandLineUse {
     QString summary;  // one line for --help
     Argument argument = Argument::None;
     bool fileRequired = false;  // -o FILE must be given: the output asks for its file
+    // An option of the command that chooses this output instead and names its file
+    // ("labels --pdf FILE"); empty for the command's own output.
+    QString fileOption{};
+    // The output draws text into pages (PDF) and needs Qt's GUI, on the offscreen platform.
+    bool draws = false;
 };
 
 // What the program shows of an output before it runs it.
@@ -83,8 +88,8 @@ struct OutputDescription {
     CommandLineUse commandLine{};
 };
 
-// One output of the program: the label sheet, the recipient list, the SMS list, the card page,
-// and (through the run button) letters, faxes and e-mail.
+// One output of the program: the label sheet (HTML and PDF), the recipient list, the SMS list, the
+// card page, and (through the run button) letters, faxes and e-mail.
 class Output {
 public:
     explicit Output(OutputDescription description) : description_(std::move(description)) {}
@@ -121,7 +126,8 @@ short chosenOutputKind(int listIndex);
 // The output the run button starts for a position of cmbOutType.
 const Output& outputChosenAt(int listIndex);
 
-// The output a command names; null when none does.
-const Output* outputNamed(const QString& name);
+// The output a command names, or the one its file option chooses (labels --pdf); null when none
+// does.
+const Output* outputNamed(const QString& name, const QString& fileOption = {});
 
 }  // namespace pelmar

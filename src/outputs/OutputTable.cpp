@@ -33,6 +33,21 @@ private:
     void perform(RunContext& context) const override { RunLabels(context); }
 };
 
+// The label sheet as PDF, with the label product's geometry: the label page's button runs it.
+class LabelPdfOutput : public Output {
+public:
+    LabelPdfOutput()
+        : Output({.name = u"labels"_s,
+                  .question = u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s,
+                  .commandLine = {u"labels --pdf FILE [--open]"_s,
+                                  u"the label sheet as PDF, on the label product of cmbLabelStock"_s,
+                                  Argument::None, false, u"--pdf"_s, true}})
+    {}
+
+private:
+    void perform(RunContext& context) const override { RunLabelPdf(context); }
+};
+
 class SmsListOutput : public Output {
 public:
     SmsListOutput()
@@ -124,13 +139,14 @@ private:
 const QList<const Output*>& outputTable()
 {
     static const LabelSheetOutput labels;
+    static const LabelPdfOutput labelPdf;
     static const UnavailableOutput fax(3, u"להתחיל במשלוח הפקסים?"_s);
     static const EmailOutput email;
     static const SmsListOutput sms;
     static const UnavailableOutput letters(6, u"להתחיל בהדפסת המכתבים?"_s);
     static const RecipientListOutput list;
     static const CardPageOutput card;
-    static const QList<const Output*> table = {&labels, &fax, &email, &sms, &letters, &list, &card};
+    static const QList<const Output*> table = {&labels, &fax, &email, &sms, &letters, &list, &card, &labelPdf};
     return table;
 }
 
@@ -170,10 +186,10 @@ const Output& outputChosenAt(int listIndex)
     return *outputTable().front();
 }
 
-const Output* outputNamed(const QString& name)
+const Output* outputNamed(const QString& name, const QString& fileOption)
 {
     for (const Output* output : outputTable()) {
-        if (!name.isEmpty() && output->name() == name)
+        if (!name.isEmpty() && output->name() == name && output->commandLine().fileOption == fileOption)
             return output;
     }
     return nullptr;

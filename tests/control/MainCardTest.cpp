@@ -33,19 +33,25 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-// Changes a control the way the user would, to the text form given.
+// Changes a control the way the user would, to the text form given: a list that keeps a text
+// (the label products) gets an entry holding it.
 void change(QWidget* control, const QString& text)
 {
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         plain->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
+    } else if (combo && combo->isEditable()) {
+        combo->addItem(text, text);
+        combo->setCurrentIndex(combo->count() - 1);
+    } else if (combo) {
         combo->setCurrentIndex(text.toInt());
-    else if (auto* radio = qobject_cast<QRadioButton*>(control))
+    } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
         radio->setChecked(true);
-    else if (auto* check = qobject_cast<QCheckBox*>(control))
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
         check->setChecked(text == u"1"_s);
+    }
 }
 
 TEST_F(MainCardTest, EveryOptionHasItsControlAndBothFollowEachOther)

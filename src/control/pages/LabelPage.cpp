@@ -1,11 +1,13 @@
 #include "control/MainCardControls.h"
 #include "control/pages/Pages.h"
+#include "labelstock/LabelStock.h"
 #include "options/Lists.h"
 #include "widgets/ClickableLabel.h"
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -81,12 +83,30 @@ QGroupBox* buildLines(MainCardControls& c)
     return group;
 }
 
-QGroupBox* buildPageLayout()
+// The label products of the installed templates, searched by any part of an entry: an entry
+// shows the product's name, size and count and holds its name; the first entry is none.
+QComboBox* labelStockBox()
+{
+    auto* box = new QComboBox;
+    box->setObjectName(u"cmbLabelStock"_s);
+    box->addItem(u"(ללא)"_s, QString());
+    for (const LabelProduct& product : installedLabelProducts())
+        box->addItem(product.caption(), product.name());
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->setMinimumContentsLength(28);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
+}
+
+QGroupBox* buildPageLayout(MainCardControls& c)
 {
     QGridLayout* grid = nullptr;
     QGroupBox* group = groupBox(u"מבנה הדף:"_s, grid);
-    auto* txtRows = numberBox(u"txtRows"_s, u"8"_s);
-    auto* txtCols = numberBox(u"txtCols"_s, u"3"_s);
+    auto* txtRows = c.txtRows = numberBox(u"txtRows"_s, u"8"_s);
+    auto* txtCols = c.txtCols = numberBox(u"txtCols"_s, u"3"_s);
     auto* txtCopies = numberBox(u"txtCopies"_s, u"1"_s);
     auto* txtStartFrom = numberBox(u"txtStartFrom"_s, u"1"_s);
     auto* cmbLabFormat = listBox(u"cmbLabFormat"_s, labelTemplateEntries());
@@ -103,6 +123,9 @@ QGroupBox* buildPageLayout()
     grid->addWidget(cmbLabFormat, 4, 1);
     grid->addWidget(caption(u"כתובות:"_s), 5, 0);
     grid->addWidget(cmbAddressFrom, 5, 1);
+    c.cmbLabelStock = labelStockBox();
+    grid->addWidget(caption(u"מוצר מדבקות:"_s), 6, 0);
+    grid->addWidget(c.cmbLabelStock, 6, 1, 1, 2);
     grid->setColumnStretch(2, 1);
     return group;
 }
@@ -130,10 +153,15 @@ QWidget* buildLabelPage(MainCardControls& c)
     auto* columns = new QHBoxLayout(page);
     columns->addWidget(buildLines(c));
     auto* side = new QVBoxLayout;
-    side->addWidget(buildPageLayout());
+    side->addWidget(buildPageLayout(c));
     side->addWidget(buildAddressOptions());
     c.CmdLabDef = button(u"CmdLabDef"_s, u"הגדרות מדבקה"_s);
-    side->addWidget(c.CmdLabDef, 0, Qt::AlignLeading);
+    c.CmdLabPdf = button(u"CmdLabPdf"_s, u"גיליון מדבקות PDF"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(c.CmdLabDef);
+    buttons->addWidget(c.CmdLabPdf);
+    buttons->addStretch(1);
+    side->addLayout(buttons);
     side->addStretch(1);
     columns->addLayout(side);
     return page;
