@@ -31,6 +31,11 @@ void writeHead(TextFileWriter& file, const LabelLayout& layout, const MailingOpt
     file.line(u" .TDL {; height: "_s + cellSizeText(layout.rows) + u"%; width: "_s + cellSizeText(layout.cols)
               + u"%; vertical-align: middle; text-align: center}"_s);
     file.line(u" .TBL1 {padding: 1; border-spacing: 0; border-collapse: collapse; border: none; direction: rtl}"_s);
+    // Each page table fills a printed page of its own: without these a browser sizes only the
+    // first to the page and runs the later ones on wherever the previous one ended.
+    file.line(u" BODY {margin: 0}"_s);
+    file.line(u" BODY > TABLE {height: 100vh}"_s);
+    file.line(u" BODY > TABLE + TABLE {page-break-before: always}"_s);
     for (int line = 0; line < 13; ++line) {
         if (options.useTitle[line]) {
             for (const QString& rule : labelStyleRules(line, styles[line]))

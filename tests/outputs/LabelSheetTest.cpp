@@ -60,7 +60,8 @@ QString headOf(const QString& height, const QString& width)
            "<meta http-equiv='Content-Type' content='text/html; charset=windows-1255'>\r\n<style>\r\n"
            " TR {vertical-align: middle; text-align: right}\r\n TD {vertical-align: middle}\r\n"
            " .TDL {; height: %1%; width: %2%; vertical-align: middle; text-align: center}\r\n"
-           " .TBL1 {padding: 1; border-spacing: 0; border-collapse: collapse; border: none; direction: rtl}\r\n"_s
+           " .TBL1 {padding: 1; border-spacing: 0; border-collapse: collapse; border: none; direction: rtl}\r\n"
+           " BODY {margin: 0}\r\n BODY > TABLE {height: 100vh}\r\n BODY > TABLE + TABLE {page-break-before: always}\r\n"_s
         .arg(height, width);
 }
 
