@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QLocale>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -143,7 +144,7 @@ QList<LabelProduct> readLabelProducts(const QString& folder)
         products.insert(product.name(), product);
     }
     QList<LabelProduct> sorted = products.values();
-    QCollator collator;
+    QCollator collator{QLocale(QLocale::English)};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(sorted.begin(), sorted.end(), [&collator](const LabelProduct& a, const LabelProduct& b) {

@@ -114,7 +114,7 @@ public:
         width = std::min(width, area.width());
         double y = area.top() + (area.height() - height) / 2;
         const double left = area.left() + (area.width() - width) / 2;
-        QTextOption option(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        QTextOption option((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
         painter_.save();

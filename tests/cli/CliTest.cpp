@@ -1,3 +1,4 @@
+#include "cli/CommandLineCompany.h"
 #include "cli/Program.h"
 #include "outputs/Initialisation.h"
 #include "outputs/Output.h"
@@ -20,29 +21,6 @@ namespace {
 
 using Result = ProgramResult;
 
-// The program against the hand-made company, with this test's settings and temporary folder.
-class CommandLineTest : public LabelCompanyTest {
-protected:
-    void SetUp() override
-    {
-        LabelCompanyTest::SetUp();
-        for (const auto& [key, value] :
-             {std::pair{u"ConnServer"_s, engine->server()}, std::pair{u"ConnUID"_s, engine->user()},
-              std::pair{u"ConnPWD"_s, QString()}, std::pair{u"ConnDataBase"_s, u"labels"_s}})
-            store->setValue(u"Pelmar"_s, u"Params"_s, key, value);
-        store->setValue(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"3"_s);
-        store->setValue(u"Pelmar"_s, u"Params"_s, u"UseTitle2"_s, u"1"_s);
-        store->setValue(u"Pelmar"_s, u"Params"_s, u"UseTitle5"_s, u"1"_s);
-        initialiseSession(*store, engine->client(), state, options);
-    }
-
-    Result pelmar(const QStringList& arguments) { return runProgram(folder(), arguments); }
-
-    QString setting(const QString& key)
-    {
-        return SettingsStore(configFolder()).value(u"Pelmar"_s, u"Params"_s, key, u"<none>"_s);
-    }
-};
 
 TEST_F(CommandLineTest, EveryOutputOfTheTableRunsWithoutAWindowOrAGuiPlatform)
 {

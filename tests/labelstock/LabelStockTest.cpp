@@ -1,0 +1,124 @@
+#include "labelstock/LabelStock.h"
+#include "support/Isolated.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+class LabelStock : public Isolated {
+protected:
+    // A templates file of the test's own in the folder "templates".
+    void templates(const QString& name, const QByteArray& body)
+    {
+        QDir().mkpath(path(u"templates"_s));
+        fileWith(u"templates/"_s + name, "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + body + "</Glabels-templates>\n");
+    }
+
+    QList<LabelProduct> read() { return readLabelProducts(path(u"templates"_s)); }
+};
+
+QStringList namesOf(const QList<LabelProduct>& products)
+{
+    QStringList names;
+    for (const LabelProduct& product : products)
+        names << product.name();
+    return names;
+}
+
+// A template of one rectangle label in one grid, its lengths as given.
+QByteArray rectangle(const QByteArray& part, const QByteArray& label, const QByteArray& layout,
+                     const QByteArray& size = "A4")
+{
+    return "<Template brand=\"Test\" part=\"" + part + "\" size=\"" + size + "\" _description=\"Labels\">\n"
+        + "  <Label-rectangle id=\"0\" " + label + ">\n    <Markup-margin size=\"2mm\"/>\n    <Layout " + layout
+        + "/>\n  </Label-rectangle>\n</Template>\n";
+}
+
+TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetres)
+{
+    templates(u"test-templates.xml"_s,
+              rectangle("MM", "width=\"70mm\" height=\"3.7cm\"", "nx=\"3\" ny=\"8\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
+                  + rectangle("PT", "width=\"144pt\" height=\"72\"",
+                              "nx=\"2\" ny=\"1\" x0=\"1pc\" y0=\"0pt\" dx=\"150pt\" dy=\"72pt\"", "US-Letter"));
+    const QList<LabelProduct> products = read();
+    ASSERT_EQ(namesOf(products), (QStringList{u"Test MM"_s, u"Test PT"_s}));
+    const LabelProduct& mm = products[0];
+    EXPECT_DOUBLE_EQ(mm.labelWidth, 70);
+    EXPECT_DOUBLE_EQ(mm.labelHeight, 37);
+    EXPECT_DOUBLE_EQ(mm.top, 12.7);
+    EXPECT_DOUBLE_EQ(mm.textMargin, 2);
+    EXPECT_EQ(mm.across, 3);
+    EXPECT_EQ(mm.down, 8);
+    EXPECT_DOUBLE_EQ(mm.pageWidth, 210);
+    EXPECT_EQ(mm.caption(), u"Test MM — 70×37 מ\"מ, 24 בדף"_s);
+    const LabelProduct& pt = products[1];
+    EXPECT_DOUBLE_EQ(pt.labelWidth, 50.8);
+    EXPECT_DOUBLE_EQ(pt.labelHeight, 25.4) << "a bare number is in points";
+    EXPECT_NEAR(pt.left, 4.2333, 1e-4) << "a pica is 12 points";
+    EXPECT_NEAR(pt.pitchAcross, 52.9167, 1e-4);
+    EXPECT_DOUBLE_EQ(pt.pageHeight, 279.4);
+}
+
+TEST_F(LabelStock, OnlyWholeRectangleGridsOnA4AndLetterAreTaken)
+{
+    const QByteArray grid = "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"";
+    const QByteArray label = "width=\"50mm\" height=\"50mm\"";
+    templates(u"a-templates.xml"_s,
+              rectangle("Good", label, grid)
+                  + rectangle("NoWidth", "height=\"50mm\"", grid)
+                  + rectangle("NoPitch", label, "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dy=\"50mm\"")
+                  + rectangle("Unitless", "width=\"fifty\" height=\"50mm\"", grid)
+                  + rectangle("Zero", "width=\"0mm\" height=\"50mm\"", grid)
+                  + rectangle("NoCount", label, "nx=\"0\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"")
+                  + rectangle("A5", label, grid, "A5")
+                  + "<Template brand=\"Test\" part=\"Round\" size=\"A4\"><Label-round id=\"0\" radius=\"20mm\">"
+                    "<Layout nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"/></Label-round></Template>\n"
+                  + "<Template brand=\"Test\" part=\"TwoGrids\" size=\"A4\"><Label-rectangle id=\"0\" " + label + ">"
+                  + "<Layout " + grid + "/><Layout " + grid + "/></Label-rectangle></Template>\n"
+                  + "<Template brand=\"Test\" part=\"Same\" equiv=\"Good\"/>\n"
+                  + "<Template brand=\"Test\" part=\"Orphan\" equiv=\"Missing\"/>\n"
+                  + "<Template brand=\"Other\" part=\"Good2\" equiv=\"Good\"/>\n");
+    templates(u"broken-templates.xml"_s, "<Template brand=\"Test\" part=\"Cut\"");
+    templates(u"not-a-template.xml"_s, rectangle("Elsewhere", label, grid));
+    const QList<LabelProduct> products = read();
+    EXPECT_EQ(namesOf(products), (QStringList{u"Test Good"_s, u"Test Same"_s}))
+        << "an equal of another brand or of a missing part is no product";
+    ASSERT_EQ(products.size(), 2);
+    EXPECT_EQ(products[1].perSheet(), 4) << "an equal takes the geometry of its original";
+    EXPECT_EQ(products[1].description, u"Labels"_s);
+}
+
+TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
+{
+    const QList<LabelProduct> products = readLabelProducts(u"/usr/share/libglabels-3.0/templates"_s);
+    ASSERT_GT(products.size(), 1000) << "glabels-data is installed by the setup script";
+    const auto avery = labelProductNamed(products, u"Avery L7160"_s);
+    ASSERT_TRUE(avery) << "an equal of Avery 7160";
+    EXPECT_EQ(avery->across, 3);
+    EXPECT_EQ(avery->down, 7);
+    EXPECT_NEAR(avery->labelWidth, 64.0, 0.01);
+    EXPECT_NEAR(avery->labelHeight, 38.1, 0.01);
+    EXPECT_NEAR(avery->top, 15.49, 0.01);
+    EXPECT_DOUBLE_EQ(avery->pageHeight, 297);
+    const auto letter = labelProductNamed(products, u"Avery 5160"_s);
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->perSheet(), 30);
+    EXPECT_DOUBLE_EQ(letter->pageWidth, 215.9);
+    EXPECT_FALSE(labelProductNamed(products, u"Avery"_s));
+    const qsizetype avery5160 = namesOf(products).indexOf(u"Avery 5160"_s);
+    EXPECT_LT(avery5160, namesOf(products).indexOf(u"Avery 15160"_s)) << "parts sorted by their numbers";
+}
+
+TEST_F(LabelStock, TheTemplatesFolderCanBeNamed)
+{
+    qputenv("PELMAR_LABEL_TEMPLATES", path(u"templates"_s).toLocal8Bit());
+    EXPECT_EQ(labelTemplatesFolder(), path(u"templates"_s));
+    qunsetenv("PELMAR_LABEL_TEMPLATES");
+    EXPECT_EQ(labelTemplatesFolder(), u"/usr/share/libglabels-3.0/templates"_s);
+}
+
+}  // namespace
+}  // namespace pelmar::test
