@@ -22,10 +22,12 @@ namespace {
 using Result = ProgramResult;
 
 
-TEST_F(CommandLineTest, EveryOutputOfTheTableRunsWithoutAWindowOrAGuiPlatform)
+TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatform)
 {
     for (const Output* output : outputTable()) {
         if (output->name().isEmpty() || output->name() == u"email"_s)  // writes no file; see below
+            continue;
+        if (output->commandLine().draws)  // needs the offscreen platform: LabelPdfTest
             continue;
         QStringList arguments = {output->name(), u"-o"_s, path(u"out"_s)};
         if (output->commandLine().argument == CommandLineUse::Argument::CardCode)

@@ -1,4 +1,6 @@
+#include "cli/Cli.h"
 #include "cli/CommandLine.h"
+#include "outputs/Output.h"
 #include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,10 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
         {{u"labels"_s, u"--properties"_s, u"64,65"_s}, u"properties are numbered 1 to 64, not 65"_s},
         {{u"labels"_s, u"--groups"_s, u"1,x"_s}, u"--groups takes whole numbers separated by commas, not \"1,x\""_s},
         {{u"labels"_s, u"--relation"_s, u"XOR"_s}, u"--relation takes AND or OR"_s},
+        {{u"list"_s, u"--pdf"_s, u"a.pdf"_s}, u"--pdf does not belong to list"_s},
+        {{u"labels"_s, u"--pdf"_s}, u"--pdf needs a value"_s},
+        {{u"labels"_s, u"-o"_s, u"a"_s, u"--pdf"_s, u"b"_s}, u"the file to write is named twice (--pdf)"_s},
+        {{u"labels"_s, u"-o"_s, u"a"_s, u"-o"_s, u"b"_s}, u"the file to write is named twice (-o)"_s},
     };
     for (const auto& [arguments, refusal] : cases)
         EXPECT_EQ(refusalOf(arguments), refusal) << arguments.join(u' ').toStdString();
@@ -62,6 +68,19 @@ TEST(CommandLine, WhatIsUnderstoodIsKeptAsGiven)
     EXPECT_EQ(refusalOf({u"list"_s, u"--kind"_s, u"6"_s}), QString());
     EXPECT_EQ(refusalOf({u"sql"_s, u"--kind"_s, u"1"_s}), QString());
     EXPECT_EQ(refusalOf({u"--help"_s}), QString()) << "help needs no command";
+}
+
+TEST(CommandLine, PdfChoosesTheDrawnLabelSheetAndNamesItsFile)
+{
+    const CommandLine line = CommandLine::parse({u"labels"_s, u"--pdf"_s, u"a b.pdf"_s, u"--open"_s});
+    EXPECT_EQ(line.command, u"labels"_s);
+    EXPECT_EQ(line.fileOption, u"--pdf"_s);
+    EXPECT_EQ(line.output, u"a b.pdf"_s);
+    EXPECT_NE(outputNamed(line.command, line.fileOption), outputNamed(line.command));
+    EXPECT_TRUE(commandDraws({u"labels"_s, u"--pdf"_s, u"a.pdf"_s})) << "needs Qt's fonts";
+    EXPECT_FALSE(commandDraws({u"labels"_s, u"-o"_s, u"a.htm"_s}));
+    EXPECT_FALSE(commandDraws({u"list"_s, u"--pdf"_s, u"a.pdf"_s})) << "a usage error draws nothing";
+    EXPECT_TRUE(usageText().contains(u"  labels --pdf FILE [--open]"_s)) << usageText().toStdString();
 }
 
 }  // namespace
