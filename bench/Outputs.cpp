@@ -3,6 +3,7 @@
 #include "common/SessionState.h"
 #include "db/DatabaseClient.h"
 #include "options/MailingOptions.h"
+#include "outputs/LabelStyles.h"
 #include "outputs/Output.h"
 #include "outputs/Runs.h"
 #include "selection/SelectBuilder.h"
@@ -81,13 +82,22 @@ void runSms(const DatabaseClient& client, SessionState& state, const QString& pa
     runOperation(client, state, [&](RunContext& context) { CreateSMSFile(path, context); });
 }
 
+void runLabelPdf(const DatabaseClient& client, SessionState& state, const QString& path)
+{
+    runOperation(client, state, [&](RunContext& context) {
+        SetGetLabelDefs(2, context.services.settings, state.LabelDefs);  // Arial 9, as a new user has them
+        CreateLabPdf(path, context);
+    });
+}
+
 }  // namespace
 
 const QList<BenchOutput>& benchOutputs()
 {
     static const QList<BenchOutput> outputs = {{u"labels"_s, &labelStatements, &runLabels},
                                                {u"list"_s, &listStatements, &runList},
-                                               {u"sms"_s, &smsStatements, &runSms}};
+                                               {u"sms"_s, &smsStatements, &runSms},
+                                               {u"pdf"_s, &labelStatements, &runLabelPdf}};
     return outputs;
 }
 

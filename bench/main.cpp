@@ -3,7 +3,7 @@
 // embedded engine and on PostgreSQL. Each measurement runs in a child process of its own, so that
 // its peak memory is its own. Prints one table.
 //
-//   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,...]
+//   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,list,sms,pdf]
 //   pelmar_bench picker [CARDS]             the card picker's fill, sorts and search
 //   pelmar_bench mail [CARDS]               the e-mail campaign against a Python smtplib loop
 //   pelmar_bench generate FOLDER CARDS      an embedded company "bench" for profiling
@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -192,6 +193,12 @@ int measureSelected(int codes, int cards)
 
 int main(int argc, char* argv[])
 {
+    // The PDF sheet draws with Qt's fonts: its measurement runs Qt's GUI on the offscreen platform.
+    if (argc > 3 && QByteArray(argv[1]) == "measure" && QByteArray(argv[3]) == "pdf") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return measure(QCoreApplication::arguments().mid(2));
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) == u"measure"_s)

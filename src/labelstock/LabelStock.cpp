@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -122,10 +123,9 @@ void readFile(const QString& path, QHash<QString, LabelProduct>& products, QList
 
 QString LabelProduct::caption() const
 {
-    return u"%1 — %2×%3 מ\"מ, %4 בדף"_s.arg(name())
-        .arg(labelWidth, 0, 'g', 4)
-        .arg(labelHeight, 0, 'g', 4)
-        .arg(perSheet());
+    // To a tenth of a millimetre, as makers state their sizes.
+    const auto size = [](double millimetres) { return QString::number(std::round(millimetres * 10) / 10, 'g', 6); };
+    return u"%1 — %2×%3 מ\"מ, %4 בדף"_s.arg(name(), size(labelWidth), size(labelHeight)).arg(perSheet());
 }
 
 QList<LabelProduct> readLabelProducts(const QString& folder)

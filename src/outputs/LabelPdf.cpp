@@ -15,6 +15,7 @@
 #include <QTextOption>
 
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -71,7 +72,8 @@ private:
 QFont fontOf(const LabelDefRec& style)
 {
     QFont font(pdfFontFamily(style.Font));
-    font.setPointSize(style.FontSize);
+    if (style.FontSize > 0)
+        font.setPointSize(style.FontSize);
     font.setWeight(style.FontWeight == 0 ? QFont::Normal : QFont::Bold);  // "Bolder" than normal is bold
     font.setItalic(style.FontItalic == 1);
     font.setUnderline(style.FontUL == 1);
@@ -81,8 +83,8 @@ QFont fontOf(const LabelDefRec& style)
 // One label's lines as they are drawn: each printed line split where the sheet breaks it.
 struct DrawnLine {
     QString text;
-    const QFont* font;
-    double height;
+    int style;  // the label line whose style it takes
+    double width;
 };
 
 // Draws the labels of a sheet; one per cell that holds one.
@@ -91,8 +93,11 @@ public:
     LabelPainter(QPdfWriter& writer, const LabelDefTable& styles, const LabelGeometry& geometry)
         : painter_(&writer)
     {
-        for (int line = 0; line < 13; ++line)
+        for (int line = 0; line < 13; ++line) {
             fonts_[line] = fontOf(styles[line]);
+            metrics_.emplace_back(fonts_[line], &writer);
+            shown_[line] = styles[line].FontSize > 0;  // a size of 0 shows nothing on the sheet either
+        }
         const double margin = std::max(geometry.textMargin, kMinimumTextMargin);
         for (const QRectF& label : geometry.labels)
             areas_.append(dots(label.adjusted(margin, margin, -margin, -margin)));
@@ -103,12 +108,12 @@ public:
     void draw(int position, const QList<LabelText>& lines, bool rightToLeft)
     {
         const QRectF& area = areas_.at(position - 1);
-        const QList<DrawnLine> drawn = layOut(lines);
+        layOut(lines);
         double width = 0;
         double height = 0;
-        for (const DrawnLine& line : drawn) {
-            width = std::max(width, QFontMetricsF(*line.font, painter_.device()).horizontalAdvance(line.text));
-            height += line.height;
+        for (const DrawnLine& line : drawn_) {
+            width = std::max(width, line.width);
+            height += metrics_[line.style].lineSpacing();
         }
         // A block as wide as its widest line, centred in the label as the sheet centres its table.
         width = std::min(width, area.width());
@@ -119,31 +124,32 @@ public:
         option.setWrapMode(QTextOption::NoWrap);
         painter_.save();
         painter_.setClipRect(area);
-        for (const DrawnLine& line : drawn) {
-            painter_.setFont(*line.font);
-            painter_.drawText(QRectF(left, y, width, line.height), line.text, option);
-            y += line.height;
+        for (const DrawnLine& line : drawn_) {
+            const double lineHeight = metrics_[line.style].lineSpacing();
+            painter_.setFont(fonts_[line.style]);
+            painter_.drawText(QRectF(left, y, width, lineHeight), line.text, option);
+            y += lineHeight;
         }
         painter_.restore();
     }
 
 private:
-    QList<DrawnLine> layOut(const QList<LabelText>& lines) const
+    void layOut(const QList<LabelText>& lines)
     {
-        QList<DrawnLine> drawn;
+        drawn_.clear();
         for (const LabelText& line : lines) {
-            const QFont& font = fonts_[line.line];
-            if (font.pointSize() <= 0)
-                continue;  // a size of 0 shows nothing on the sheet either
-            const double height = QFontMetricsF(font, painter_.device()).lineSpacing();
+            if (!shown_[line.line])
+                continue;
             for (const QString& part : line.text.split(u'\n'))
-                drawn.append({part, &font, height});
+                drawn_.append({part, line.line, metrics_[line.line].horizontalAdvance(part)});
         }
-        return drawn;
     }
 
     QPainter painter_;
     std::array<QFont, 13> fonts_;
+    std::vector<QFontMetricsF> metrics_;
+    std::array<bool, 13> shown_{};
+    QList<DrawnLine> drawn_;
     QList<QRectF> areas_;
 };
 
