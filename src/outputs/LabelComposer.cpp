@@ -31,16 +31,6 @@ QStringView leftWhole(QStringView text, qsizetype width)
     return text.left(width);
 }
 
-// Blanks (spaces) off both ends, as the database values are trimmed.
-QStringView trimmed(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 // One line of a label: up to four pieces of markup and values.
 struct LabelLine {
     struct Piece {
@@ -82,6 +72,15 @@ QString plainText(QStringView piece, Html mode)
 
 }  // namespace
 
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
 bool IsHebrew(QStringView text)
 {
     return std::any_of(text.begin(), text.end(),
@@ -122,15 +121,15 @@ void LabelComposer::compose(Print&& print) const
 
     std::array<LabelLine, 13> lines;
     lines[0].add(hebrew ? u"לכבוד" : u"To", Html::Markup);
-    if (const QStringView code = trimmed(v[CardCode]); !code.isEmpty()) {
+    if (const QStringView code = trimmedBlanks(v[CardCode]); !code.isEmpty()) {
         lines[2].add(hebrew ? u"קוד: " : u"Code: ", Html::Markup);
         lines[2].add(code, Html::Text);
     }
-    if (const QStringView attn = trimmed(v[Attn]); !attn.isEmpty()) {
+    if (const QStringView attn = trimmedBlanks(v[Attn]); !attn.isEmpty()) {
         if (options_.showAttn)
             lines[3].add(hebrew ? u"לידי:" : u"Attn:", Html::Markup);
         lines[3].add(attn, Html::Text);
-        const QStringView department = trimmed(v[Department]);
+        const QStringView department = trimmedBlanks(v[Department]);
         if (options_.useTitle[kDepartmentLine] && !department.isEmpty()) {
             lines[3].add(options_.deptNewLine ? u"<br>" : u", ", Html::Markup);
             lines[3].add(department, Html::Text);
@@ -142,15 +141,15 @@ void LabelComposer::compose(Print&& print) const
     if (options_.allContacts && options_.useContactAddress && v[CntctAddrs].size() > 5) {
         lines[4].add(v[CntctAddrs], Html::TextCrCommaBr);
     } else {
-        lines[4].add(trimmed(v[MailAddres]), Html::TextCrBr);
-        lines[7].add(trimmed(v[MailBlock]), Html::Text);
-        lines[5].add(trimmed(v[MailCity]), Html::Text);
+        lines[4].add(trimmedBlanks(v[MailAddres]), Html::TextCrBr);
+        lines[7].add(trimmedBlanks(v[MailBlock]), Html::Text);
+        lines[5].add(trimmedBlanks(v[MailCity]), Html::Text);
         lines[5].add(u"&nbsp;&nbsp;&nbsp;&nbsp;", Html::Markup);
-        lines[5].add(trimmed(v[MailZipCod]), Html::Text);
+        lines[5].add(trimmedBlanks(v[MailZipCod]), Html::Text);
     }
-    lines[8].add(trimmed(v[MailCounty]), Html::Text);
-    lines[9].add(trimmed(v[MailState]), Html::Text);
-    lines[10].add(trimmed(v[MailCountry]), Html::Text);
+    lines[8].add(trimmedBlanks(v[MailCounty]), Html::Text);
+    lines[9].add(trimmedBlanks(v[MailState]), Html::Text);
+    lines[10].add(trimmedBlanks(v[MailCountry]), Html::Text);
 
     for (const int line : options_.labFormat == 1 ? kContactFirstOrder : kStandardOrder) {
         if (line != kDepartmentLine && options_.useTitle[line] && !lines[line].empty())

@@ -140,8 +140,11 @@ private:
         for (const LabelText& line : lines) {
             if (!shown_[line.line])
                 continue;
-            for (const QString& part : line.text.split(u'\n'))
-                drawn_.append({part, line.line, metrics_[line.line].horizontalAdvance(part)});
+            for (const QString& part : line.text.split(u'\n')) {
+                // The spaces at a line's ends do not show in a browser either; no-break spaces do.
+                const QString shown = trimmedBlanks(part).toString();
+                drawn_.append({shown, line.line, metrics_[line.line].horizontalAdvance(shown)});
+            }
         }
     }
 
