@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMainWindow>
 #include <QTranslator>
 
@@ -58,6 +59,9 @@ int runWindow(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     nameTheApplication();
+    // The desktop entry's name and icon, so that the window is shown as the menu shows it.
+    QGuiApplication::setDesktopFileName(u"il.co.pelmar.Pelmar"_s);
+    QApplication::setWindowIcon(QIcon(u":/pelmar/il.co.pelmar.Pelmar.svg"_s));
     QTranslator translator;
     pelmar::installQtHebrew(translator);
     QApplication::setLayoutDirection(Qt::RightToLeft);

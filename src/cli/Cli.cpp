@@ -174,6 +174,11 @@ int runCommandLine(const QStringList& arguments)
             out() << u"pelmar "_s << QCoreApplication::applicationVersion() << Qt::endl;
             return 0;
         }
+        if (line.controls) {
+            for (const OptionBinding& binding : optionBindings())
+                out() << binding.control << u'\n';
+            return 0;
+        }
         return line.command == u"demo"_s ? runDemo(line) : runCommand(line);
     } catch (const UsageError& usage) {
         err() << u"pelmar: "_s << usage.message() << Qt::endl

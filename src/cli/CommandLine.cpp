@@ -74,7 +74,7 @@ public:
             else
                 option(line, word);
         }
-        if (line.command.isEmpty() && !line.help && !line.version)
+        if (line.command.isEmpty() && !line.help && !line.version && !line.controls)
             throw UsageError(u"no command given"_s);
         checkOutputArguments(line);
         return line;
@@ -172,6 +172,8 @@ private:
             line.help = true;
         } else if (word == u"--version"_s) {
             line.version = true;
+        } else if (word == u"--controls"_s) {
+            line.controls = true;
         } else {
             throw UsageError(u"unknown option \"%1\""_s.arg(word));
         }
@@ -219,6 +221,7 @@ Commands:
 )"_s + commands
         + uR"(
 Options for every command:
+  -o, --output FILE     the file to write instead of the output's own
   --set NAME=VALUE      set a control after the settings are loaded (text, list index, 0/1,
                         true/false, or LblDept's tag); repeatable
   --save                store the options afterwards, as the save button does
@@ -227,7 +230,8 @@ Options for every command:
   --properties N,...    card properties 1..64 (turns the properties criterion on)
   --relation AND|OR     how the properties combine
   --yes                 answer Yes to the questions a run asks
-  --help, --version
+  -h, --help, --version
+  --controls            print the control names --set takes, one a line
 
 Exit status: 0 done, 1 the run failed or was refused, 2 a usage error.
 )"_s;

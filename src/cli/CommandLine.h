@@ -22,7 +22,7 @@ private:
 
 // What "pelmar COMMAND [options]" asks for.
 struct CommandLine {
-    QString command;  // demo, sql or the name of an output; empty with --help or --version
+    QString command;  // demo, sql or the name of an output; empty with --help, --version or --controls
     QString cardCode;
     QString output;  // the file of -o, or of the file option
     QString fileOption;  // the option that chose another output of the command (--pdf)
@@ -41,6 +41,7 @@ struct CommandLine {
     bool yes = false;
     bool help = false;
     bool version = false;
+    bool controls = false;  // print the control names --set takes
 
     // Throws UsageError for an unknown command or option, a missing value or one out of range.
     static CommandLine parse(const QStringList& arguments);
