@@ -61,7 +61,27 @@ std::optional<std::pair<double, double>> pageSize(const QString& name)
     return std::nullopt;
 }
 
-// The geometry of a template holding one rectangle label in one grid; nullopt for any other.
+// The pitch of a grid direction: given, or 0 where the grid has one label that way.
+std::optional<double> pitch(const pugi::xml_node& layout, const char* name, int labels)
+{
+    const auto given = length(layout, name);
+    return given || labels != 1 ? given : 0.0;
+}
+
+// True when the labels lie side by side without overlapping (a tenth of a millimetre allowed, as
+// makers round their sizes) and the grid stays on the page, holding at most 32767 labels.
+bool whole(const LabelProduct& p)
+{
+    constexpr double kRounding = 0.1;
+    const auto fits = [](int labels, double pitch, double size, double start, double page) {
+        return (labels == 1 || pitch >= size - kRounding) && start + (labels - 1) * pitch + size <= page + kRounding;
+    };
+    return qint64(p.across) * p.down <= 32767 && fits(p.across, p.pitchAcross, p.labelWidth, p.left, p.pageWidth)
+        && fits(p.down, p.pitchDown, p.labelHeight, p.top, p.pageHeight);
+}
+
+// The geometry of a template holding one rectangle label in one whole grid; nullopt for any
+// other.
 std::optional<LabelProduct> geometryOf(const pugi::xml_node& tmpl)
 {
     const auto page = pageSize(attribute(tmpl, "size"));
@@ -69,15 +89,15 @@ std::optional<LabelProduct> geometryOf(const pugi::xml_node& tmpl)
     if (!page || !label || std::distance(label.children("Layout").begin(), label.children("Layout").end()) != 1)
         return std::nullopt;
     const pugi::xml_node layout = label.child("Layout");
+    LabelProduct product;
+    product.across = count(layout, "nx");
+    product.down = count(layout, "ny");
     const auto width = length(label, "width");
     const auto height = length(label, "height");
     const auto left = length(layout, "x0");
     const auto top = length(layout, "y0");
-    const auto pitchAcross = length(layout, "dx");
-    const auto pitchDown = length(layout, "dy");
-    LabelProduct product;
-    product.across = count(layout, "nx");
-    product.down = count(layout, "ny");
+    const auto pitchAcross = pitch(layout, "dx", product.across);
+    const auto pitchDown = pitch(layout, "dy", product.down);
     if (!width || !height || !left || !top || !pitchAcross || !pitchDown || *width <= 0 || *height <= 0
         || product.across < 1 || product.down < 1)
         return std::nullopt;
@@ -90,7 +110,7 @@ std::optional<LabelProduct> geometryOf(const pugi::xml_node& tmpl)
     product.pitchAcross = *pitchAcross;
     product.pitchDown = *pitchDown;
     product.description = attribute(tmpl, "_description");
-    return product;
+    return whole(product) ? std::optional(product) : std::nullopt;
 }
 
 struct Equal {
@@ -135,13 +155,18 @@ QList<LabelProduct> readLabelProducts(const QString& folder)
     const QDir dir(folder);
     for (const QString& file : dir.entryList({u"*-templates.xml"_s}, QDir::Files, QDir::Name))
         readFile(dir.filePath(file), products, equals);
-    for (const Equal& equal : equals) {
-        const auto original = products.constFind(equal.brand + u' ' + equal.of);
-        if (original == products.cend() || products.contains(equal.brand + u' ' + equal.part))
-            continue;
-        LabelProduct product = *original;
-        product.part = equal.part;
-        products.insert(product.name(), product);
+    // An equal may name another equal: resolve until a pass finds nothing more.
+    for (bool found = true; found;) {
+        found = false;
+        for (const Equal& equal : equals) {
+            const auto original = products.constFind(equal.brand + u' ' + equal.of);
+            if (original == products.cend() || products.contains(equal.brand + u' ' + equal.part))
+                continue;
+            LabelProduct product = *original;
+            product.part = equal.part;
+            products.insert(product.name(), product);
+            found = true;
+        }
     }
     QList<LabelProduct> sorted = products.values();
     QCollator collator{QLocale(QLocale::English)};

@@ -34,10 +34,12 @@ struct LabelProduct {
 
 // The products of the label templates in folder (every "*-templates.xml" file, in the format of
 // the gLabels program), sorted by brand and part. Only rectangle labels laid out in one grid on
-// A4 or US Letter are taken; a template that is not one, lacks a length or a count, or holds
-// one that is not a positive length is skipped, and so is a file that is not XML. A template
-// that names another of its brand as its equal ("equiv") takes that one's geometry under its own
-// part. Lengths may be given in mm, cm, in, pc or pt (a bare number is in points).
+// A4 or US Letter are taken; a template that is not one, lacks a length or a count (a pitch may
+// be left out where the grid has one label that way), holds a length that is not positive, lays
+// its labels over one another or off the page, or holds more than 32767 labels is skipped, and
+// so is a file that is not XML. A template that names another of its brand as its equal
+// ("equiv", also through further equals) takes that one's geometry under its own part. Lengths
+// may be given in mm, cm, in, pc or pt (a bare number is in points).
 QList<LabelProduct> readLabelProducts(const QString& folder);
 
 // Where the installed templates are: the folder PELMAR_LABEL_TEMPLATES names, else the one the

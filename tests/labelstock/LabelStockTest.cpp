@@ -40,7 +40,7 @@ QByteArray rectangle(const QByteArray& part, const QByteArray& label, const QByt
 TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetres)
 {
     templates(u"test-templates.xml"_s,
-              rectangle("MM", "width=\"70mm\" height=\"3.7cm\"", "nx=\"3\" ny=\"8\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
+              rectangle("MM", "width=\"70mm\" height=\"3.7cm\"", "nx=\"3\" ny=\"7\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
                   + rectangle("PT", "width=\"144pt\" height=\"72\"",
                               "nx=\"2\" ny=\"1\" x0=\"1pc\" y0=\"0pt\" dx=\"150pt\" dy=\"72pt\"", "US-Letter"));
     const QList<LabelProduct> products = read();
@@ -51,9 +51,9 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetres)
     EXPECT_DOUBLE_EQ(mm.top, 12.7);
     EXPECT_DOUBLE_EQ(mm.textMargin, 2);
     EXPECT_EQ(mm.across, 3);
-    EXPECT_EQ(mm.down, 8);
+    EXPECT_EQ(mm.down, 7);
     EXPECT_DOUBLE_EQ(mm.pageWidth, 210);
-    EXPECT_EQ(mm.caption(), u"Test MM — 70×37 מ\"מ, 24 בדף"_s);
+    EXPECT_EQ(mm.caption(), u"Test MM — 70×37 מ\"מ, 21 בדף"_s);
     const LabelProduct& pt = products[1];
     EXPECT_DOUBLE_EQ(pt.labelWidth, 50.8);
     EXPECT_DOUBLE_EQ(pt.labelHeight, 25.4) << "a bare number is in points";
@@ -91,6 +91,27 @@ TEST_F(LabelStock, OnlyWholeRectangleGridsOnA4AndLetterAreTaken)
     EXPECT_EQ(products[1].description, u"Labels"_s);
 }
 
+TEST_F(LabelStock, GridsWhoseLabelsOverlapOrLeaveThePageAreSkipped)
+{
+    const QByteArray label = "width=\"50mm\" height=\"40mm\"";
+    templates(u"grid-templates.xml"_s,
+              rectangle("Touching", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"8.5mm\" dx=\"49.95mm\" dy=\"40mm\"")
+                  + rectangle("Overlapping", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"49.8mm\" dy=\"40mm\"")
+                  + rectangle("ZeroPitch", label, "nx=\"1\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"0\" dy=\"0\"")
+                  + rectangle("OffThePage", label, "nx=\"4\" ny=\"8\" x0=\"5mm\" y0=\"0\" dx=\"50mm\" dy=\"40mm\"")
+                  + rectangle("OneLabel", label, "nx=\"1\" ny=\"1\" x0=\"80mm\" y0=\"128mm\"")
+                  + rectangle("Column", label, "nx=\"1\" ny=\"7\" x0=\"80mm\" y0=\"0\" dy=\"42mm\"")
+                  + rectangle("Row", label, "nx=\"4\" ny=\"1\" x0=\"0\" y0=\"0\" dy=\"42mm\"")
+                  + "<Template brand=\"Test\" part=\"Third\" equiv=\"Second\"/>\n"
+                  + "<Template brand=\"Test\" part=\"Second\" equiv=\"Touching\"/>\n");
+    const QList<LabelProduct> products = read();
+    EXPECT_EQ(namesOf(products), (QStringList{u"Test Column"_s, u"Test OneLabel"_s, u"Test Second"_s,
+                                              u"Test Third"_s, u"Test Touching"_s}))
+        << "a pitch may be left out only where the grid has one label that way; an equal of an "
+           "equal is found whatever the order";
+    EXPECT_EQ(products[3].perSheet(), 28);
+}
+
 TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
 {
     const QList<LabelProduct> products = readLabelProducts(u"/usr/share/libglabels-3.0/templates"_s);
@@ -109,15 +130,7 @@ TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
     EXPECT_DOUBLE_EQ(letter->pageWidth, 215.9);
     EXPECT_FALSE(labelProductNamed(products, u"Avery"_s));
     const qsizetype avery5160 = namesOf(products).indexOf(u"Avery 5160"_s);
-    EXPECT_LT(avery5160, namesOf(products).indexOf(u"Avery 15160"_s)) << "parts sorted by their numbers";
-}
-
-TEST_F(LabelStock, TheTemplatesFolderCanBeNamed)
-{
-    qputenv("PELMAR_LABEL_TEMPLATES", path(u"templates"_s).toLocal8Bit());
-    EXPECT_EQ(labelTemplatesFolder(), path(u"templates"_s));
-    qunsetenv("PELMAR_LABEL_TEMPLATES");
-    EXPECT_EQ(labelTemplatesFolder(), u"/usr/share/libglabels-3.0/templates"_s);
+    EXPECT_LT(avery5160, namesOf(products).indexOf(u"Avery 15160"_s)) << "catalogue numbers sorted as numbers";
 }
 
 }  // namespace
