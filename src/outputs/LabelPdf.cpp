@@ -2,9 +2,10 @@
 
 #include "common/Failure.h"
 #include "common/PrivateFiles.h"
+#include "common/UserText.h"
+#include "db/Recordset.h"
 #include "labelstock/LabelStock.h"
 #include "options/MailingOptions.h"
-#include "db/Recordset.h"
 #include "outputs/LabelComposer.h"
 
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTextOption>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -24,7 +26,7 @@ namespace pelmar {
 namespace {
 
 constexpr int kDotsPerInch = 1200;
-constexpr double kMinimumTextMargin = 1.0;  // millimetres, as the HTML sheet's cell padding
+constexpr double kMinimumTextMargin = 1.0;  // millimetres kept free inside a label without a margin of its own
 
 double dots(double millimetres)
 {
@@ -42,30 +44,48 @@ class AtomicDevice : public QIODevice {
 public:
     explicit AtomicDevice(const QString& path) : file_(path) { open(QIODevice::WriteOnly); }
 
-    void commit()
+    // Puts the file in place once the writer has finished whole; throws the failure that
+    // stopped it otherwise.
+    void commit(bool finished)
     {
+        flush();
         if (failure_)
             throw *failure_;
+        if (!finished)
+            throw Failure(u"לא ניתן להשלים את קובץ ה-PDF %1."_s.arg(isolated(file_.path())));
         file_.commit();
     }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
+    // The writer writes in small pieces: they go to the file a buffer at a time.
     qint64 writeData(const char* data, qint64 size) override
     {
         if (failure_)
             return -1;
-        try {
-            file_.write(QByteArray::fromRawData(data, size));
-            return size;
-        } catch (const Failure& failure) {
-            failure_ = failure;
-            return -1;
-        }
+        buffer_.append(data, size);
+        if (buffer_.size() >= kBufferSize)
+            flush();
+        return failure_ ? -1 : size;
     }
 
 private:
+    static constexpr qsizetype kBufferSize = 1 << 16;
+
+    void flush()
+    {
+        if (failure_ || buffer_.isEmpty())
+            return;
+        try {
+            file_.write(buffer_);
+            buffer_.clear();
+        } catch (const Failure& failure) {
+            failure_ = failure;
+        }
+    }
+
     AtomicFile file_;
+    QByteArray buffer_;
     std::optional<Failure> failure_;
 };
 
@@ -84,7 +104,8 @@ QFont fontOf(const LabelDefRec& style)
 struct DrawnLine {
     QString text;
     int style;  // the label line whose style it takes
-    double width;
+    double width;  // on one line
+    double height = 0;  // wrapped to the label's width
 };
 
 // Draws the labels of a sheet; one per cell that holds one.
@@ -98,37 +119,46 @@ public:
             metrics_.emplace_back(fonts_[line], &writer);
             shown_[line] = styles[line].FontSize > 0;  // a size of 0 shows nothing on the sheet either
         }
-        const double margin = std::max(geometry.textMargin, kMinimumTextMargin);
-        for (const QRectF& label : geometry.labels)
+        for (const QRectF& label : geometry.labels) {
+            // A margin too wide for a small label is cut to a quarter of its width or height, so
+            // that half of the label is left for the text.
+            const double margin = std::min({std::max(geometry.textMargin, kMinimumTextMargin), label.width() / 4,
+                                            label.height() / 4});
             areas_.append(dots(label.adjusted(margin, margin, -margin, -margin)));
+        }
     }
 
     bool finish() { return painter_.end(); }
 
+    // Draws a label into its rectangle: a block as wide as its widest line (at most the label's
+    // width; a longer line wraps between words, as a browser wraps it), centred as the sheet
+    // centres its table, from the top when it is taller than the label, clipped to the label.
     void draw(int position, const QList<LabelText>& lines, bool rightToLeft)
     {
         const QRectF& area = areas_.at(position - 1);
         layOut(lines);
         double width = 0;
-        double height = 0;
-        for (const DrawnLine& line : drawn_) {
+        for (const DrawnLine& line : drawn_)
             width = std::max(width, line.width);
-            height += metrics_[line.style].lineSpacing();
-        }
-        // A block as wide as its widest line, centred in the label as the sheet centres its table.
         width = std::min(width, area.width());
-        double y = area.top() + (area.height() - height) / 2;
+        double height = 0;
+        for (DrawnLine& line : drawn_) {
+            line.height = line.width <= width
+                ? metrics_[line.style].lineSpacing()
+                : metrics_[line.style].boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, line.text).height();
+            height += line.height;
+        }
+        double y = area.top() + std::max(0.0, (area.height() - height) / 2);
         const double left = area.left() + (area.width() - width) / 2;
         QTextOption option((rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
         option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setWrapMode(QTextOption::NoWrap);
+        option.setWrapMode(QTextOption::WordWrap);
         painter_.save();
         painter_.setClipRect(area);
         for (const DrawnLine& line : drawn_) {
-            const double lineHeight = metrics_[line.style].lineSpacing();
             painter_.setFont(fonts_[line.style]);
-            painter_.drawText(QRectF(left, y, width, lineHeight), line.text, option);
-            y += lineHeight;
+            painter_.drawText(QRectF(left, y, width, line.height), line.text, option);
+            y += line.height;
         }
         painter_.restore();
     }
@@ -171,14 +201,14 @@ LabelGeometry LabelGeometry::of(const LabelProduct& product)
 
 LabelGeometry LabelGeometry::evenA4(int rows, int cols)
 {
-    LabelGeometry geometry{{210.0, 297.0}, {}, 0};
-    const double width = 210.0 / cols;
-    const double height = 297.0 / rows;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = cols - 1; column >= 0; --column)
-            geometry.labels.append({column * width, row * height, width, height});
-    }
-    return geometry;
+    LabelProduct page;
+    page.pageWidth = 210.0;
+    page.pageHeight = 297.0;
+    page.across = cols;
+    page.down = rows;
+    page.labelWidth = page.pitchAcross = page.pageWidth / cols;
+    page.labelHeight = page.pitchDown = page.pageHeight / rows;
+    return of(page);
 }
 
 QString pdfFontFamily(unsigned char font)
@@ -215,8 +245,7 @@ void writeLabelPdf(const QString& path, const MailingOptions& options, const Lab
             }
         }
     }
-    painter.finish();
-    device.commit();
+    device.commit(painter.finish());
 }
 
 }  // namespace pelmar

@@ -29,8 +29,9 @@ struct LabelGeometry {
 QString pdfFontFamily(unsigned char font);
 
 // Writes the labels of the run as a PDF file: the labels, lines, styles, start position and copies
-// of the HTML sheet, each label drawn into its rectangle of the geometry (vertically centred, the
-// lines aligned and directed as on the sheet, each clipped to its label), page by page. Two
+// of the HTML sheet, each label drawn into its rectangle of the geometry (centred, the lines
+// aligned and directed as on the sheet, a line too long wrapped between words, everything
+// clipped to its label), page by page. Two
 // forward passes over the recipients as for the HTML sheet; no page is held once drawn. When
 // either statement returns no row the file has one empty page. Needs a QGuiApplication.
 // Throws Failure on a database or file failure; the earlier file then stays as it was.

@@ -4,7 +4,6 @@
 #include "cli/CommandLineCompany.h"
 #include "labelstock/LabelStock.h"
 
-#include <QLibraryInfo>
 #include <QMap>
 #include <QRectF>
 #include <QRegularExpression>
@@ -70,10 +69,7 @@ protected:
     // other commands must do without.
     ProgramResult draw(QStringList arguments)
     {
-        QProcessEnvironment plugins;
-        plugins.insert(u"QT_QPA_PLATFORM_PLUGIN_PATH"_s,
-                       QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
-        return pelmar(QStringList{u"labels"_s, u"--pdf"_s, pdf()} + arguments, plugins);
+        return pelmar(QStringList{u"labels"_s, u"--pdf"_s, pdf()} + arguments, drawingEnvironment());
     }
 
     QString pdf() const { return path(u"sheet.pdf"_s); }
@@ -122,7 +118,13 @@ protected:
         return outside;
     }
 
-    const LabelProduct avery = *labelProductNamed(installedLabelProducts(), u"Avery L7160"_s);
+    void SetUp() override
+    {
+        CommandLineTest::SetUp();
+        ASSERT_TRUE(labelProductNamed(installedLabelProducts(), u"Avery L7160"_s)) << "glabels-data is installed";
+    }
+
+    const LabelProduct avery = labelProductNamed(installedLabelProducts(), u"Avery L7160"_s).value_or(LabelProduct{});
 };
 
 TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPage)
@@ -139,6 +141,24 @@ TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPage)
         expected << u"C%1 %2/%3"_s.arg(label / 5 + 1).arg(label / 21 + 1).arg(label % 21 + 1);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(codePlaces(rectanglesOf(avery)), expected);
+}
+
+TEST_F(LabelPdf, ALineTooLongForItsLabelWrapsBetweenWords)
+{
+    store->setValue(u"Pelmar"_s, u"LabelDef11"_s, u"FixedText"_s, u"one two three four five six"_s);
+    store->setValue(u"Pelmar"_s, u"LabelDef11"_s, u"FontSize"_s, u"24"_s);
+    const ProgramResult result = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--card"_s, u"C2"_s, u"--set"_s,
+                                       u"ChkTitle_11=1"_s});
+    ASSERT_EQ(result.exit, 0) << result.err.toStdString();
+    QStringList words;
+    QSet<int> lines;
+    for (const Word& word : wordsOf(pdf()).value(0)) {
+        EXPECT_TRUE(rectanglesOf(avery).first().contains(word.box)) << word.text.toStdString();
+        words << word.text;
+        lines.insert(qRound(word.box.top()));
+    }
+    EXPECT_EQ(words.mid(0, 6), (QStringList{u"one"_s, u"two"_s, u"three"_s, u"four"_s, u"five"_s, u"six"_s}));
+    EXPECT_GE(lines.size(), 3) << "the fixed text on two lines or more, then the code and the city";
 }
 
 TEST_F(LabelPdf, ALabelTooLargeForItsRectangleIsClippedToIt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,6 +32,16 @@ inline QProcessEnvironment programEnvironment(const QString& folder, const QProc
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
     return environment;
+}
+
+// What a command that draws (labels --pdf) needs besides: Qt's platform plugins, for the offscreen
+// one it starts on.
+inline QProcessEnvironment drawingEnvironment()
+{
+    QProcessEnvironment plugins;
+    plugins.insert(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"),
+                   QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return plugins;
 }
 
 // Runs the program with the arguments in programEnvironment(folder, extra).

@@ -113,16 +113,17 @@ TEST_F(WholeOutputs, AFullDiskLeavesTheEarlierSheetAndSaysSo)
     if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k") != 0)
         GTEST_SKIP() << "this machine does not allow mounting a small file system: " << std::strerror(errno);
     company(20000);
-    const QString sheet = disk + u"/sheet.htm"_s;
-    writeFile(sheet, "the earlier sheet");
-    const ProgramResult run = runProgram(folder(), {u"labels"_s, u"-o"_s, sheet});
-    const QStringList left = filesOf(disk);
-    const QByteArray kept = readFile(sheet);
+    for (const QString& option : {u"-o"_s, u"--pdf"_s}) {
+        const QString sheet = disk + (option == u"-o"_s ? u"/sheet.htm"_s : u"/sheet.pdf"_s);
+        writeFile(sheet, "the earlier sheet");
+        const ProgramResult run = runProgram(folder(), {u"labels"_s, option, sheet}, drawingEnvironment());
+        EXPECT_EQ(run.exit, 1) << option.toStdString();
+        EXPECT_TRUE(run.err.contains(u"No space left on device"_s)) << run.err.toStdString();
+        EXPECT_EQ(readFile(sheet), "the earlier sheet") << option.toStdString();
+        QFile::remove(sheet);
+        EXPECT_EQ(filesOf(disk), QStringList()) << option.toStdString() << ": no temporary file is left";
+    }
     ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.contains(u"No space left on device"_s)) << run.err.toStdString();
-    EXPECT_EQ(kept, "the earlier sheet");
-    EXPECT_EQ(left, QStringList{u"sheet.htm"_s});
 }
 
 }  // namespace
