@@ -8,6 +8,7 @@
 #include "outputs/LabelComposer.h"
 #include "outputs/RunParameters.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -134,7 +135,8 @@ std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, 
     const qint64 count = countRecipients(*counting, queries);
     counting->close();
 
-    const qint64 positions = qint64(layout.copies) * (layout.start + count - 1);
+    // A start before the first position blanks nothing; counting from it would leave pages out.
+    const qint64 positions = qint64(layout.copies) * (std::max(layout.start, 1) + count - 1);
     LabelRecipients recipients{queries.client.open(queries.labels, queries.connString),
                                positions / perPage + (positions % perPage != 0 ? 1 : 0)};
     if (recipients.rows->eof())

@@ -52,7 +52,8 @@ struct LabelRecipients {
 
 // Counts the recipients (those the selection filter passes) and opens the labels' statement;
 // nullopt when either statement returns no row. Pages = copies × (start + count − 1) positions
-// over perPage cells, rounded up. Throws Failure on a database failure.
+// over perPage cells, rounded up, a start below 1 counting as 1 (it leaves no cell blank, and
+// counting from it would leave recipients out). Throws Failure on a database failure.
 std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout,
                                                     int perPage);
 

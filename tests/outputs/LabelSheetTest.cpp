@@ -155,6 +155,12 @@ TEST_F(LabelSheet, TheStartPositionLeavesCellsOfTheFirstPageBlank)
     EXPECT_EQ(beyond.mid(0, 6), QStringList(6, u"-"_s));
     EXPECT_EQ(beyond.mid(6),
               (QStringList{u"קוד: C1"_s, u"Code: C2"_s, u"קוד: C3"_s, u"Code: C4"_s, u"קוד: C5"_s, u"-"_s}));
+
+    options.startFrom = u"-3"_s;
+    options.copies = u"2"_s;
+    const QStringList early = cells(sheet());
+    ASSERT_EQ(early.size(), 12) << "a start below 1 blanks nothing and leaves no recipient out";
+    EXPECT_EQ(early.mid(8), (QStringList{u"קוד: C5"_s, u"קוד: C5"_s, u"-"_s, u"-"_s}));
 }
 
 TEST_F(LabelSheet, CopiesFillConsecutiveCellsAndZeroCopiesWriteNoPage)
