@@ -218,9 +218,11 @@ TEST_F(LabelPdf, StylesDrawWithAHebrewFontOfTheirKind)
 {
     store->setValue(u"Pelmar"_s, u"LabelDef1"_s, u"Font"_s, u"1"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef2"_s, u"Font"_s, u"2"_s);
+    store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontWeight"_s, u"1"_s);
+    store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontItalic"_s, u"1"_s);
     ASSERT_EQ(draw({u"--set"_s, u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s}).exit, 0);
     const QString fonts = runTool(u"pdffonts"_s, {pdf()});
-    EXPECT_TRUE(fonts.contains(u"LiberationSans"_s)) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(u"LiberationSans-BoldItalic"_s)) << "line 0: bolder and italic; " << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"DavidCLM"_s)) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"MiriamCLM"_s)) << fonts.toStdString();
 }
