@@ -142,7 +142,8 @@ int runCommand(const CommandLine& line)
         if (line.command == u"sql"_s)
             printStatement(line, options, state, database);
         else
-            runOutput(*outputNamed(line.command, line.fileOption), line, options, state, {messages, browser, files, store, database});
+            runOutput(*outputNamed(line.command, line.fileOption), line, options, state,
+                      {messages, browser, files, store, database});
     } catch (const Failure& failure) {
         messages.critical(u"תקלה"_s, failure.description());
     }

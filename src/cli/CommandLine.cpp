@@ -126,11 +126,11 @@ private:
 
     void option(CommandLine& line, const QString& word)
     {
-        if (word == u"-o"_s || word == u"--output"_s || isFileOption(word)) {
+        if (const bool fileOption = isFileOption(word); fileOption || word == u"-o"_s || word == u"--output"_s) {
             if (!line.output.isEmpty())
                 throw UsageError(u"the file to write is named twice (%1)"_s.arg(word));
             line.output = value(word);
-            if (isFileOption(word))
+            if (fileOption)
                 line.fileOption = word;
         } else if (word == u"--open"_s) {
             line.open = true;

@@ -61,10 +61,10 @@ void OptionsBinder::follow(const Bound& bound)
     // A tag changes only through the control's own handler, which writes the options itself.
 }
 
-// A list whose entries hold the stored texts (the label products): the entry holding the text,
-// or one added for a text the list lacks (a product no longer installed), so that it is kept.
 namespace {
 
+// A list whose entries hold the stored texts (the label products): the entry holding the text,
+// or one added for a text the list lacks (a product no longer installed), so that it is kept.
 void chooseData(QComboBox& combo, const QString& text)
 {
     int index = combo.findData(text);

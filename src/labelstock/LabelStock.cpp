@@ -2,14 +2,13 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QLocale>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
-
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <pugixml.hpp>
 
 using namespace Qt::StringLiterals;
 

@@ -111,8 +111,7 @@ struct DrawnLine {
 // Draws the labels of a sheet; one per cell that holds one.
 class LabelPainter {
 public:
-    LabelPainter(QPdfWriter& writer, const LabelDefTable& styles, const LabelGeometry& geometry)
-        : painter_(&writer)
+    LabelPainter(QPdfWriter& writer, const LabelDefTable& styles, const LabelGeometry& geometry) : painter_(&writer)
     {
         for (int line = 0; line < 13; ++line) {
             fonts_[line] = fontOf(styles[line]);
@@ -122,8 +121,8 @@ public:
         for (const QRectF& label : geometry.labels) {
             // A margin too wide for a small label is cut to a quarter of its width or height, so
             // that half of the label is left for the text.
-            const double margin = std::min({std::max(geometry.textMargin, kMinimumTextMargin), label.width() / 4,
-                                            label.height() / 4});
+            const double margin
+                = std::min({std::max(geometry.textMargin, kMinimumTextMargin), label.width() / 4, label.height() / 4});
             areas_.append(dots(label.adjusted(margin, margin, -margin, -margin)));
         }
     }

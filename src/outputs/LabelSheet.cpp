@@ -126,8 +126,7 @@ QString cellSizeText(int cells)
     return u"%1.%2"_s.arg(tenths / 10, 2, 10, QChar(u'0')).arg(tenths % 10);
 }
 
-std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout,
-                                                    int perPage)
+std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout, int perPage)
 {
     auto counting = queries.client.open(queries.counting, queries.connString);
     if (counting->eof())

@@ -54,8 +54,7 @@ struct LabelRecipients {
 // nullopt when either statement returns no row. Pages = copies × (start + count − 1) positions
 // over perPage cells, rounded up, a start below 1 counting as 1 (it leaves no cell blank, and
 // counting from it would leave recipients out). Throws Failure on a database failure.
-std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout,
-                                                    int perPage);
+std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout, int perPage);
 
 // The walk over the cells of a sheet, page by page and position by position (1 is the top
 // right-hand cell): which cells stay blank and which hold the current recipient, each recipient

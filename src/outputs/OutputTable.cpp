@@ -40,8 +40,8 @@ public:
         : Output({.name = u"labels"_s,
                   .question = u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s,
                   .commandLine = {u"labels --pdf FILE [--open]"_s,
-                                  u"the label sheet as PDF, on the label product of cmbLabelStock"_s,
-                                  Argument::None, false, u"--pdf"_s, true}})
+                                  u"the label sheet as PDF, on the label product of cmbLabelStock"_s, Argument::None,
+                                  false, u"--pdf"_s, true}})
     {}
 
 private:

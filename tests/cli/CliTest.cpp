@@ -21,7 +21,6 @@ namespace {
 
 using Result = ProgramResult;
 
-
 TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatform)
 {
     for (const Output* output : outputTable()) {

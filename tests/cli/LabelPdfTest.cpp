@@ -102,8 +102,9 @@ protected:
     // rectangle.
     int inkOutside(const QRectF& rectangle)
     {
-        runTool(u"pdftoppm"_s, {u"-r"_s, u"36"_s, u"-gray"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, pdf(),
-                                path(u"page"_s)});
+        runTool(
+            u"pdftoppm"_s,
+            {u"-r"_s, u"36"_s, u"-gray"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, pdf(), path(u"page"_s)});
         const QByteArray image = readFile(path(u"page.pgm"_s));
         const QList<QByteArray> header = image.left(20).split('\n');  // "P5", "W H", "255"
         const int width = header.value(1).split(' ').value(0).toInt();
@@ -147,8 +148,8 @@ TEST_F(LabelPdf, ALineTooLongForItsLabelWrapsBetweenWords)
 {
     store->setValue(u"Pelmar"_s, u"LabelDef11"_s, u"FixedText"_s, u"one two three four five six"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef11"_s, u"FontSize"_s, u"24"_s);
-    const ProgramResult result = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--card"_s, u"C2"_s, u"--set"_s,
-                                       u"ChkTitle_11=1"_s});
+    const ProgramResult result
+        = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--card"_s, u"C2"_s, u"--set"_s, u"ChkTitle_11=1"_s});
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     QStringList words;
     QSet<int> lines;
@@ -173,8 +174,8 @@ TEST_F(LabelPdf, ALabelTooLargeForItsRectangleIsClippedToIt)
 
 TEST_F(LabelPdf, TheStartPositionAndTheCopiesPlaceTheLabelsAsOnTheHtmlSheet)
 {
-    const ProgramResult result
-        = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"txtCopies=2"_s, u"--set"_s, u"txtStartFrom=5"_s});
+    const ProgramResult result = draw(
+        {u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"txtCopies=2"_s, u"--set"_s, u"txtStartFrom=5"_s});
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(codePlaces(rectanglesOf(avery)),
               (QStringList{u"C1 1/5"_s, u"C1 1/6"_s, u"C2 1/7"_s, u"C2 1/8"_s, u"C3 1/10"_s, u"C3 1/9"_s, u"C4 1/11"_s,
@@ -184,8 +185,8 @@ TEST_F(LabelPdf, TheStartPositionAndTheCopiesPlaceTheLabelsAsOnTheHtmlSheet)
 
 TEST_F(LabelPdf, HebrewIsDrawnRightToLeftAndReadsInItsOwnOrder)
 {
-    const ProgramResult result
-        = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s});
+    const ProgramResult result = draw(
+        {u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s});
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     const QString text = runTool(u"pdftotext"_s, {pdf(), u"-"_s});
     EXPECT_TRUE(text.contains(u"לכבוד"_s)) << text.toStdString();
@@ -243,7 +244,8 @@ TEST_F(LabelPdf, AProductThatIsNotInstalledIsNamedAndNothingIsWritten)
     writeFile(pdf(), "earlier");
     const ProgramResult result = draw({u"--set"_s, u"cmbLabelStock=Nobody X1"_s});
     EXPECT_EQ(result.exit, 1);
-    EXPECT_TRUE(result.err.contains(u"Nobody X1"_s) && result.err.contains(u"glabels-data"_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u"Nobody X1"_s) && result.err.contains(u"glabels-data"_s))
+        << result.err.toStdString();
     EXPECT_EQ(readFile(pdf()), QByteArray("earlier"));
 }
 

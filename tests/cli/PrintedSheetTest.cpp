@@ -42,17 +42,17 @@ QList<QStringList> codePositions(const QString& pdf)
 TEST_F(CommandLineTest, EveryPageOfTheSheetPrintsOnAPageOfItsOwnWithTheLabelsWhereTheFirstHasThem)
 {
     const QString sheet = path(u"sheet.htm"_s);
-    const ProgramResult written = pelmar({u"labels"_s, u"-o"_s, sheet, u"--card"_s, u"C2"_s, u"--set"_s, u"txtRows=8"_s,
-                                          u"--set"_s, u"txtCols=3"_s, u"--set"_s, u"txtCopies=50"_s, u"--set"_s,
-                                          u"ChkTitle_5=0"_s});
+    const ProgramResult written
+        = pelmar({u"labels"_s, u"-o"_s, sheet, u"--card"_s, u"C2"_s, u"--set"_s, u"txtRows=8"_s, u"--set"_s,
+                  u"txtCols=3"_s, u"--set"_s, u"txtCopies=50"_s, u"--set"_s, u"ChkTitle_5=0"_s});
     ASSERT_EQ(written.exit, 0) << written.err.toStdString();
 
     const QString pdf = path(u"printed.pdf"_s);
     QTemporaryDir profile;
     QProcess chromium;
-    chromium.start(u"chromium"_s, {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--no-pdf-header-footer"_s,
-                                   u"--user-data-dir="_s + profile.path(), u"--print-to-pdf="_s + pdf,
-                                   u"file://"_s + sheet});
+    chromium.start(u"chromium"_s,
+                   {u"--headless"_s, u"--no-sandbox"_s, u"--disable-gpu"_s, u"--no-pdf-header-footer"_s,
+                    u"--user-data-dir="_s + profile.path(), u"--print-to-pdf="_s + pdf, u"file://"_s + sheet});
     ASSERT_TRUE(chromium.waitForFinished(120000));
     ASSERT_TRUE(QFile::exists(pdf)) << chromium.readAllStandardError().toStdString();
 

@@ -67,9 +67,11 @@ TEST_F(LabelStockPage, TheStoredProductIsShownAndOneNoLongerInstalledIsKept)
 TEST_F(LabelStockPage, ThePdfButtonAsksThenDrawsTheSheetAndShowsIt)
 {
     std::unique_ptr<Engine> engine = makeSqliteEngine();
-    engine->createDatabase(u"pdf"_s, handMadeCompany(900000, {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"P1"_s},
-                                                                                      {u"CardName"_s, u"פלמר"_s},
-                                                                                      {u"CardType"_s, u"C"_s}})}));
+    engine->createDatabase(
+        u"pdf"_s,
+        handMadeCompany(
+            900000,
+            {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"P1"_s}, {u"CardName"_s, u"פלמר"_s}, {u"CardType"_s, u"C"_s}})}));
     for (const auto& [key, value] :
          {std::pair{u"ConnServer"_s, engine->server()}, std::pair{u"ConnUID"_s, engine->user()},
           std::pair{u"ConnDataBase"_s, u"pdf"_s}, std::pair{u"UseTitle1"_s, u"1"_s}})

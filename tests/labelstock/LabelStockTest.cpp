@@ -14,7 +14,8 @@ protected:
     void templates(const QString& name, const QByteArray& body)
     {
         QDir().mkpath(path(u"templates"_s));
-        fileWith(u"templates/"_s + name, "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + body + "</Glabels-templates>\n");
+        fileWith(u"templates/"_s + name,
+                 "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + body + "</Glabels-templates>\n");
     }
 
     QList<LabelProduct> read() { return readLabelProducts(path(u"templates"_s)); }
@@ -40,7 +41,8 @@ QByteArray rectangle(const QByteArray& part, const QByteArray& label, const QByt
 TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetres)
 {
     templates(u"test-templates.xml"_s,
-              rectangle("MM", "width=\"70mm\" height=\"3.7cm\"", "nx=\"3\" ny=\"7\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
+              rectangle("MM", "width=\"70mm\" height=\"3.7cm\"",
+                        "nx=\"3\" ny=\"7\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
                   + rectangle("PT", "width=\"144pt\" height=\"72\"",
                               "nx=\"2\" ny=\"1\" x0=\"1pc\" y0=\"0pt\" dx=\"150pt\" dy=\"72pt\"", "US-Letter"));
     const QList<LabelProduct> products = read();
@@ -67,8 +69,7 @@ TEST_F(LabelStock, OnlyWholeRectangleGridsOnA4AndLetterAreTaken)
     const QByteArray grid = "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"";
     const QByteArray label = "width=\"50mm\" height=\"50mm\"";
     templates(u"a-templates.xml"_s,
-              rectangle("Good", label, grid)
-                  + rectangle("NoWidth", "height=\"50mm\"", grid)
+              rectangle("Good", label, grid) + rectangle("NoWidth", "height=\"50mm\"", grid)
                   + rectangle("NoPitch", label, "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dy=\"50mm\"")
                   + rectangle("Unitless", "width=\"fifty\" height=\"50mm\"", grid)
                   + rectangle("Zero", "width=\"0mm\" height=\"50mm\"", grid)
@@ -105,8 +106,9 @@ TEST_F(LabelStock, GridsWhoseLabelsOverlapOrLeaveThePageAreSkipped)
                   + "<Template brand=\"Test\" part=\"Third\" equiv=\"Second\"/>\n"
                   + "<Template brand=\"Test\" part=\"Second\" equiv=\"Touching\"/>\n");
     const QList<LabelProduct> products = read();
-    EXPECT_EQ(namesOf(products), (QStringList{u"Test Column"_s, u"Test OneLabel"_s, u"Test Second"_s,
-                                              u"Test Third"_s, u"Test Touching"_s}))
+    EXPECT_EQ(
+        namesOf(products),
+        (QStringList{u"Test Column"_s, u"Test OneLabel"_s, u"Test Second"_s, u"Test Third"_s, u"Test Touching"_s}))
         << "a pitch may be left out only where the grid has one label that way; an equal of an "
            "equal is found whatever the order";
     EXPECT_EQ(products[3].perSheet(), 28);
