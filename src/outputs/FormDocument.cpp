@@ -1,0 +1,301 @@
+#include "outputs/FormDocument.h"
+
+#include "common/Failure.h"
+#include "common/PrivateFiles.h"
+#include "common/UserText.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+const char* const kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char* const kOfficeDocumentType = "/officeDocument";
+
+// Whitespace-only text is content in a Word document (a blank result, a space between words).
+constexpr unsigned kParseFlags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_wconv_attribute;
+
+[[noreturn]] void notADocument(const QString& path, const QString& reason)
+{
+    throw Failure(u"לא ניתן לפתוח את מסמך המכתב \"%1\": %2"_s.arg(isolated(path), reason));
+}
+
+QString zipReason(zip_error_t* error)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(error));
+}
+
+// An archive read from (and written back into) bytes in memory.
+class MemoryArchive {
+public:
+    MemoryArchive(const QByteArray& bytes, const QString& path) : path_(path)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        // A copy of its own: libzip frees the data it was given once the archive is written.
+        void* copy = std::malloc(static_cast<size_t>(std::max<qsizetype>(bytes.size(), 1)));
+        if (copy)
+            std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+        source_ = copy ? zip_source_buffer_create(copy, static_cast<zip_uint64_t>(bytes.size()), 1, &error) : nullptr;
+        if (source_)
+            zip_source_keep(source_);
+        zip_ = source_ ? zip_open_from_source(source_, 0, &error) : nullptr;
+        const QString reason = zipReason(&error);
+        zip_error_fini(&error);
+        if (!zip_)
+            notADocument(path, reason);
+    }
+    ~MemoryArchive()
+    {
+        if (zip_)
+            zip_discard(zip_);
+        if (source_)
+            zip_source_free(source_);
+    }
+    MemoryArchive(const MemoryArchive&) = delete;
+    MemoryArchive& operator=(const MemoryArchive&) = delete;
+
+    // The entry's bytes; null when the package has no such entry.
+    QByteArray entry(const QString& name) const
+    {
+        const QByteArray utf8 = name.toUtf8();
+        zip_stat_t stat;
+        if (zip_stat(zip_, utf8.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return {};
+        zip_file_t* file = zip_fopen(zip_, utf8.constData(), 0);
+        if (!file)
+            notADocument(path_, QString::fromLocal8Bit(zip_strerror(zip_)));
+        QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+        const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        if (read != static_cast<zip_int64_t>(stat.size))
+            notADocument(path_, u"the part %1 cannot be read"_s.arg(name));
+        return bytes.isNull() ? QByteArray("") : bytes;
+    }
+
+    // The whole package with one entry's bytes replaced; the archive cannot be used after.
+    QByteArray withEntry(const QString& name, const QByteArray& bytes)
+    {
+        const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), 0);
+        zip_source_t* data = zip_source_buffer(zip_, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        if (index < 0 || !data || zip_file_replace(zip_, static_cast<zip_uint64_t>(index), data, 0) != 0) {
+            if (data)
+                zip_source_free(data);
+            notADocument(path_, QString::fromLocal8Bit(zip_strerror(zip_)));
+        }
+        if (zip_close(zip_) != 0)
+            notADocument(path_, QString::fromLocal8Bit(zip_strerror(zip_)));
+        zip_ = nullptr;
+        return sourceBytes();
+    }
+
+private:
+    QByteArray sourceBytes()
+    {
+        QByteArray bytes;
+        if (zip_source_open(source_) == 0) {
+            zip_source_seek(source_, 0, SEEK_END);
+            bytes.resize(static_cast<qsizetype>(zip_source_tell(source_)));
+            zip_source_seek(source_, 0, SEEK_SET);
+            const zip_int64_t read = zip_source_read(source_, bytes.data(), static_cast<zip_uint64_t>(bytes.size()));
+            zip_source_close(source_);
+            if (read == bytes.size())
+                return bytes;
+        }
+        notADocument(path_, u"the package cannot be written"_s);
+    }
+
+    QString path_;
+    zip_source_t* source_ = nullptr;
+    zip_t* zip_ = nullptr;
+};
+
+// The package's main document part, as its relationships name it.
+QString mainPartOf(const MemoryArchive& archive)
+{
+    pugi::xml_document rels;
+    const QByteArray bytes = archive.entry(u"_rels/.rels"_s);
+    if (!bytes.isNull() && rels.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()))) {
+        for (pugi::xml_node relation : rels.document_element().children()) {
+            const QString type = QString::fromUtf8(relation.attribute("Type").value());
+            if (type.endsWith(QLatin1StringView(kOfficeDocumentType)))
+                return QString::fromUtf8(relation.attribute("Target").value()).remove(QRegularExpression(u"^/"_s));
+        }
+    }
+    return u"word/document.xml"_s;
+}
+
+// The text as a Word document can hold it, line by line: line breaks split it, and characters
+// XML 1.0 does not allow (control characters, unpaired surrogates, U+FFFE, U+FFFF) are left out.
+QStringList resultLines(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u'\v', u'\n');
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        QString kept;
+        kept.reserve(line.size());
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char16_t c = line.at(i).unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+                kept += line.mid(i++, 2);
+            } else if (!QChar::isSurrogate(c) && (c >= 0x20 || c == u'\t') && c != 0xFFFE && c != 0xFFFF) {
+                kept += line.at(i);
+            }
+        }
+        line = kept;
+    }
+    return lines;
+}
+
+}  // namespace
+
+struct FormDocument::Xml {
+    pugi::xml_document document;
+    std::string prefix;  // the prefix the part gives Word's namespace, with its colon
+
+    std::string w(const char* name) const { return prefix + name; }
+    bool is(pugi::xml_node node, const char* name) const { return node.name() == w(name); }
+
+    pugi::xml_node fieldBegin(const QString& fieldName) const;
+    void replaceResult(pugi::xml_node beginRun, const QString& text) const;
+};
+
+pugi::xml_node FormDocument::Xml::fieldBegin(const QString& fieldName) const
+{
+    const std::string begin = "begin";
+    const auto matches = [&](pugi::xml_node node) {
+        if (!is(node, "fldChar") || node.attribute(w("fldCharType").c_str()).value() != begin)
+            return false;
+        const pugi::xml_node name = node.child(w("ffData").c_str()).child(w("name").c_str());
+        return QString::fromUtf8(name.attribute(w("val").c_str()).value()).compare(fieldName, Qt::CaseInsensitive) == 0;
+    };
+    return document.find_node(matches);
+}
+
+// Replaces the runs between the field's separator and its end by one run of the text, in the
+// formatting of the first result run (or of the field itself when it shows no result).
+void FormDocument::Xml::replaceResult(pugi::xml_node beginRun, const QString& text) const
+{
+    pugi::xml_node parent = beginRun.parent();
+    pugi::xml_node separateRun, endRun;
+    int depth = 0;
+    for (pugi::xml_node node = beginRun.next_sibling(); node && !endRun; node = node.next_sibling()) {
+        const std::string type = node.child(w("fldChar").c_str()).attribute(w("fldCharType").c_str()).value();
+        if (type == "begin")
+            ++depth;
+        else if (type == "end" && depth-- == 0)
+            endRun = node;
+        else if (type == "separate" && depth == 0)
+            separateRun = node;
+    }
+    if (!endRun)
+        throw Failure(u"סוף השדה אינו באותה פסקה"_s);
+    if (!separateRun) {
+        separateRun = parent.insert_child_before(w("r").c_str(), endRun);
+        separateRun.append_child(w("fldChar").c_str()).append_attribute(w("fldCharType").c_str()) = "separate";
+    }
+    pugi::xml_node format = beginRun.child(w("rPr").c_str());
+    for (pugi::xml_node node = separateRun.next_sibling(); node != endRun; node = node.next_sibling()) {
+        if (is(node, "r") && node.child(w("rPr").c_str())) {
+            format = node.child(w("rPr").c_str());
+            break;
+        }
+    }
+    pugi::xml_node run = parent.insert_child_before(w("r").c_str(), endRun);
+    if (format)
+        run.append_copy(format);
+    while (separateRun.next_sibling() != run) {
+        pugi::xml_node old = separateRun.next_sibling();
+        if (is(old, "r") || is(old, "proofErr"))
+            parent.remove_child(old);
+        else
+            parent.insert_move_after(old, run);  // bookmarks and the like stay, after the result
+    }
+    const QStringList lines = resultLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            run.append_child(w("br").c_str());
+        pugi::xml_node t = run.append_child(w("t").c_str());
+        t.append_attribute("xml:space") = "preserve";
+        t.text().set(lines.at(i).toUtf8().constData());
+    }
+}
+
+FormDocument::FormDocument(const QString& path) : path_(path), xml_(std::make_unique<Xml>())
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        notADocument(path, file.errorString());
+    package_ = file.readAll();
+    const MemoryArchive archive(package_, path);
+    mainPart_ = mainPartOf(archive);
+    const QByteArray main = archive.entry(mainPart_);
+    if (main.isNull())
+        notADocument(path, u"the package has no main document part"_s);
+    const pugi::xml_parse_result parsed
+        = xml_->document.load_buffer(main.constData(), static_cast<size_t>(main.size()), kParseFlags);
+    if (!parsed)
+        notADocument(path, QString::fromUtf8(parsed.description()));
+    for (pugi::xml_attribute attribute : xml_->document.document_element().attributes()) {
+        const std::string name = attribute.name();
+        if (name.starts_with("xmlns:") && std::string(attribute.value()) == kWordNamespace)
+            xml_->prefix = name.substr(6) + ':';
+    }
+}
+
+FormDocument::~FormDocument() = default;
+
+bool FormDocument::isPackage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.peek(4) != QByteArray("PK\x03\x04", 4))
+        return false;
+    try {
+        const MemoryArchive archive(file.readAll(), path);
+        return !archive.entry(mainPartOf(archive)).isNull();
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+bool FormDocument::hasField(const QString& fieldName) const
+{
+    return bool(xml_->fieldBegin(fieldName));
+}
+
+void FormDocument::setResult(const QString& fieldName, const QString& text)
+{
+    const pugi::xml_node begin = xml_->fieldBegin(fieldName);
+    if (!begin)
+        throw Failure(u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(path_), isolated(fieldName)));
+    try {
+        xml_->replaceResult(begin.parent(), text);
+    } catch (const Failure& failure) {
+        throw Failure(u"לא ניתן למלא את שדה הטופס \"%1\" במסמך המכתב \"%2\": %3"_s.arg(
+            isolated(fieldName), isolated(path_), failure.description()));
+    }
+}
+
+void FormDocument::saveAs(const QString& path) const
+{
+    std::ostringstream stream;
+    xml_->document.save(stream, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string main = stream.str();
+    MemoryArchive archive(package_, path_);
+    writeFileAtomically(path, archive.withEntry(mainPart_, QByteArray::fromStdString(main)));
+}
+
+}  // namespace pelmar

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace pelmar {
+
+// A Word document (.docx) whose legacy text form fields are filled by name, as a letter template
+// is: open it, set the result text of fields, save the copy under another path. Only the main
+// document part changes; every other part of the package is kept byte for byte, and so are the
+// field's run formatting and its paragraph (a right-to-left paragraph stays right-to-left).
+// Every failure throws Failure with the description the user is shown.
+class FormDocument {
+public:
+    // Reads the package at path. Throws when it is not a Word document package.
+    explicit FormDocument(const QString& path);
+    ~FormDocument();
+    FormDocument(const FormDocument&) = delete;
+    FormDocument& operator=(const FormDocument&) = delete;
+
+    // True for a file that holds a Word document package (a .docx by its bytes, whatever its name
+    // says; an OpenDocument file is a package too, but not this one).
+    static bool isPackage(const QString& path);
+
+    // Sets the result of the first text form field named fieldName (w:ffData/w:name) to text.
+    // A line break in text (CR, LF, CR LF or Word's vertical tab) becomes a line break of the run;
+    // characters a Word document cannot hold are left out. Throws naming the field when the
+    // document has none of that name.
+    void setResult(const QString& fieldName, const QString& text);
+
+    // True when the document has a text form field of that name.
+    bool hasField(const QString& fieldName) const;
+
+    // Writes the document whole at path (0600, never through a link); a failure leaves what was
+    // there before.
+    void saveAs(const QString& path) const;
+
+private:
+    struct Xml;
+    QString path_;
+    QByteArray package_;
+    QString mainPart_;
+    std::unique_ptr<Xml> xml_;
+};
+
+}  // namespace pelmar

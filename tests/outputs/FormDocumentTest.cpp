@@ -1,0 +1,103 @@
+#include "common/Failure.h"
+#include "common/UserText.h"
+#include "outputs/FormDocument.h"
+#include "support/Docx.h"
+#include "support/FailureOf.h"
+#include "support/Isolated.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+class FormDocumentTest : public Isolated {
+protected:
+    QString templateWith(const QString& paragraphs) { return fileWith(u"template.docx"_s, docxWith(paragraphs)); }
+    QString filled(const QString& templatePath, const QList<std::pair<QString, QString>>& values)
+    {
+        FormDocument document(templatePath);
+        for (const auto& [name, text] : values)
+            document.setResult(name, text);
+        const QString target = path(u"pmfx0001.docx"_s);
+        document.saveAs(target);
+        return target;
+    }
+};
+
+TEST_F(FormDocumentTest, FillsEachFieldByItsNameWithTheTextAsItStands)
+{
+    const QString tpl = templateWith(paragraph(u"לכבוד "_s + formField(u"CustomerName"_s, u"     "_s))
+                                     + paragraph(formField(u"ContactName"_s, u"old"_s) + formField(u"Field4"_s, {})));
+    const QString result = filled(tpl, {{u"CustomerName"_s, u"כהן & בניו <בע\"מ> 'ש'"_s},
+                                        {u"contactname"_s, u"  דנה  "_s},
+                                        {u"Field4"_s, u"שורה 1\r\nשורה 2\nשורה 3\rשורה 4\vשורה 5"_s}});
+    EXPECT_EQ(fieldResult(result, u"CustomerName"_s), u"כהן & בניו <בע\"מ> 'ש'"_s);
+    EXPECT_EQ(fieldResult(result, u"ContactName"_s), u"  דנה  "_s) << "names compare without case; blanks kept";
+    EXPECT_EQ(fieldResult(result, u"Field4"_s), u"שורה 1\nשורה 2\nשורה 3\nשורה 4\nשורה 5"_s);
+    EXPECT_TRUE(documentXml(result).contains(u"&lt;בע\"מ&gt;"_s)) << "escaped, never raw markup";
+    EXPECT_FALSE(documentXml(result).contains(u"old"_s));
+}
+
+TEST_F(FormDocumentTest, LeavesOutWhatAWordDocumentCannotHold)
+{
+    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
+    const QString text = u"a\u0001b\u0000c"_s + QChar(0xD800) + u"d\uFFFEe😀\tf"_s;
+    const QString result = filled(tpl, {{u"CustomerName"_s, text}});
+    EXPECT_EQ(fieldResult(result, u"CustomerName"_s), u"abcde😀\tf"_s);
+}
+
+TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndItsRightToLeftParagraph)
+{
+    const QString format = u"<w:rFonts w:cs=\"David\"/><w:b/><w:rtl/>"_s;
+    const QString tpl = templateWith(paragraph(u"<w:r><w:rPr><w:rtl/></w:rPr><w:t>שלום </w:t></w:r>"_s
+                                                   + formField(u"CustomerName"_s, u"שם"_s, format),
+                                               true));
+    const QString xml = documentXml(filled(tpl, {{u"CustomerName"_s, u"אבג"_s}}));
+    EXPECT_TRUE(xml.contains(u"<w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr>"_s)) << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(u"<w:r><w:rPr>"_s + format + u"</w:rPr><w:t xml:space=\"preserve\">אבג</w:t></w:r>"_s))
+        << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(u"<w:t>שלום </w:t>"_s)) << "text outside the field, blanks included, as it was";
+}
+
+TEST_F(FormDocumentTest, ChangesNothingButTheMainPartAndLeavesTheTemplateAsItWas)
+{
+    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
+    const QByteArray before = readFile(tpl);
+    const QString result = filled(tpl, {{u"CustomerName"_s, u"y"_s}});
+    auto original = docxParts(tpl);
+    auto copy = docxParts(result);
+    EXPECT_EQ(copy.keys(), original.keys()) << "same parts, same order";
+    original.remove(u"word/document.xml"_s);
+    copy.remove(u"word/document.xml"_s);
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(readFile(tpl), before);
+    EXPECT_EQ(QFileInfo(result).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(FormDocumentTest, AMissingFieldOrAFileThatIsNoDocumentIsAFailureNamingIt)
+{
+    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
+    FormDocument document(tpl);
+    EXPECT_EQ(failureOf([&] { document.setResult(u"Department"_s, u"x"_s); }),
+              u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(tpl), isolated(u"Department"_s)));
+    const QString text = fileWith(u"letter.docx"_s, "not a package");
+    EXPECT_TRUE(failureOf([&] { FormDocument{text}; }).startsWith(u"לא ניתן לפתוח את מסמך המכתב"_s));
+    EXPECT_FALSE(FormDocument::isPackage(text));
+    EXPECT_TRUE(FormDocument::isPackage(tpl));
+}
+
+TEST_F(FormDocumentTest, ASavedDocumentOpensAgainAndTakesNewValues)
+{
+    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
+    const QString once = filled(tpl, {{u"CustomerName"_s, u"a\nb"_s}});
+    FormDocument again(once);
+    again.setResult(u"CustomerName"_s, u"c"_s);
+    again.saveAs(path(u"again.docx"_s));
+    EXPECT_EQ(fieldResult(path(u"again.docx"_s), u"CustomerName"_s), u"c"_s);
+}
+
+}  // namespace
+}  // namespace pelmar::test
