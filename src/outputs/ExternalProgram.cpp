@@ -1,0 +1,39 @@
+#include "outputs/ExternalProgram.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+QString ProgramResult::reason() const
+{
+    const QString text = errors.trimmed().isEmpty() ? output.trimmed() : errors.trimmed();
+    return text.isEmpty() ? u"exit status %1"_s.arg(exitCode) : text.split(u'\n').join(u' ');
+}
+
+ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs)
+{
+    ProgramResult result;
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return result;
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return result;
+    result.found = true;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+}  // namespace pelmar

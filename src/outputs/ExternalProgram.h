@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pelmar {
+
+// What a program of the system's own (lp, sendfax) answered.
+struct ProgramResult {
+    bool found = false;  // false: not on PATH, or it could not be started
+    int exitCode = -1;  // -1 when it did not end by itself (crashed, or killed after the timeout)
+    QString output;
+    QString errors;
+
+    bool succeeded() const { return found && exitCode == 0; }
+    // Its own words on what went wrong: the standard error, else the standard output, one line.
+    QString reason() const;
+};
+
+// Runs the program found on PATH with the arguments, each reaching it as one argument as it
+// stands (no shell), and waits for it up to timeoutMs (then kills it).
+ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs);
+
+}  // namespace pelmar
