@@ -78,6 +78,8 @@ struct MailingOptions {
     QString faxSubject = QStringLiteral("מבצע השבוע");
     QString faxDelay = QStringLiteral("5");
     QString localAreaPrefix = QStringLiteral("04");
+    QString printer;  // txtPrinter: the CUPS printer of the letters, empty for the default destination
+    QString faxHost = QStringLiteral("localhost");  // txtFaxHost: the HylaFAX server ("host" or "host:port")
 
     // E-mail page.
     QString emailFrom = QStringLiteral("shivuk@pelmar.co.il");

@@ -135,7 +135,9 @@ void addStoredOptions(QList<OptionBinding>& all)
         << textOption(u"TxtLocalAreaPrefix", u"LocalAreaPrefix", &MailingOptions::localAreaPrefix)
         << choiceOption(u"OptOLE_1"_s, u"OptOLE1"_s, &MailingOptions::faxTransport, 1)
         << choiceOption(u"OptOLE_2"_s, u"OptOLE2"_s, &MailingOptions::faxTransport, 2)
-        << textOption(u"txtFaxFile", u"FaxFile", &MailingOptions::faxFile);
+        << textOption(u"txtFaxFile", u"FaxFile", &MailingOptions::faxFile)
+        << textOption(u"txtPrinter", u"Printer", &MailingOptions::printer)
+        << textOption(u"txtFaxHost", u"FaxHost", &MailingOptions::faxHost);
     for (int i = 0; i < 8; ++i) {
         all << flagOption(arrayControl(u"chkFaxField", i), u"UseFaxField"_s + QString::number(i),
                           [i](MailingOptions& o) -> bool& { return o.faxField[i]; });

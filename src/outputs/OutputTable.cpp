@@ -1,10 +1,10 @@
 #include "common/BrowserWindow.h"
 #include "common/Failure.h"
-#include "common/Messages.h"
-#include "options/Lists.h"
 #include "options/MailingOptions.h"
 #include "outputs/EmailCampaign.h"
+#include "outputs/LettersOrFaxes.h"
 #include "outputs/MailJournal.h"
+#include "outputs/OfficeConverter.h"
 #include "outputs/Output.h"
 #include "outputs/RunSupport.h"
 #include "outputs/Runs.h"
@@ -119,19 +119,35 @@ private:
     }
 };
 
-// An output of the run button that this version does not have yet: it says so and does nothing,
-// so no finish message follows.
-class UnavailableOutput : public Output {
+// Letters printed through CUPS, or faxes submitted to the HylaFAX server, from the template of
+// the letters page; LibreOffice is started for the run and ended with it.
+class LettersOrFaxesOutput : public Output {
 public:
-    UnavailableOutput(short kind, const QString& question) : Output({.kind = kind, .question = question}) {}
+    explicit LettersOrFaxesOutput(bool letters) : Output(description(letters)), letters_(letters) {}
 
 private:
+    static OutputDescription description(bool letters)
+    {
+        if (letters)
+            return {.name = u"letters"_s,
+                    .kind = 6,
+                    .question = u"להתחיל בהדפסת המכתבים?"_s,
+                    .finishMessage = u"הדפסת המכתבים הסתיימה"_s,
+                    .commandLine = {u"letters [--yes]"_s, u"the letters, printed on the printer of txtPrinter"_s}};
+        return {.name = u"fax"_s,
+                .kind = 3,
+                .question = u"להתחיל במשלוח הפקסים?"_s,
+                .finishMessage = u"משלוח הפקסים הסתיים"_s,
+                .commandLine = {u"fax [--yes]"_s, u"the faxes, submitted to the fax server of txtFaxHost"_s}};
+    }
+
     void perform(RunContext& context) const override
     {
-        context.services.messages.information(
-            u"הודעה"_s,
-            u"הפלט \"%1\" עדיין אינו זמין בגרסה זו. לא בוצע דבר."_s.arg(outputTypeEntries().at(kind() - 2)));
+        OfficeConverter converter;
+        CreateLettersOrFaxes(letters_, context, converter);
     }
+
+    bool letters_;
 };
 
 }  // namespace
@@ -140,10 +156,10 @@ const QList<const Output*>& outputTable()
 {
     static const LabelSheetOutput labels;
     static const LabelPdfOutput labelPdf;
-    static const UnavailableOutput fax(3, u"להתחיל במשלוח הפקסים?"_s);
+    static const LettersOrFaxesOutput fax(false);
     static const EmailOutput email;
     static const SmsListOutput sms;
-    static const UnavailableOutput letters(6, u"להתחיל בהדפסת המכתבים?"_s);
+    static const LettersOrFaxesOutput letters(true);
     static const RecipientListOutput list;
     static const CardPageOutput card;
     static const QList<const Output*> table = {&labels, &fax, &email, &sms, &letters, &list, &card, &labelPdf};

@@ -24,7 +24,7 @@ using Result = ProgramResult;
 TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatform)
 {
     for (const Output* output : outputTable()) {
-        if (output->name().isEmpty() || output->name() == u"email"_s)  // writes no file; see below
+        if (output->name().isEmpty() || !output->finishMessage().isEmpty())  // writes no file; see below
             continue;
         if (output->commandLine().draws)  // needs the offscreen platform: LabelPdfTest
             continue;

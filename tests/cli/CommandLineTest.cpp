@@ -26,7 +26,7 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
     const std::pair<QStringList, QString> cases[] = {
         {{}, u"no command given"_s},
         {{u"launch"_s}, u"unknown command \"launch\""_s},
-        {{u"fax"_s}, u"unknown command \"fax\""_s},
+        {{u"faxes"_s}, u"unknown command \"faxes\""_s},
         {{u"labels"_s, u"--bogus"_s}, u"unknown option \"--bogus\""_s},
         {{u"labels"_s, u"-o"_s}, u"-o needs a value"_s},
         {{u"card"_s}, u"card needs the code of the card"_s},

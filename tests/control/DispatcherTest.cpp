@@ -35,15 +35,16 @@ INSTANTIATE_TEST_SUITE_P(EveryOutputType, Dispatcher,
                                            OutputCase{3, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"},
                                            OutputCase{4, u"להתחיל בהדפסת המכתבים?"}));
 
-TEST_F(MainCardTest, AnOutputThatIsNotAvailableSaysSoAndShowsNoFinishMessage)
+TEST_F(MainCardTest, LettersAndFaxesWithoutTheirTemplateSaySoAndThenTheirFinishMessage)
 {
-    for (const int index : {1, 4}) {
+    for (const auto& [index, finish] : {std::pair{1, u"משלוח הפקסים הסתיים"_s}, std::pair{4, u"הדפסת המכתבים הסתיימה"_s}}) {
         messages.boxes.clear();
         control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(index);
         card->CmdLabPrev_Click();
-        ASSERT_EQ(messages.boxes.size(), 2) << index;
-        EXPECT_EQ(messages.boxes[1].kind, u"information"_s);
-        EXPECT_TRUE(messages.boxes[1].text.contains(u"אינו זמין"_s)) << messages.boxes[1];
+        ASSERT_EQ(messages.boxes.size(), 3) << index;
+        EXPECT_EQ(messages.boxes[1], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s}));
+        EXPECT_EQ(messages.boxes[2].kind, u"information"_s);
+        EXPECT_EQ(messages.boxes[2].text, finish);
     }
 }
 

@@ -63,6 +63,8 @@ QGroupBox* buildFaxSettings()
     auto* txtFaxSubject = textBox(u"txtFaxSubject"_s);
     auto* txtFaxDelay = textBox(u"txtFaxDelay"_s);
     auto* TxtLocalAreaPrefix = textBox(u"TxtLocalAreaPrefix"_s);
+    auto* txtFaxHost = leftToRightBox(u"txtFaxHost"_s);
+    txtFaxHost->setToolTip(u"שרת HylaFAX שאליו נשלחים הפקסים (שם או כתובת, ואפשר גם :פורט)"_s);
     grid->addWidget(FaxServerType, 0, 0, 1, 2);
     grid->addWidget(caption(u"נושא הפקס:"_s), 1, 0);
     grid->addWidget(txtFaxSubject, 1, 1);
@@ -70,6 +72,8 @@ QGroupBox* buildFaxSettings()
     grid->addWidget(txtFaxDelay, 2, 1);
     grid->addWidget(caption(u"אזור חיוג מקומי:"_s), 3, 0);
     grid->addWidget(TxtLocalAreaPrefix, 3, 1);
+    grid->addWidget(caption(u"כתובת שרת הפקס:"_s), 4, 0);
+    grid->addWidget(txtFaxHost, 4, 1);
     return group;
 }
 
@@ -86,6 +90,13 @@ QWidget* buildLettersPage(MainCardControls& c)
     templateRow->addWidget(c.txtFaxFile, 1);
     templateRow->addWidget(c.CmdDir[3]);
     layout->addLayout(templateRow);
+    auto* printerRow = new QHBoxLayout;
+    auto* txtPrinter = leftToRightBox(u"txtPrinter"_s);
+    txtPrinter->setPlaceholderText(u"מדפסת ברירת המחדל"_s);
+    txtPrinter->setToolTip(u"שם המדפסת ב-CUPS שבה יודפסו המכתבים; ריק: מדפסת ברירת המחדל"_s);
+    printerRow->addWidget(caption(u"מדפסת:"_s));
+    printerRow->addWidget(txtPrinter, 1);
+    layout->addLayout(printerRow);
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildMergeRows(), 3);
     columns->addWidget(buildFaxSettings(), 2);

@@ -1,0 +1,109 @@
+#include "outputs/FaxSending.h"
+
+#include "common/Fields.h"
+#include "common/Messages.h"
+#include "outputs/ExternalProgram.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+constexpr int kSubmitMs = 60'000;
+constexpr int kNotFound = 127;  // as a shell reports a command it cannot find
+
+// A value as one line of a job: the fax protocol carries each parameter on a line of its own,
+// so a line break would end it (and the job with it).
+QString jobText(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c == u'\x7f')
+            c = u' ';
+    }
+    return text;
+}
+
+// "name@number": the first "@" ends the name, so a name's own "@" becomes its full-width form.
+QString destination(const QString& name, const QString& number)
+{
+    return jobText(name).replace(u'@', QChar(0xFF20)) + u'@' + number;
+}
+
+// The time to send: now + delay minutes; at once for no delay.
+QStringList scheduleOption(int delay)
+{
+    if (delay <= 0)
+        return {};
+    return {u"-a"_s, u"now + %1 minutes"_s.arg(delay)};
+}
+
+void submit(const FaxServerClient& server, const QStringList& options, const QString& to, const QString& document,
+            Messages& messages)
+{
+    const QString error = server.submit(options, to, document);
+    if (!error.isEmpty())
+        messages.plain(error);
+}
+
+}  // namespace
+
+QString GetDigitsOnly(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    return digits;
+}
+
+QString GetRecipientName(const QVariant& value)
+{
+    return value.isNull() ? u"לקוח נכבד"_s : FieldText(value);
+}
+
+QString faxServiceDialString(const FaxDetails& details)
+{
+    QString dial = (details.AreaCode == details.LocalAreaPrefix ? QString() : details.AreaCode) + details.FaxNumber;
+    if (!details.LocalAreaPrefix.isEmpty() && dial.startsWith(details.LocalAreaPrefix))
+        dial.remove(0, details.LocalAreaPrefix.size());
+    return dial;
+}
+
+QString FaxServerClient::submit(const QStringList& jobOptions, const QString& destination,
+                                const QString& document) const
+{
+    QStringList arguments;
+    if (!host_.trimmed().isEmpty())
+        arguments << u"-h"_s << host_.trimmed();
+    arguments << jobOptions << u"-d"_s << destination << document;
+    const ProgramResult sendfax = runProgram(u"sendfax"_s, arguments, kSubmitMs);
+    if (sendfax.succeeded())
+        return {};
+    if (!sendfax.found)
+        return u"Error number: %1, sendfax was not found: install hylafax-client (sudo apt-get install hylafax-client)"_s
+            .arg(kNotFound);
+    return u"Error number: %1, %2"_s.arg(sendfax.exitCode).arg(sendfax.reason());
+}
+
+void SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& server, Messages& messages)
+{
+    if (details.FaxNumber.trimmed().isEmpty())
+        return;
+    const QString subject = jobText(details.Subject);
+    const QStringList options
+        = QStringList{u"-n"_s, u"-r"_s, subject, u"-i"_s, subject} + scheduleOption(details.Delay);
+    submit(server, options, destination(details.RecipientName, faxServiceDialString(details)), details.DocFile,
+           messages);
+}
+
+void SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server, Messages& messages)
+{
+    const QStringList options = QStringList{u"-x"_s, jobText(details.RecipientName), u"-r"_s, jobText(details.Subject)}
+        + scheduleOption(details.Delay);
+    submit(server, options, destination(details.RecipientName, details.AreaCode + details.FaxNumber), details.DocFile,
+           messages);
+}
+
+}  // namespace pelmar

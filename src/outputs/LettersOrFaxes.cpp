@@ -1,0 +1,253 @@
+#include "outputs/LettersOrFaxes.h"
+
+#include "common/Failure.h"
+#include "common/Fields.h"
+#include "common/Messages.h"
+#include "common/Progress.h"
+#include "common/TempFolder.h"
+#include "common/UserText.h"
+#include "db/DatabaseClient.h"
+#include "db/Recordset.h"
+#include "options/Lists.h"
+#include "options/MailingOptions.h"
+#include "outputs/FaxSending.h"
+#include "outputs/FormDocument.h"
+#include "outputs/LetterPrinter.h"
+#include "outputs/OfficeConverter.h"
+#include "outputs/Output.h"
+#include "outputs/RunSupport.h"
+#include "selection/SelectBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+constexpr short kFaxKind = 3;
+constexpr short kLettersKind = 6;
+constexpr int kMostRecipients = 32767;
+
+using Format = OfficeConverter::Format;
+
+// A work document of this run: "pmfx" and the counter, at least four digits.
+QString workFile(int counter, const QString& extension)
+{
+    return tempFile(u"pmfx%1.%2"_s.arg(counter, 4, 10, QChar(u'0')).arg(extension));
+}
+
+void removeWorkDocuments()
+{
+    QDir folder(tempFolder());
+    for (const QString& name : folder.entryList({u"pmfx*.doc"_s, u"pmfx*.docx"_s, u"pmfx*.pdf"_s}, QDir::Files))
+        folder.remove(name);
+}
+
+// txtFaxDelay as a whole number of minutes when it is numeric, else 0.
+int delayOf(const QString& text)
+{
+    bool ok = false;
+    const double minutes = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(minutes))
+        return 0;
+    return static_cast<int>(std::clamp(std::round(minutes), -2147483648.0, 2147483647.0));
+}
+
+// The column a merge row reads. The letters query has no "Position" or "Notes1": it returns
+// the contact's position or notes as "Department", as the label page's LblDept chooses, so the
+// field of that choice is filled from it and the other is left empty.
+QString mergeColumn(const MailingOptions& o, int row, bool letters)
+{
+    const MergeRow& merge = mergeRows().at(row);
+    if (merge.free)
+        return merge.formField;
+    if (!letters || (merge.column != u"Position"_s && merge.column != u"Notes1"_s))
+        return merge.column;
+    const bool positionChosen = o.deptTag == u"1"_s;
+    return (merge.column == u"Position"_s) == positionChosen ? u"Department"_s : QString();
+}
+
+struct MergeField {
+    QString formField;
+    int column;  // -1: always empty
+};
+
+class LetterRun {
+public:
+    LetterRun(bool letters, RunContext& context, OfficeConverter& converter)
+        : letters_(letters), context_(context), o_(context.options), converter_(converter), printer_(o_.printer),
+          faxServer_(o_.faxHost)
+    {}
+
+    void run();
+
+private:
+    void show(const QString& text)
+    {
+        step_ = text;
+        context_.progress.report(step_, fraction_);
+    }
+    int count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const;
+    QString usableTemplate();
+    QList<MergeField> mergeFields(const Recordset& rows) const;
+    QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
+    void fax(const Recordset& rows, const QString& document);
+    QString pdfOf(const QString& document);
+
+    const bool letters_;
+    RunContext& context_;
+    const MailingOptions& o_;
+    OfficeConverter& converter_;
+    const LetterPrinter printer_;
+    const FaxServerClient faxServer_;
+    FaxDetails fax_;
+    QString template_;
+    int documents_ = 0;
+    QString step_;
+    double fraction_ = 0;
+};
+
+int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const
+{
+    const int code = rows.requiredColumn(u"CardCode"_s);
+    int total = 0;
+    for (; !rows.eof(); rows.moveNext()) {
+        if (!wanted || wanted(FieldText(rows.valueAt(code))))
+            ++total;
+    }
+    if (total > kMostRecipients)
+        throw Failure(u"בהרצה אחת אפשר להפיק עד %1 מכתבים, והחתך מחזיר %2 נמענים. יש לצמצם את החתך."_s.arg(
+            kMostRecipients).arg(total));
+    return total;
+}
+
+// The template as a .docx package: another format (.doc, .odt, .rtf) is converted once, and
+// used when the form fields of the ticked rows came through the conversion.
+QString LetterRun::usableTemplate()
+{
+    if (FormDocument::isPackage(o_.faxFile))
+        return o_.faxFile;
+    const QString converted = workFile(0, u"docx"_s);
+    converter_.convert(o_.faxFile, converted, Format::Docx);
+    const FormDocument document(converted);
+    for (int row = 0; row < mergeRows().size(); ++row) {
+        const QString& field = mergeRows().at(row).formField;
+        if (o_.faxField[row] && !document.hasField(field))
+            throw Failure(u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
+                          "כמסמך Word (docx או doc) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), field));
+    }
+    return converted;
+}
+
+QList<MergeField> LetterRun::mergeFields(const Recordset& rows) const
+{
+    QList<MergeField> fields;
+    for (int row = 0; row < mergeRows().size(); ++row) {
+        if (!o_.faxField[row])
+            continue;
+        const QString column = mergeColumn(o_, row, letters_);
+        fields.append({mergeRows().at(row).formField, column.isEmpty() ? -1 : rows.requiredColumn(column)});
+    }
+    return fields;
+}
+
+// Fills the template for the current row and saves it as the next work document.
+QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& fields)
+{
+    show(u"מציב נתוני נמען בקובץ וורד"_s);
+    const QString path = workFile(++documents_, u"docx"_s);
+    FormDocument document(template_);
+    for (const MergeField& field : fields)
+        document.setResult(field.formField, field.column < 0 ? QString() : FieldText(rows.valueAt(field.column)));
+    document.saveAs(path);
+    if (letters_)
+        printer_.print(pdfOf(path), QFileInfo(path).completeBaseName());
+    return path;
+}
+
+// The PDF beside a work document, or of the template itself (made once).
+QString LetterRun::pdfOf(const QString& document)
+{
+    const bool isTemplate = document == o_.faxFile;
+    if (isTemplate && document.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        return document;
+    const QString pdf = isTemplate ? workFile(0, u"pdf"_s) : QFileInfo(document).dir().filePath(
+                                                                 QFileInfo(document).completeBaseName() + u".pdf"_s);
+    if (!isTemplate || !QFileInfo::exists(pdf))
+        converter_.convert(document, pdf, Format::Pdf);
+    return pdf;
+}
+
+void LetterRun::fax(const Recordset& rows, const QString& document)
+{
+    fax_.RecipientName = GetRecipientName(rows.value(u"CardName"_s));
+    fax_.FaxNumber = GetDigitsOnly(FieldText(ValueOrDefault(rows.value(u"CFax"_s), rows.value(u"Fax"_s))));
+    fax_.AreaCode.clear();
+    show(u"מייצר מכתב עבור "_s + QString(fax_.RecipientName).replace(u'"', u'\''));
+    if (o_.faxTransport != 1 && o_.faxTransport != 2)
+        return;
+    fax_.DocFile = pdfOf(document);
+    if (o_.faxTransport == 1)
+        SendFaxByWinFax(fax_, faxServer_, context_.services.messages);
+    else
+        SendFaxByFaxService(fax_, faxServer_, context_.services.messages);
+}
+
+void LetterRun::run()
+{
+    removeWorkDocuments();
+    show(u"פותח רשימת נמענים המתאימים לטווח"_s);
+    const QString connString = openCompany(context_);
+    const short kind = letters_ ? kLettersKind : kFaxKind;
+    auto rows = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
+    const auto wanted = selectedCardsFilter(context_);
+    if (!rows->eof()) {
+        show(u"סורק וסופר נמענים"_s);
+        const int total = count(*rows, wanted);
+        show(u"מכין את נתוני המכתב"_s);
+        fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
+        const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
+        if (wordInUse) {
+            show(u"פותח קובץ וורד"_s);
+            template_ = usableTemplate();
+        }
+        const int code = rows->requiredColumn(u"CardCode"_s);
+        rows->moveFirst();
+        const QList<MergeField> fields = mergeFields(*rows);
+        for (int processed = 0; !rows->eof(); rows->moveNext()) {
+            if (wanted && !wanted(FieldText(rows->valueAt(code))))
+                continue;
+            const QString document = wordInUse ? fillDocument(*rows, fields) : o_.faxFile;
+            if (!letters_)
+                fax(*rows, document);
+            fraction_ = static_cast<double>(++processed) / total;
+            context_.progress.report(step_, fraction_);
+            if (context_.stop.requested())
+                break;
+        }
+    }
+    fraction_ = 0;
+    show(u"הדיוור הסתיים"_s);
+}
+
+}  // namespace
+
+void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter)
+{
+    context.progress.report({}, 0);
+    if (!QFileInfo(context.options.faxFile).isFile())
+        return context.services.messages.critical(u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s);
+    try {
+        LetterRun(pLetters, context, converter).run();
+    } catch (const Failure& failure) {
+        context.stop.request();
+        context.services.messages.critical(u"תקלה"_s, failure.description());
+    }
+}
+
+}  // namespace pelmar

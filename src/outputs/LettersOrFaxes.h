@@ -1,0 +1,19 @@
+#pragma once
+
+namespace pelmar {
+
+class OfficeConverter;
+struct RunContext;
+
+// The letters run (pLetters true) and the fax run (false). For every recipient of the letters
+// (or fax) query, the template of txtFaxFile is filled with the ticked merge rows and saved as a
+// work document "pmfx0001.docx", "pmfx0002.docx", ... in the temporary folder (the run first
+// removes the earlier run's pmfx files); letters are then printed, faxes submitted through the
+// chosen transport. A fax run without a ticked row sends the template itself; letters without
+// one print nothing. The converter (LibreOffice) makes the PDFs and turns a template of another
+// format into .docx once. A missing template is a critical box titled "שגיאה" and nothing else;
+// any other failure sets the stop flag and shows a critical box titled "תקלה"; neither reaches
+// the caller.
+void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter);
+
+}  // namespace pelmar

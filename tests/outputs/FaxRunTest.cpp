@@ -1,0 +1,163 @@
+#include "outputs/FaxSending.h"
+#include "selection/SelectedCards.h"
+#include "outputs/LetterFixture.h"
+#include "support/FaxServer.h"
+#include "support/PgCluster.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+TEST(FaxDetails, DigitsRecipientNameAndTheFaxServicesDialString)
+{
+    EXPECT_EQ(GetDigitsOnly(u"+972 (4) 811-2233 ext.٣ ۴"_s), u"97248112233"_s) << "ASCII digits only";
+    EXPECT_EQ(GetRecipientName(QVariant()), u"לקוח נכבד"_s);
+    EXPECT_EQ(GetRecipientName(u""_s), u""_s);
+    struct Case {
+        QString prefix, area, number, dialled;
+    };
+    for (const Case& c : {Case{u"04"_s, u""_s, u"041234567"_s, u"1234567"_s},
+                          Case{u"04"_s, u""_s, u"031234567"_s, u"031234567"_s},
+                          Case{u"04"_s, u"04"_s, u"1234567"_s, u"1234567"_s},
+                          Case{u"04"_s, u"03"_s, u"1234567"_s, u"031234567"_s},
+                          Case{u"04"_s, u""_s, u"0"_s, u"0"_s},
+                          Case{u"04"_s, u""_s, u"04"_s, u""_s},
+                          Case{u""_s, u""_s, u"041234567"_s, u"041234567"_s}}) {
+        FaxDetails details;
+        details.LocalAreaPrefix = c.prefix;
+        details.AreaCode = c.area;
+        details.FaxNumber = c.number;
+        EXPECT_EQ(faxServiceDialString(details), c.dialled) << c.prefix.toStdString() << '|' << c.number.toStdString();
+    }
+}
+
+class FaxTest : public LetterTest {
+protected:
+    void SetUp() override
+    {
+        LetterTest::SetUp();
+        options.faxHost = server.host();
+        options.faxSubject = u"מבצע \"חם\"; היום"_s;
+        options.faxDelay = u"5"_s;
+        options.localAreaPrefix = u"04"_s;
+        tick({0});
+    }
+
+    // Each queued job's destination number.
+    QStringList numbers() const
+    {
+        QStringList numbers;
+        for (const FaxJob& job : server.jobs())
+            numbers << job.value(u"number"_s);
+        return numbers;
+    }
+
+    static bool hasCover(const FaxJob& job)
+    {
+        return job.values.values(u"postscript"_s).join(u' ').contains(u".cover"_s);
+    }
+
+    FaxServer server;
+};
+
+TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
+{
+    options.faxTransport = 2;
+    const qint64 submitted = QDateTime::currentSecsSinceEpoch();
+    runLetters(false);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    // L1 without its area digits; L2's contact fax; L3 its contact's; L4 skipped; L5 another area.
+    EXPECT_EQ(numbers(), QStringList({u"1234567"_s, u"97248112233"_s, u"9876543"_s, u"097654321"_s}));
+    const QList<FaxJob> jobs = server.jobs();
+    ASSERT_EQ(jobs.size(), 4);
+    EXPECT_EQ(jobs[0].value(u"receiver"_s), u"כהן & בניו"_s);
+    EXPECT_EQ(jobs[2].value(u"receiver"_s), u"לקוח נכבד"_s) << "a Null name";
+    EXPECT_EQ(jobs[3].value(u"receiver"_s), u"Evil \"Co\"; a＠b JPARM X"_s) << "one line, its @ no separator";
+    for (const FaxJob& job : jobs) {
+        EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום"_s);
+        EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום"_s);
+        EXPECT_FALSE(hasCover(job));
+        EXPECT_TRUE(job.value(u"pdf"_s).endsWith(u".pdf."_s + job.value(u"jobid"_s))) << job.value(u"pdf"_s).toStdString();
+        // Five minutes from now, to the minute.
+        const qint64 due = job.value(u"tts"_s).toLongLong();
+        EXPECT_GE(due, submitted - submitted % 60 + 5 * 60);
+        EXPECT_LE(due, QDateTime::currentSecsSinceEpoch() + 5 * 60);
+    }
+    EXPECT_EQ(QFileInfo(tempPath(u"pmfx0004.pdf"_s)).exists(), true);
+    EXPECT_EQ(converter.starts(), 1);
+}
+
+TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndAnEmptyNumberIsAnError)
+{
+    options.faxTransport = 1;
+    options.faxDelay = u"not a number"_s;
+    const qint64 submitted = QDateTime::currentSecsSinceEpoch();
+    runLetters(false);
+    EXPECT_EQ(numbers(), QStringList({u"041234567"_s, u"97248112233"_s, u"049876543"_s, u"097654321"_s}));
+    ASSERT_EQ(messages.boxes.size(), 1) << "L4 has no number";
+    EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"plain"_s, {}, u"Error number: 255, sendfax: Null destination for \"\"."_s}));
+    for (const FaxJob& job : server.jobs()) {
+        EXPECT_TRUE(hasCover(job));
+        EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s));
+        EXPECT_LE(job.value(u"tts"_s).toLongLong(), QDateTime::currentSecsSinceEpoch()) << "not numeric: at once";
+        EXPECT_GE(job.value(u"tts"_s).toLongLong(), submitted);
+    }
+    EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
+}
+
+TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
+{
+    options.faxField.fill(false);
+    options.faxTransport = 2;
+    options.selectAccount = true;
+    replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
+    runLetters(false);
+    ASSERT_EQ(server.jobs().size(), 2);
+    EXPECT_EQ(workFiles(), QStringList({u"pmfx0000.pdf"_s})) << "the template as PDF, made once";
+    EXPECT_EQ(converter.starts(), 1);
+}
+
+TEST_F(FaxTest, AServerThatIsDownGivesOneMessagePerRecipientAndTheRunGoesOn)
+{
+    options.faxHost = u"127.0.0.1:%1"_s.arg(freeLoopbackPort());
+    options.faxTransport = 2;
+    options.selectAccount = true;
+    replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
+    runLetters(false);
+    ASSERT_EQ(messages.boxes.size(), 2);
+    for (const auto& box : messages.boxes) {
+        EXPECT_EQ(box.kind, u"plain"_s);
+        EXPECT_TRUE(box.text.startsWith(u"Error number: 255, "_s)) << box;
+    }
+    EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
+    EXPECT_FALSE(state.StopRequested);
+}
+
+TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaid)
+{
+    options.faxTransport = 0;
+    runLetters(false);
+    EXPECT_TRUE(server.jobs().isEmpty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
+}
+
+TEST_F(FaxTest, TheProgressNamesEachRecipientWithItsQuotesMadeSingle)
+{
+    options.faxTransport = 0;
+    runLetters(false);
+    QStringList named;
+    for (const auto& report : progress.reports) {
+        if (report.text.startsWith(u"מייצר מכתב עבור "_s) && !named.contains(report.text))
+            named << report.text;
+    }
+    EXPECT_EQ(named.last(), u"מייצר מכתב עבור Evil 'Co'; a@b\nJPARM X"_s);
+    EXPECT_EQ(named.size(), 5);
+}
+
+}  // namespace
+}  // namespace pelmar::test
