@@ -41,7 +41,7 @@ protected:
     {
         LetterTest::SetUp();
         options.faxHost = server.host();
-        options.faxSubject = u"מבצע \"חם\"; היום"_s;
+        options.faxSubject = u"מבצע \"חם\";\nהיום -n"_s;
         options.faxDelay = u"5"_s;
         options.localAreaPrefix = u"04"_s;
         tick({0});
@@ -78,8 +78,8 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
     EXPECT_EQ(jobs[2].value(u"receiver"_s), u"לקוח נכבד"_s) << "a Null name";
     EXPECT_EQ(jobs[3].value(u"receiver"_s), u"Evil \"Co\"; a＠b JPARM X"_s) << "one line, its @ no separator";
     for (const FaxJob& job : jobs) {
-        EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום"_s);
-        EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום"_s);
+        EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום -n"_s) << "one line";
+        EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום -n"_s);
         EXPECT_FALSE(hasCover(job));
         EXPECT_TRUE(job.value(u"pdf"_s).endsWith(u".pdf."_s + job.value(u"jobid"_s))) << job.value(u"pdf"_s).toStdString();
         // Five minutes from now, to the minute.
