@@ -6,9 +6,11 @@
 //   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,list,sms,pdf]
 //   pelmar_bench picker [CARDS]             the card picker's fill, sorts and search
 //   pelmar_bench mail [CARDS]               the e-mail campaign against a Python smtplib loop
+//   pelmar_bench letters [CARDS]            the letters run: fill and save, then PDF and CUPS
 //   pelmar_bench generate FOLDER CARDS      an embedded company "bench" for profiling
 //   pelmar_bench measure floor|run OUTPUT DRIVER SERVER USER PASSWORD DATABASE   one measurement
 
+#include "bench/Letters.h"
 #include "bench/Mail.h"
 #include "bench/Outputs.h"
 #include "bench/Picker.h"
@@ -212,6 +214,8 @@ int main(int argc, char* argv[])
     try {
         if (args.value(0) == u"mail"_s)
             return bench::measureMail(args.value(1, u"11330"_s).toInt());
+        if (args.value(0) == u"letters"_s)
+            return bench::measureLetters(args.value(1, u"1000"_s).toInt());
         return runAll(args);
     } catch (const Failure& failure) {
         QTextStream(stderr) << failure.description() << Qt::endl;

@@ -46,11 +46,11 @@ void AtomicFile::write(const QByteArray& bytes)
     }
 }
 
-void AtomicFile::commit()
+void AtomicFile::commit(Sync sync)
 {
     if (!file_.isOpen())
         return;  // committed before
-    if (::fsync(file_.handle()) != 0)
+    if (sync == Sync::Synced && ::fsync(file_.handle()) != 0)
         fail(systemReason());
     if (std::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(path_).constData()) != 0)
         fail(systemReason());
@@ -63,11 +63,11 @@ void AtomicFile::fail(const QString& reason) const
     throw Failure(u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(isolated(path_), reason), 75);
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes)
+void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicFile::Sync sync)
 {
     AtomicFile file(path);
     file.write(bytes);
-    file.commit();
+    file.commit(sync);
 }
 
 bool openPrivateAppend(QFile& file, const QString& path)

@@ -22,8 +22,11 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     void write(const QByteArray& bytes);
-    // Puts the file in place; a second call does nothing.
-    void commit();
+    // Puts the file in place; a second call does nothing. Synced, the bytes reach the disk before
+    // the file takes the name (what a user keeps); unsynced is for work files made again by the
+    // next run, where a flush a file would cost more than the file.
+    enum class Sync { Synced, Unsynced };
+    void commit(Sync sync = Sync::Synced);
     QString path() const { return path_; }
 
 private:
@@ -34,7 +37,7 @@ private:
 };
 
 // Writes bytes as the whole file at path through AtomicFile.
-void writeFileAtomically(const QString& path, const QByteArray& bytes);
+void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicFile::Sync sync = AtomicFile::Sync::Synced);
 
 // Opens path for appending, creating it 0600. A link at the name is removed first (the link,
 // never what it points at). False when the file cannot be opened or is not a regular file of

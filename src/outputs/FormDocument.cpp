@@ -256,6 +256,13 @@ FormDocument::FormDocument(const QString& path) : path_(path), xml_(std::make_un
     }
 }
 
+FormDocument::FormDocument(const FormDocument& other)
+    : path_(other.path_), package_(other.package_), mainPart_(other.mainPart_), xml_(std::make_unique<Xml>())
+{
+    xml_->document.reset(other.xml_->document);
+    xml_->prefix = other.xml_->prefix;
+}
+
 FormDocument::~FormDocument() = default;
 
 bool FormDocument::isPackage(const QString& path)
@@ -295,7 +302,7 @@ void FormDocument::saveAs(const QString& path) const
     xml_->document.save(stream, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string main = stream.str();
     MemoryArchive archive(package_, path_);
-    writeFileAtomically(path, archive.withEntry(mainPart_, QByteArray::fromStdString(main)));
+    writeFileAtomically(path, archive.withEntry(mainPart_, QByteArray::fromStdString(main)), AtomicFile::Sync::Unsynced);
 }
 
 }  // namespace pelmar

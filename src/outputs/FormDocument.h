@@ -16,8 +16,10 @@ class FormDocument {
 public:
     // Reads the package at path. Throws when it is not a Word document package.
     explicit FormDocument(const QString& path);
+    // A document of its own with the fields of another as they stand: a run reads its template
+    // once and fills a copy of it per recipient.
+    FormDocument(const FormDocument& other);
     ~FormDocument();
-    FormDocument(const FormDocument&) = delete;
     FormDocument& operator=(const FormDocument&) = delete;
 
     // True for a file that holds a Word document package (a .docx by its bytes, whatever its name
@@ -34,7 +36,7 @@ public:
     bool hasField(const QString& fieldName) const;
 
     // Writes the document whole at path (0600, never through a link); a failure leaves what was
-    // there before.
+    // there before. Not flushed to the disk: a work document, made again by the next run.
     void saveAs(const QString& path) const;
 
 private:

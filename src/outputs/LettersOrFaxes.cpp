@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -106,7 +107,7 @@ private:
     const LetterPrinter printer_;
     const FaxServerClient faxServer_;
     FaxDetails fax_;
-    QString template_;
+    std::optional<FormDocument> template_;
     int documents_ = 0;
     QString step_;
     double fraction_ = 0;
@@ -161,7 +162,7 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
 {
     show(u"מציב נתוני נמען בקובץ וורד"_s);
     const QString path = workFile(++documents_, u"docx"_s);
-    FormDocument document(template_);
+    FormDocument document(*template_);
     for (const MergeField& field : fields)
         document.setResult(field.formField, field.column < 0 ? QString() : FieldText(rows.valueAt(field.column)));
     document.saveAs(path);
@@ -214,7 +215,7 @@ void LetterRun::run()
         const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
         if (wordInUse) {
             show(u"פותח קובץ וורד"_s);
-            template_ = usableTemplate();
+            template_.emplace(usableTemplate());
         }
         const int code = rows->requiredColumn(u"CardCode"_s);
         rows->moveFirst();
