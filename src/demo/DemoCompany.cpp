@@ -5,6 +5,8 @@
 #include "settings/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +29,12 @@ bool otherCompanyConfigured(const SettingsStore& store, const QString& folder)
     const bool unconfigured = database == QString::fromUtf16(kUnconfiguredDatabase);
     const bool demo = database == kDemoDatabase && server == u"sqlite:"_s + folder;
     return !unconfigured && !demo;
+}
+
+void setOnce(SettingsStore& store, const QString& key, const QString& value)
+{
+    if (!store.contains(kPelmarApp, kParamsSection, key))
+        store.setValue(kPelmarApp, kParamsSection, key, value);
 }
 
 }  // namespace
@@ -57,11 +65,17 @@ DemoResult createDemoCompany(SettingsStore& store, const QString& folder, bool f
     store.setValue(kPelmarApp, kParamsSection, u"ConnUID"_s, u"demo"_s);
     store.setValue(kPelmarApp, kParamsSection, u"ConnPWD"_s, QString());
     store.setValue(kPelmarApp, kParamsSection, u"ConnDataBase"_s, kDemoDatabase);
-    // A first sheet of the demo shows the usual lines; lines the user already chose stay as chosen.
-    for (int line = 0; line <= 5; ++line) {
-        const QString key = u"UseTitle"_s + QString::number(line);
-        if (!store.contains(kPelmarApp, kParamsSection, key))
-            store.setValue(kPelmarApp, kParamsSection, key, u"1"_s);
+    // A first sheet of the demo shows the usual lines, and its letters fill the fixed fields; what
+    // the user already chose stays as chosen.
+    for (int line = 0; line <= 5; ++line)
+        setOnce(store, u"UseTitle"_s + QString::number(line), u"1"_s);
+    const QString letter = QDir(folder).filePath(u"letter.docx"_s);
+    if (QFile::exists(letter) || QFile::copy(u":/pelmar/letter.docx"_s, letter)) {
+        QFile::setPermissions(letter, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!QFileInfo(store.value(kPelmarApp, kParamsSection, u"FaxFile"_s, QString())).isFile())
+            store.setValue(kPelmarApp, kParamsSection, u"FaxFile"_s, letter);
+        for (int row = 0; row <= 3; ++row)
+            setOnce(store, u"UseFaxField"_s + QString::number(row), u"1"_s);
     }
     return {folder, true, u"The demo company is ready in %1, and Pelmar is connected to it."_s.arg(folder)};
 }

@@ -16,7 +16,8 @@ struct DemoResult {
 };
 
 // Creates the embedded company "demo" (a few hundred cards of the newer schema, listed in
-// sbo-common) in folder and points the connection settings at it, unless settings for another
+// sbo-common) and a letter template "letter.docx" in folder, and points the connection settings
+// at the company (and the letters at the template, when they name no existing file), unless settings for another
 // company already exist and force is false: those are left alone and the message says how to
 // switch. Throws Failure when the files cannot be written; the settings are then unchanged.
 DemoResult createDemoCompany(SettingsStore& store, const QString& folder, bool force);

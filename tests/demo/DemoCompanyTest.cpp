@@ -53,5 +53,23 @@ TEST_F(DemoCompanyTest, SettingsOfAnotherCompanyAreLeftAloneUnlessForced)
     EXPECT_TRUE(createDemoCompany(store, folder, false).settingsChanged) << "the demo itself may be rebuilt";
 }
 
+TEST_F(DemoCompanyTest, TheLettersGetATemplateWhenTheirsIsNotThereAndKeepAnExistingOne)
+{
+    createDemoCompany(store, folder, false);
+    const QString letter = folder + u"/letter.docx"_s;
+    EXPECT_EQ(setting(u"FaxFile"_s), letter);
+    EXPECT_TRUE(readFile(letter).startsWith("PK\x03\x04")) << "a Word package";
+    for (const QString& row : {u"0"_s, u"1"_s, u"2"_s, u"3"_s})
+        EXPECT_EQ(setting(u"UseFaxField"_s + row), u"1"_s) << row.toStdString();
+    EXPECT_EQ(setting(u"UseFaxField4"_s), u"<none>"_s) << "a free row needs its expression";
+
+    const QString own = fileWith(u"own.docx"_s, "mine");
+    store.setValue(u"Pelmar"_s, u"Params"_s, u"FaxFile"_s, own);
+    store.setValue(u"Pelmar"_s, u"Params"_s, u"UseFaxField1"_s, u"0"_s);
+    createDemoCompany(store, folder, false);
+    EXPECT_EQ(setting(u"FaxFile"_s), own);
+    EXPECT_EQ(setting(u"UseFaxField1"_s), u"0"_s);
+}
+
 }  // namespace
 }  // namespace pelmar::test
