@@ -10,7 +10,9 @@ namespace pelmar {
 QString ProgramResult::reason() const
 {
     const QString text = errors.trimmed().isEmpty() ? output.trimmed() : errors.trimmed();
-    return text.isEmpty() ? u"exit status %1"_s.arg(exitCode) : text.split(u'\n').join(u' ');
+    if (!text.isEmpty())
+        return text.split(u'\n').join(u' ');
+    return exitCode < 0 ? u"it did not finish in time, or ended abnormally"_s : u"exit status %1"_s.arg(exitCode);
 }
 
 ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs)

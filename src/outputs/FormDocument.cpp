@@ -50,13 +50,17 @@ public:
         if (copy)
             std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
         source_ = copy ? zip_source_buffer_create(copy, static_cast<zip_uint64_t>(bytes.size()), 1, &error) : nullptr;
-        if (source_)
-            zip_source_keep(source_);
         zip_ = source_ ? zip_open_from_source(source_, 0, &error) : nullptr;
         const QString reason = zipReason(&error);
         zip_error_fini(&error);
-        if (!zip_)
+        if (!zip_) {
+            if (source_)
+                zip_source_free(source_);  // an archive that did not open did not take it
+            else
+                std::free(copy);
             notADocument(path, reason);
+        }
+        zip_source_keep(source_);  // the archive's bytes are read back after it is written
     }
     ~MemoryArchive()
     {
@@ -82,7 +86,7 @@ public:
         const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
         zip_fclose(file);
         if (read != static_cast<zip_int64_t>(stat.size))
-            notADocument(path_, u"the part %1 cannot be read"_s.arg(name));
+            notADocument(path_, u"החלק %1 בחבילה אינו קריא"_s.arg(name));
         return bytes.isNull() ? QByteArray("") : bytes;
     }
 
@@ -115,7 +119,7 @@ private:
             if (read == bytes.size())
                 return bytes;
         }
-        notADocument(path_, u"the package cannot be written"_s);
+        notADocument(path_, u"לא ניתן לכתוב את החבילה"_s);
     }
 
     QString path_;
@@ -202,7 +206,7 @@ void FormDocument::Xml::replaceResult(pugi::xml_node beginRun, const QString& te
             separateRun = node;
     }
     if (!endRun)
-        throw Failure(u"סוף השדה אינו באותה פסקה"_s);
+        throw Failure(u"סוף השדה לא נמצא בפסקה שבה הוא מתחיל"_s);
     if (!separateRun) {
         separateRun = parent.insert_child_before(w("r").c_str(), endRun);
         separateRun.append_child(w("fldChar").c_str()).append_attribute(w("fldCharType").c_str()) = "separate";
@@ -217,12 +221,15 @@ void FormDocument::Xml::replaceResult(pugi::xml_node beginRun, const QString& te
     pugi::xml_node run = parent.insert_child_before(w("r").c_str(), endRun);
     if (format)
         run.append_copy(format);
+    // The old result goes, whatever wraps it (tracked changes, smart tags); marks that only span
+    // it (bookmarks, comment ranges) stay, in their order, after the new result.
     while (separateRun.next_sibling() != run) {
         pugi::xml_node old = separateRun.next_sibling();
-        if (is(old, "r") || is(old, "proofErr"))
-            parent.remove_child(old);
+        const std::string name = std::string(old.name()).substr(prefix.size());
+        if (name.starts_with("bookmark") || name.starts_with("commentRange"))
+            parent.insert_move_before(old, endRun);
         else
-            parent.insert_move_after(old, run);  // bookmarks and the like stay, after the result
+            parent.remove_child(old);
     }
     const QStringList lines = resultLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -244,7 +251,7 @@ FormDocument::FormDocument(const QString& path) : path_(path), xml_(std::make_un
     mainPart_ = mainPartOf(archive);
     const QByteArray main = archive.entry(mainPart_);
     if (main.isNull())
-        notADocument(path, u"the package has no main document part"_s);
+        notADocument(path, u"בחבילה אין מסמך ראשי של Word"_s);
     const pugi::xml_parse_result parsed
         = xml_->document.load_buffer(main.constData(), static_cast<size_t>(main.size()), kParseFlags);
     if (!parsed)

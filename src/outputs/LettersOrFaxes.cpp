@@ -30,8 +30,6 @@ namespace pelmar {
 
 namespace {
 
-constexpr short kFaxKind = 3;
-constexpr short kLettersKind = 6;
 constexpr int kMostRecipients = 32767;
 
 using Format = OfficeConverter::Format;
@@ -108,6 +106,7 @@ private:
     const FaxServerClient faxServer_;
     FaxDetails fax_;
     std::optional<FormDocument> template_;
+    QString templatePdf_;
     int documents_ = 0;
     QString step_;
     double fraction_ = 0;
@@ -122,8 +121,8 @@ int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>&
             ++total;
     }
     if (total > kMostRecipients)
-        throw Failure(u"בהרצה אחת אפשר להפיק עד %1 מכתבים, והחתך מחזיר %2 נמענים. יש לצמצם את החתך."_s.arg(
-            kMostRecipients).arg(total));
+        throw Failure(u"בהרצה אחת אפשר לטפל בעד %1 נמענים, והחתך מחזיר %2. יש לצמצם את החתך."_s.arg(kMostRecipients)
+                          .arg(total));
     return total;
 }
 
@@ -140,7 +139,7 @@ QString LetterRun::usableTemplate()
         const QString& field = mergeRows().at(row).formField;
         if (o_.faxField[row] && !document.hasField(field))
             throw Failure(u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
-                          "כמסמך Word (docx או doc) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), field));
+                          "כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
     }
     return converted;
 }
@@ -174,14 +173,18 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
 // The PDF beside a work document, or of the template itself (made once).
 QString LetterRun::pdfOf(const QString& document)
 {
-    const bool isTemplate = document == o_.faxFile;
-    if (isTemplate && document.endsWith(u".pdf"_s, Qt::CaseInsensitive))
-        return document;
-    const QString pdf = isTemplate ? workFile(0, u"pdf"_s) : QFileInfo(document).dir().filePath(
-                                                                 QFileInfo(document).completeBaseName() + u".pdf"_s);
-    if (!isTemplate || !QFileInfo::exists(pdf))
+    if (document != o_.faxFile) {
+        const QString pdf = QFileInfo(document).dir().filePath(QFileInfo(document).completeBaseName() + u".pdf"_s);
         converter_.convert(document, pdf, Format::Pdf);
-    return pdf;
+        return pdf;
+    }
+    if (document.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        return document;
+    if (templatePdf_.isEmpty()) {
+        converter_.convert(document, workFile(0, u"pdf"_s), Format::Pdf);
+        templatePdf_ = workFile(0, u"pdf"_s);
+    }
+    return templatePdf_;
 }
 
 void LetterRun::fax(const Recordset& rows, const QString& document)
@@ -190,7 +193,9 @@ void LetterRun::fax(const Recordset& rows, const QString& document)
     fax_.FaxNumber = GetDigitsOnly(FieldText(ValueOrDefault(rows.value(u"CFax"_s), rows.value(u"Fax"_s))));
     fax_.AreaCode.clear();
     show(u"מייצר מכתב עבור "_s + QString(fax_.RecipientName).replace(u'"', u'\''));
-    if (o_.faxTransport != 1 && o_.faxTransport != 2)
+    // No PDF is made for a recipient the transport will not send to: none chosen, or the fax
+    // service and no number.
+    if ((o_.faxTransport != 1 && o_.faxTransport != 2) || (o_.faxTransport == 2 && fax_.FaxNumber.trimmed().isEmpty()))
         return;
     fax_.DocFile = pdfOf(document);
     if (o_.faxTransport == 1)
@@ -204,7 +209,7 @@ void LetterRun::run()
     removeWorkDocuments();
     show(u"פותח רשימת נמענים המתאימים לטווח"_s);
     const QString connString = openCompany(context_);
-    const short kind = letters_ ? kLettersKind : kFaxKind;
+    const short kind = letters_ ? kLetters : kFax;
     auto rows = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
     const auto wanted = selectedCardsFilter(context_);
     if (!rows->eof()) {
@@ -226,7 +231,7 @@ void LetterRun::run()
             const QString document = wordInUse ? fillDocument(*rows, fields) : o_.faxFile;
             if (!letters_)
                 fax(*rows, document);
-            fraction_ = static_cast<double>(++processed) / total;
+            fraction_ = std::min(1.0, static_cast<double>(++processed) / total);
             context_.progress.report(step_, fraction_);
             if (context_.stop.requested())
                 break;

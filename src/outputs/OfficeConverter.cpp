@@ -120,9 +120,12 @@ void OfficeConverter::stop()
 {
     if (process_.state() != QProcess::NotRunning) {
         process_.closeWriteChannel();
-        process_.waitForFinished(kEndMs);
+        // LibreOffice ended, the script says "done" and waits to be ended with what is left.
+        QDeadlineTimer deadline(kEndMs);
+        while (process_.state() == QProcess::Running && !process_.readAll().contains("done")
+               && process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+        }
     }
-    // Whatever of LibreOffice outlived the script.
     if (group_ > 0)
         ::kill(-static_cast<pid_t>(group_), SIGKILL);
     group_ = 0;

@@ -26,7 +26,8 @@ public:
     // not empty: LibreOffice reports success for some conversions it did not make.
     void convert(const QString& source, const QString& target, Format format);
 
-    // How many times LibreOffice was started (0 or 1).
+    // How many times LibreOffice was started: 0 for a run that needed none, else 1 (a failed
+    // start ends the run).
     int starts() const { return starts_; }
 
 private:

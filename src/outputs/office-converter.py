@@ -3,8 +3,10 @@
 #   python3 office-converter.py PROFILE_FOLDER PIPE_NAME
 # Answers "ready" once LibreOffice listens; then reads requests, one JSON object a line
 # ({"source": path, "target": path, "filter": LibreOffice filter name}), and answers each with
-# "ok" or "failed REASON". Ends LibreOffice when its input ends. Any other first answer is
-# "missing WHAT" or "failed REASON", and the script exits.
+# "ok" or "failed REASON". When its input ends it ends LibreOffice, answers "done" and waits to
+# be ended itself, so that its caller can end whatever of LibreOffice is left in its process
+# group while the group is sure to exist. Any other first answer is "missing WHAT" or
+# "failed REASON", and the script exits.
 import json
 import subprocess
 import sys
@@ -70,6 +72,11 @@ def convert(desktop, request):
         document.close(True)
 
 
+def reason(error):
+    # A UNO exception carries its text in Message.
+    return getattr(error, "Message", "") or str(error) or type(error).__name__
+
+
 def main():
     office, desktop = start(sys.argv[1], sys.argv[2])
     answer("ready")
@@ -77,8 +84,8 @@ def main():
         try:
             convert(desktop, json.loads(line))
             answer("ok")
-        except Exception as error:  # a UNO exception carries its text in Message
-            answer("failed %s" % (getattr(error, "Message", "") or str(error) or type(error).__name__))
+        except Exception as error:
+            answer("failed %s" % reason(error))
     try:
         desktop.terminate()
     except Exception:
@@ -87,6 +94,12 @@ def main():
         office.wait(timeout=30)
     except subprocess.TimeoutExpired:
         office.kill()
+    answer("done")
+    time.sleep(60)
 
 
-main()
+try:
+    main()
+except Exception as error:
+    answer("failed %s" % reason(error))
+    sys.exit(6)

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -39,8 +41,11 @@ class FaxTest : public LetterTest {
 protected:
     void SetUp() override
     {
+        if (::getuid() != 0)
+            GTEST_SKIP() << "the fax server's spool belongs to its own user: run as root";
+        server = std::make_unique<FaxServer>();
         LetterTest::SetUp();
-        options.faxHost = server.host();
+        options.faxHost = server->host();
         options.faxSubject = u"מבצע \"חם\";\nהיום -n"_s;
         options.faxDelay = u"5"_s;
         options.localAreaPrefix = u"04"_s;
@@ -51,7 +56,7 @@ protected:
     QStringList numbers() const
     {
         QStringList numbers;
-        for (const FaxJob& job : server.jobs())
+        for (const FaxJob& job : server->jobs())
             numbers << job.value(u"number"_s);
         return numbers;
     }
@@ -61,7 +66,7 @@ protected:
         return job.values.values(u"postscript"_s).join(u' ').contains(u".cover"_s);
     }
 
-    FaxServer server;
+    std::unique_ptr<FaxServer> server;
 };
 
 TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
@@ -72,7 +77,7 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
     // L1 without its area digits; L2's contact fax; L3 its contact's; L4 skipped; L5 another area.
     EXPECT_EQ(numbers(), QStringList({u"1234567"_s, u"97248112233"_s, u"9876543"_s, u"097654321"_s}));
-    const QList<FaxJob> jobs = server.jobs();
+    const QList<FaxJob> jobs = server->jobs();
     ASSERT_EQ(jobs.size(), 4);
     EXPECT_EQ(jobs[0].value(u"receiver"_s), u"כהן & בניו"_s);
     EXPECT_EQ(jobs[2].value(u"receiver"_s), u"לקוח נכבד"_s) << "a Null name";
@@ -87,7 +92,10 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
         EXPECT_GE(due, submitted - submitted % 60 + 5 * 60);
         EXPECT_LE(due, QDateTime::currentSecsSinceEpoch() + 5 * 60);
     }
-    EXPECT_EQ(QFileInfo(tempPath(u"pmfx0004.pdf"_s)).exists(), true);
+    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s,
+                                        u"pmfx0003.docx"_s, u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0005.docx"_s,
+                                        u"pmfx0005.pdf"_s}))
+        << "no PDF for the recipient without a number";
     EXPECT_EQ(converter.starts(), 1);
 }
 
@@ -100,7 +108,7 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndAnEmptyNumberI
     EXPECT_EQ(numbers(), QStringList({u"041234567"_s, u"97248112233"_s, u"049876543"_s, u"097654321"_s}));
     ASSERT_EQ(messages.boxes.size(), 1) << "L4 has no number";
     EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"plain"_s, {}, u"Error number: 255, sendfax: Null destination for \"\"."_s}));
-    for (const FaxJob& job : server.jobs()) {
+    for (const FaxJob& job : server->jobs()) {
         EXPECT_TRUE(hasCover(job));
         EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s));
         EXPECT_LE(job.value(u"tts"_s).toLongLong(), QDateTime::currentSecsSinceEpoch()) << "not numeric: at once";
@@ -116,7 +124,7 @@ TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
     options.selectAccount = true;
     replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
     runLetters(false);
-    ASSERT_EQ(server.jobs().size(), 2);
+    ASSERT_EQ(server->jobs().size(), 2);
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0000.pdf"_s})) << "the template as PDF, made once";
     EXPECT_EQ(converter.starts(), 1);
 }
@@ -141,7 +149,7 @@ TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaid)
 {
     options.faxTransport = 0;
     runLetters(false);
-    EXPECT_TRUE(server.jobs().isEmpty());
+    EXPECT_TRUE(server->jobs().isEmpty());
     EXPECT_TRUE(messages.boxes.isEmpty());
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
 }

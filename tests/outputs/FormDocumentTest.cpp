@@ -61,6 +61,21 @@ TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndItsRightToLeftParagraph)
     EXPECT_TRUE(xml.contains(u"<w:t>שלום </w:t>"_s)) << "text outside the field, blanks included, as it was";
 }
 
+TEST_F(FormDocumentTest, AResultWrappedInTrackedChangesGoesWholeAndItsBookmarksStayInOrder)
+{
+    const QString field = formField(u"CustomerName"_s, u"x"_s)
+                              .replace(u"<w:r><w:t xml:space=\"preserve\">x</w:t></w:r>"_s,
+                                       u"<w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:ins w:id=\"1\"><w:r><w:t>old</w:t></w:r>"
+                                       "</w:ins><w:proofErr w:type=\"spellStart\"/><w:r><w:t>text</w:t></w:r>"
+                                       "<w:bookmarkEnd w:id=\"0\"/>"_s);
+    const QString xml = documentXml(filled(templateWith(paragraph(field)), {{u"CustomerName"_s, u"new"_s}}));
+    EXPECT_FALSE(xml.contains(u"old"_s)) << qPrintable(xml);
+    EXPECT_FALSE(xml.contains(u"proofErr"_s));
+    EXPECT_TRUE(xml.contains(u"<w:t xml:space=\"preserve\">new</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"a\"/>"
+                             "<w:bookmarkEnd w:id=\"0\"/><w:r><w:fldChar w:fldCharType=\"end\"/>"_s))
+        << qPrintable(xml);
+}
+
 TEST_F(FormDocumentTest, ChangesNothingButTheMainPartAndLeavesTheTemplateAsItWas)
 {
     const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));

@@ -4,6 +4,7 @@
 #include "support/PrintServer.h"
 #include "outputs/LetterFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -49,6 +50,7 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     EXPECT_EQ(fieldResult(first, u"ContactName"_s), u"דנה לוי"_s);
     EXPECT_EQ(fieldResult(first, u"Position"_s), u"מנהלת"_s);
     EXPECT_EQ(fieldResult(first, u"Department"_s), u""_s);
+    EXPECT_EQ(fieldResult(first, u"Field4"_s), u"L1"_s) << "a free row reads its expression's column";
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0003.docx"_s), u"CustomerName"_s), u""_s) << "a Null name is empty";
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0005.docx"_s), u"CustomerName"_s), u"Evil \"Co\"; a@b\nJPARM X"_s);
     EXPECT_EQ(converter.starts(), 1);
@@ -112,6 +114,31 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
     EXPECT_EQ(finishText(*letters, run), u"הדפסת המכתבים הסתיימה"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+// True while a process runs whose command line names something under folder.
+bool processUnder(const QString& folder)
+{
+    for (const QString& pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        if (readFile(u"/proc/"_s + pid + u"/cmdline"_s).contains(folder.toUtf8()))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(LettersTest, LibreOfficeRunsForTheRunAndEndsWithIt)
+{
+    tick({0});
+    options.selectAccount = true;
+    replaceSelectedCards(state, {u"L1"_s});
+    {
+        OfficeConverter own;
+        RunContext run = context();
+        CreateLettersOrFaxes(true, run, own);
+        EXPECT_TRUE(processUnder(tempPath({}))) << "started in a profile folder in the temporary folder";
+    }
+    EXPECT_FALSE(processUnder(tempPath({})));
+    EXPECT_EQ(printer.received(1).size(), 1);
 }
 
 TEST_F(LettersTest, APrinterThatRefusesTheJobStopsTheRunWithLpsReason)
@@ -229,9 +256,9 @@ TEST_F(LettersTest, ATemplateWhoseFieldsWereLostInTheConversionIsRefusedSayingSo
     options.faxFile = convertedTemplate(options.faxFile, u"rtf"_s, path(u"rtf"_s));
     runLetters();
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text, u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"CustomerName\" לא נשמר בהמרה. "
-                                      "יש לשמור את המכתב כמסמך Word (docx או doc) ולבחור אותו שוב."_s.arg(
-                                          isolated(options.faxFile)));
+    EXPECT_EQ(messages.boxes[0].text, u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. "
+                                      "יש לשמור את המכתב כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(
+                                          isolated(options.faxFile), isolated(u"CustomerName"_s)));
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 

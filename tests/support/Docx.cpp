@@ -120,7 +120,7 @@ QString fieldResult(const QString& path, const QString& name)
     const QString xml = documentXml(path);
     const qsizetype named = xml.indexOf(u"<w:name w:val=\""_s + name + u"\"/>"_s);
     if (named < 0)
-        return {};
+        return u"<no field>"_s;
     const qsizetype separate = xml.indexOf(u"w:fldCharType=\"separate\""_s, named);
     const qsizetype end = xml.indexOf(u"w:fldCharType=\"end\""_s, separate);
     QString result = xml.mid(separate, end - separate);

@@ -22,7 +22,7 @@ QMap<QString, QByteArray> docxParts(const QString& path);
 // The main part's XML.
 QString documentXml(const QString& path);
 // The result text of the form field named name: the text of the runs between its separator and
-// its end, a line break as "\n"; null when the document has no such field.
+// its end, a line break as "\n"; "<no field>" when the document has no such field.
 QString fieldResult(const QString& path, const QString& name);
 
 }  // namespace pelmar::test
