@@ -1,5 +1,6 @@
 #include "bench/Letters.h"
 
+#include "bench/FakeRun.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "db/DatabaseClient.h"
@@ -10,7 +11,6 @@
 #include "outputs/Output.h"
 #include "settings/SettingsStore.h"
 #include "support/Docx.h"
-#include "support/Fakes.h"
 #include "support/PrintServer.h"
 
 #include <QDir>
@@ -36,19 +36,14 @@ Result run(SessionState& state, const MailingOptions& options, bool letters, con
 {
     SettingsStore store(folder);
     const DatabaseClient client(u"PostgreSQL Unicode"_s);
-    test::FakeMessages messages;
-    test::FakeBrowser browser;
-    test::FakeFileDialogs files;
-    test::FakeProgress progress;
-    StopToken stop(state.StopRequested);
-    RunContext context{options, state, {messages, browser, files, store, client}, progress, stop, {}};
+    FakeRun fake(options, state, store, client);
     OfficeConverter converter;
     QElapsedTimer timer;
     timer.start();
-    CreateLettersOrFaxes(letters, context, converter);
+    CreateLettersOrFaxes(letters, fake.context, converter);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    if (!messages.boxes.isEmpty())
-        throw Failure(u"the run did not go through: "_s + messages.boxes.front().text);
+    if (!fake.messages.boxes.isEmpty())
+        throw Failure(u"the run did not go through: "_s + fake.messages.boxes.front().text);
     const qsizetype documents = QDir(folder + u"/temp"_s).entryList({u"pmfx*.docx"_s}, QDir::Files).size();
     return {documents, seconds, converter.starts()};
 }

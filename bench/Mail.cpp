@@ -1,6 +1,7 @@
 #include "bench/Mail.h"
 
 #include "bench/MailSink.h"
+#include "bench/FakeRun.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "db/DatabaseClient.h"
@@ -10,7 +11,6 @@
 #include "outputs/MimeWriter.h"
 #include "outputs/Output.h"
 #include "settings/SettingsStore.h"
-#include "support/Fakes.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -60,19 +60,14 @@ Result sendCampaign(SessionState& state, int groupSize, const QString& folder)
     const MailingOptions options = campaign(sink.port(), groupSize);
     SettingsStore store(folder);
     const DatabaseClient client(u"PostgreSQL Unicode"_s);
-    test::FakeMessages messages;
-    test::FakeBrowser browser;
-    test::FakeFileDialogs files;
-    test::FakeProgress progress;
-    StopToken stop(state.StopRequested);
-    RunContext context{options, state, {messages, browser, files, store, client}, progress, stop, {}};
+    FakeRun fake(options, state, store, client);
     SmtpTransport transport(smtpServerOf(options));
     QElapsedTimer timer;
     timer.start();
-    SendEmailCampaign(context, transport, folder + u"/journal"_s);
+    SendEmailCampaign(fake.context, transport, folder + u"/journal"_s);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    if (!messages.boxes.isEmpty())
-        throw Failure(u"the campaign did not go through: "_s + messages.boxes.front().text);
+    if (!fake.messages.boxes.isEmpty())
+        throw Failure(u"the campaign did not go through: "_s + fake.messages.boxes.front().text);
     return {sink.accepted(), seconds};
 }
 

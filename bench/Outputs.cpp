@@ -1,5 +1,6 @@
 #include "bench/Outputs.h"
 
+#include "bench/FakeRun.h"
 #include "common/SessionState.h"
 #include "db/DatabaseClient.h"
 #include "options/MailingOptions.h"
@@ -8,7 +9,6 @@
 #include "outputs/Runs.h"
 #include "selection/SelectBuilder.h"
 #include "settings/SettingsStore.h"
-#include "support/Fakes.h"
 
 #include <QTemporaryDir>
 
@@ -43,13 +43,8 @@ void runOperation(const DatabaseClient& client, SessionState& state, Operation o
 {
     QTemporaryDir settings;
     SettingsStore store(settings.path());
-    test::FakeMessages messages;
-    test::FakeBrowser browser;
-    test::FakeFileDialogs files;
-    test::FakeProgress progress;
-    StopToken stop(state.StopRequested);
-    RunContext context{everyCard(), state, {messages, browser, files, store, client}, progress, stop, {}};
-    operation(context);
+    FakeRun fake(everyCard(), state, store, client);
+    operation(fake.context);
 }
 
 QStringList labelStatements(const SessionState& state)

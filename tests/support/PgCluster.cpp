@@ -82,18 +82,22 @@ int freeLoopbackPort()
     return ntohs(address.sin_port);
 }
 
-SilentServer::SilentServer()
+int listeningLoopbackSocket(int& port)
 {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(socket_, 16);
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(s, 16);
     socklen_t length = sizeof address;
-    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return s;
 }
+
+SilentServer::SilentServer() : socket_(listeningLoopbackSocket(port_))
+{}
 
 SilentServer::~SilentServer()
 {

@@ -49,6 +49,9 @@ private:
 // A port on 127.0.0.1 that nothing listens on right now.
 int freeLoopbackPort();
 
+// A socket listening on 127.0.0.1 and a free port, which it sets.
+int listeningLoopbackSocket(int& port);
+
 // A socket on 127.0.0.1 that accepts connections and never answers: a server that hangs.
 class SilentServer {
 public:
@@ -57,8 +60,8 @@ public:
     int port() const { return port_; }
 
 private:
+    int port_ = 0;  // set while the socket is made
     int socket_ = -1;
-    int port_ = 0;
 };
 
 }  // namespace pelmar::test

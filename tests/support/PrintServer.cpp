@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QThread>
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -34,15 +32,7 @@ PrintServer::PrintServer() : dir_(u"/tmp/pelmar-cups-XXXXXX"_s), savedServer_(qg
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create the CUPS folder");
-    sinkSocket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in loopback{};
-    loopback.sin_family = AF_INET;
-    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(sinkSocket_, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback);
-    ::listen(sinkSocket_, 16);
-    socklen_t length = sizeof loopback;
-    ::getsockname(sinkSocket_, reinterpret_cast<sockaddr*>(&loopback), &length);
-    sinkPort_ = ntohs(loopback.sin_port);
+    sinkSocket_ = listeningLoopbackSocket(sinkPort_);
     sink_ = std::thread([this] { listen(); });
 
     port_ = freeLoopbackPort();
