@@ -10,7 +10,8 @@ namespace pelmar::bench {
 // dialogs and the progress: what a measurement needs to run an output and read what it said.
 struct FakeRun {
     FakeRun(const MailingOptions& options, SessionState& state, SettingsStore& store, const DatabaseClient& client)
-        : stop(state.StopRequested), context{options, state, {messages, browser, files, store, client}, progress, stop, {}}
+        : stop(state.StopRequested), context{options,  state, {messages, browser, files, store, client},
+                                             progress, stop,  {}}
     {}
 
     test::FakeMessages messages;

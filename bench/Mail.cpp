@@ -1,7 +1,7 @@
 #include "bench/Mail.h"
 
-#include "bench/MailSink.h"
 #include "bench/FakeRun.h"
+#include "bench/MailSink.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "db/DatabaseClient.h"

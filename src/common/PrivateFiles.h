@@ -37,7 +37,8 @@ private:
 };
 
 // Writes bytes as the whole file at path through AtomicFile.
-void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicFile::Sync sync = AtomicFile::Sync::Synced);
+void writeFileAtomically(const QString& path, const QByteArray& bytes,
+                         AtomicFile::Sync sync = AtomicFile::Sync::Synced);
 
 // Opens path for appending, creating it 0600. A link at the name is removed first (the link,
 // never what it points at). False when the file cannot be opened or is not a regular file of

@@ -7,14 +7,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <pugixml.hpp>
-#include <zip.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 #include <sstream>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -309,7 +308,8 @@ void FormDocument::saveAs(const QString& path) const
     xml_->document.save(stream, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string main = stream.str();
     MemoryArchive archive(package_, path_);
-    writeFileAtomically(path, archive.withEntry(mainPart_, QByteArray::fromStdString(main)), AtomicFile::Sync::Unsynced);
+    writeFileAtomically(path, archive.withEntry(mainPart_, QByteArray::fromStdString(main)),
+                        AtomicFile::Sync::Unsynced);
 }
 
 }  // namespace pelmar

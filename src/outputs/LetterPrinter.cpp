@@ -16,9 +16,11 @@ void LetterPrinter::print(const QString& pdf, const QString& title) const
     arguments << u"-t"_s << title << pdf;
     const ProgramResult lp = runProgram(u"lp"_s, arguments, 60'000);
     if (!lp.found)
-        throw Failure(u"להדפסת מכתבים חסרה התוכנה lp. יש להתקין את החבילה cups-client: sudo apt-get install cups-client"_s);
+        throw Failure(
+            u"להדפסת מכתבים חסרה התוכנה lp. יש להתקין את החבילה cups-client: sudo apt-get install cups-client"_s);
     if (!lp.succeeded()) {
-        const QString printer = printer_.trimmed().isEmpty() ? u"מדפסת ברירת המחדל"_s : u"המדפסת \"%1\""_s.arg(isolated(printer_.trimmed()));
+        const QString printer = printer_.trimmed().isEmpty() ? u"מדפסת ברירת המחדל"_s
+                                                             : u"המדפסת \"%1\""_s.arg(isolated(printer_.trimmed()));
         throw Failure(u"%1 לא קיבלה את המכתב: %2\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s.arg(
             printer, isolated(lp.reason())));
     }

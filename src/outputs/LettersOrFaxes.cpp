@@ -121,8 +121,8 @@ int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>&
             ++total;
     }
     if (total > kMostRecipients)
-        throw Failure(u"בהרצה אחת אפשר לטפל בעד %1 נמענים, והחתך מחזיר %2. יש לצמצם את החתך."_s.arg(kMostRecipients)
-                          .arg(total));
+        throw Failure(
+            u"בהרצה אחת אפשר לטפל בעד %1 נמענים, והחתך מחזיר %2. יש לצמצם את החתך."_s.arg(kMostRecipients).arg(total));
     return total;
 }
 
@@ -138,8 +138,9 @@ QString LetterRun::usableTemplate()
     for (int row = 0; row < mergeRows().size(); ++row) {
         const QString& field = mergeRows().at(row).formField;
         if (o_.faxField[row] && !document.hasField(field))
-            throw Failure(u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
-                          "כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
+            throw Failure(
+                u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
+                "כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
     }
     return converted;
 }
@@ -210,7 +211,8 @@ void LetterRun::run()
     show(u"פותח רשימת נמענים המתאימים לטווח"_s);
     const QString connString = openCompany(context_);
     const short kind = letters_ ? kLetters : kFax;
-    auto rows = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
+    auto rows
+        = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
     const auto wanted = selectedCardsFilter(context_);
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);

@@ -63,7 +63,8 @@ void OfficeConverter::start()
     // A session of its own: LibreOffice and its helpers can then be ended together.
     process_.setChildProcessModifier([] { ::setsid(); });
     process_.setStandardErrorFile(QProcess::nullDevice());
-    const QString pipe = u"pelmar-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(QFileInfo(profile_->path()).fileName());
+    const QString pipe
+        = u"pelmar-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(QFileInfo(profile_->path()).fileName());
     ++starts_;
     process_.start(QString::fromUtf16(kPython), {u"-I"_s, u"-c"_s, converterScript(), profile_->path(), pipe});
     if (!process_.waitForStarted())
@@ -123,8 +124,7 @@ void OfficeConverter::stop()
         // LibreOffice ended, the script says "done" and waits to be ended with what is left.
         QDeadlineTimer deadline(kEndMs);
         while (process_.state() == QProcess::Running && !process_.readAll().contains("done")
-               && process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-        }
+               && process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {}
     }
     if (group_ > 0)
         ::kill(-static_cast<pid_t>(group_), SIGKILL);

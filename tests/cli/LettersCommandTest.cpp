@@ -36,7 +36,8 @@ TEST_F(LettersCommandTest, TheDemoCompanysLettersComeOutWithItsOwnTemplate)
 {
     PrintServer printer;
     ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
-    const ProgramResult result = pelmar({u"letters"_s, u"--yes"_s, u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000003"_s});
+    const ProgramResult result
+        = pelmar({u"letters"_s, u"--yes"_s, u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000003"_s});
     EXPECT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(printer.received(2).size(), 2);
     EXPECT_EQ(fieldResult(path(u"temp/pmfx0002.docx"_s), u"CustomerName"_s), u"אברהם בע\"מ"_s);

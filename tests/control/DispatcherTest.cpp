@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(EveryOutputType, Dispatcher,
 
 TEST_F(MainCardTest, LettersAndFaxesWithoutTheirTemplateSaySoAndThenTheirFinishMessage)
 {
-    for (const auto& [index, finish] : {std::pair{1, u"משלוח הפקסים הסתיים"_s}, std::pair{4, u"הדפסת המכתבים הסתיימה"_s}}) {
+    for (const auto& [index, finish] :
+         {std::pair{1, u"משלוח הפקסים הסתיים"_s}, std::pair{4, u"הדפסת המכתבים הסתיימה"_s}}) {
         messages.boxes.clear();
         control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(index);
         card->CmdLabPrev_Click();

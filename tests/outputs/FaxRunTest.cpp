@@ -1,6 +1,6 @@
 #include "outputs/FaxSending.h"
-#include "selection/SelectedCards.h"
 #include "outputs/LetterFixture.h"
+#include "selection/SelectedCards.h"
 #include "support/FaxServer.h"
 #include "support/PgCluster.h"
 
@@ -22,13 +22,11 @@ TEST(FaxDetails, DigitsRecipientNameAndTheFaxServicesDialString)
     struct Case {
         QString prefix, area, number, dialled;
     };
-    for (const Case& c : {Case{u"04"_s, u""_s, u"041234567"_s, u"1234567"_s},
-                          Case{u"04"_s, u""_s, u"031234567"_s, u"031234567"_s},
-                          Case{u"04"_s, u"04"_s, u"1234567"_s, u"1234567"_s},
-                          Case{u"04"_s, u"03"_s, u"1234567"_s, u"031234567"_s},
-                          Case{u"04"_s, u""_s, u"0"_s, u"0"_s},
-                          Case{u"04"_s, u""_s, u"04"_s, u""_s},
-                          Case{u""_s, u""_s, u"041234567"_s, u"041234567"_s}}) {
+    for (const Case& c :
+         {Case{u"04"_s, u""_s, u"041234567"_s, u"1234567"_s}, Case{u"04"_s, u""_s, u"031234567"_s, u"031234567"_s},
+          Case{u"04"_s, u"04"_s, u"1234567"_s, u"1234567"_s}, Case{u"04"_s, u"03"_s, u"1234567"_s, u"031234567"_s},
+          Case{u"04"_s, u""_s, u"0"_s, u"0"_s}, Case{u"04"_s, u""_s, u"04"_s, u""_s},
+          Case{u""_s, u""_s, u"041234567"_s, u"041234567"_s}}) {
         FaxDetails details;
         details.LocalAreaPrefix = c.prefix;
         details.AreaCode = c.area;
@@ -86,15 +84,17 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
         EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום -n"_s) << "one line";
         EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום -n"_s);
         EXPECT_FALSE(hasCover(job));
-        EXPECT_TRUE(job.value(u"pdf"_s).endsWith(u".pdf."_s + job.value(u"jobid"_s))) << job.value(u"pdf"_s).toStdString();
+        EXPECT_TRUE(job.value(u"pdf"_s).endsWith(u".pdf."_s + job.value(u"jobid"_s)))
+            << job.value(u"pdf"_s).toStdString();
         // Five minutes from now, to the minute.
         const qint64 due = job.value(u"tts"_s).toLongLong();
         EXPECT_GE(due, submitted - submitted % 60 + 5 * 60);
         EXPECT_LE(due, QDateTime::currentSecsSinceEpoch() + 5 * 60);
     }
-    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s,
-                                        u"pmfx0003.docx"_s, u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0005.docx"_s,
-                                        u"pmfx0005.pdf"_s}))
+    EXPECT_EQ(
+        workFiles(),
+        QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s, u"pmfx0003.docx"_s,
+                     u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0005.docx"_s, u"pmfx0005.pdf"_s}))
         << "no PDF for the recipient without a number";
     EXPECT_EQ(converter.starts(), 1);
 }
@@ -107,7 +107,8 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndAnEmptyNumberI
     runLetters(false);
     EXPECT_EQ(numbers(), QStringList({u"041234567"_s, u"97248112233"_s, u"049876543"_s, u"097654321"_s}));
     ASSERT_EQ(messages.boxes.size(), 1) << "L4 has no number";
-    EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"plain"_s, {}, u"Error number: 255, sendfax: Null destination for \"\"."_s}));
+    EXPECT_EQ(messages.boxes[0],
+              (FakeMessages::Box{u"plain"_s, {}, u"Error number: 255, sendfax: Null destination for \"\"."_s}));
     for (const FaxJob& job : server->jobs()) {
         EXPECT_TRUE(hasCover(job));
         EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s));

@@ -30,9 +30,10 @@ TEST_F(FormDocumentTest, FillsEachFieldByItsNameWithTheTextAsItStands)
 {
     const QString tpl = templateWith(paragraph(u"לכבוד "_s + formField(u"CustomerName"_s, u"     "_s))
                                      + paragraph(formField(u"ContactName"_s, u"old"_s) + formField(u"Field4"_s, {})));
-    const QString result = filled(tpl, {{u"CustomerName"_s, u"כהן & בניו <בע\"מ> 'ש'"_s},
-                                        {u"contactname"_s, u"  דנה  "_s},
-                                        {u"Field4"_s, u"שורה 1\r\nשורה 2\nשורה 3\rשורה 4\vשורה 5"_s}});
+    const QString result = filled(tpl,
+                                  {{u"CustomerName"_s, u"כהן & בניו <בע\"מ> 'ש'"_s},
+                                   {u"contactname"_s, u"  דנה  "_s},
+                                   {u"Field4"_s, u"שורה 1\r\nשורה 2\nשורה 3\rשורה 4\vשורה 5"_s}});
     EXPECT_EQ(fieldResult(result, u"CustomerName"_s), u"כהן & בניו <בע\"מ> 'ש'"_s);
     EXPECT_EQ(fieldResult(result, u"ContactName"_s), u"  דנה  "_s) << "names compare without case; blanks kept";
     EXPECT_EQ(fieldResult(result, u"Field4"_s), u"שורה 1\nשורה 2\nשורה 3\nשורה 4\nשורה 5"_s);
@@ -51,9 +52,8 @@ TEST_F(FormDocumentTest, LeavesOutWhatAWordDocumentCannotHold)
 TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndItsRightToLeftParagraph)
 {
     const QString format = u"<w:rFonts w:cs=\"David\"/><w:b/><w:rtl/>"_s;
-    const QString tpl = templateWith(paragraph(u"<w:r><w:rPr><w:rtl/></w:rPr><w:t>שלום </w:t></w:r>"_s
-                                                   + formField(u"CustomerName"_s, u"שם"_s, format),
-                                               true));
+    const QString tpl = templateWith(paragraph(
+        u"<w:r><w:rPr><w:rtl/></w:rPr><w:t>שלום </w:t></w:r>"_s + formField(u"CustomerName"_s, u"שם"_s, format), true));
     const QString xml = documentXml(filled(tpl, {{u"CustomerName"_s, u"אבג"_s}}));
     EXPECT_TRUE(xml.contains(u"<w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr>"_s)) << qPrintable(xml);
     EXPECT_TRUE(xml.contains(u"<w:r><w:rPr>"_s + format + u"</w:rPr><w:t xml:space=\"preserve\">אבג</w:t></w:r>"_s))
@@ -63,11 +63,12 @@ TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndItsRightToLeftParagraph)
 
 TEST_F(FormDocumentTest, AResultWrappedInTrackedChangesGoesWholeAndItsBookmarksStayInOrder)
 {
-    const QString field = formField(u"CustomerName"_s, u"x"_s)
-                              .replace(u"<w:r><w:t xml:space=\"preserve\">x</w:t></w:r>"_s,
-                                       u"<w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:ins w:id=\"1\"><w:r><w:t>old</w:t></w:r>"
-                                       "</w:ins><w:proofErr w:type=\"spellStart\"/><w:r><w:t>text</w:t></w:r>"
-                                       "<w:bookmarkEnd w:id=\"0\"/>"_s);
+    const QString field
+        = formField(u"CustomerName"_s, u"x"_s)
+              .replace(u"<w:r><w:t xml:space=\"preserve\">x</w:t></w:r>"_s,
+                       u"<w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:ins w:id=\"1\"><w:r><w:t>old</w:t></w:r>"
+                       "</w:ins><w:proofErr w:type=\"spellStart\"/><w:r><w:t>text</w:t></w:r>"
+                       "<w:bookmarkEnd w:id=\"0\"/>"_s);
     const QString xml = documentXml(filled(templateWith(paragraph(field)), {{u"CustomerName"_s, u"new"_s}}));
     EXPECT_FALSE(xml.contains(u"old"_s)) << qPrintable(xml);
     EXPECT_FALSE(xml.contains(u"proofErr"_s));

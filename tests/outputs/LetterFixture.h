@@ -64,8 +64,7 @@ protected:
     {
         using namespace Qt::StringLiterals;
         QString fields;
-        for (const QString& name :
-             {u"CustomerName"_s, u"ContactName"_s, u"Position"_s, u"Department"_s, u"Field4"_s})
+        for (const QString& name : {u"CustomerName"_s, u"ContactName"_s, u"Position"_s, u"Department"_s, u"Field4"_s})
             fields += paragraph(name + u": "_s + formField(name, u"     "_s), true);
         return docxWith(fields);
     }

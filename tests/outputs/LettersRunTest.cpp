@@ -1,8 +1,8 @@
 #include "common/UserText.h"
+#include "outputs/LetterFixture.h"
 #include "outputs/Output.h"
 #include "selection/SelectedCards.h"
 #include "support/PrintServer.h"
-#include "outputs/LetterFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,9 +42,10 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
         EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(20).toStdString();
     EXPECT_TRUE(pdfText(printed[0]).contains(u"כהן & בניו"_s)) << qPrintable(pdfText(printed[0]));
     EXPECT_TRUE(pdfText(printed[1]).contains(u"Levi Ltd"_s)) << qPrintable(pdfText(printed[1]));
-    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s,
-                                        u"pmfx0003.docx"_s, u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0004.pdf"_s,
-                                        u"pmfx0005.docx"_s, u"pmfx0005.pdf"_s}));
+    EXPECT_EQ(
+        workFiles(),
+        QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s, u"pmfx0003.docx"_s,
+                     u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0004.pdf"_s, u"pmfx0005.docx"_s, u"pmfx0005.pdf"_s}));
     const QString first = tempPath(u"pmfx0001.docx"_s);
     EXPECT_EQ(fieldResult(first, u"CustomerName"_s), u"כהן & בניו"_s);
     EXPECT_EQ(fieldResult(first, u"ContactName"_s), u"דנה לוי"_s);
@@ -72,16 +73,15 @@ TEST_F(LettersTest, TheNotesGoToDepartmentWhenTheLabelPageChoosesThem)
 
 TEST_F(LettersTest, OnlyTheSelectedCardsAreLettersAndTheRunStartsByRemovingTheEarlierWorkDocuments)
 {
-    for (const QString& name : {u"pmfx0007.doc"_s, u"pmfx0009.docx"_s, u"pmfx0003.pdf"_s, u"pmfx12345.docx"_s,
-                                u"other.docx"_s})
+    for (const QString& name :
+         {u"pmfx0007.doc"_s, u"pmfx0009.docx"_s, u"pmfx0003.pdf"_s, u"pmfx12345.docx"_s, u"other.docx"_s})
         writeFile(tempPath(name), "earlier");
     tick({0});
     options.selectAccount = true;
     replaceSelectedCards(state, {u"L2"_s, u"L4"_s});
     runLetters();
     ASSERT_EQ(printer.received(2).size(), 2);
-    EXPECT_EQ(workFiles(),
-              QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s}));
+    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s}));
     EXPECT_TRUE(QFileInfo::exists(tempPath(u"other.docx"_s)));
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0002.docx"_s), u"CustomerName"_s), u"ללא פקס"_s);
     QList<double> fractions;
@@ -149,7 +149,8 @@ TEST_F(LettersTest, APrinterThatRefusesTheJobStopsTheRunWithLpsReason)
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
     EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"המדפסת \"%1\" לא קיבלה את המכתב: "_s.arg(isolated(u"no-such-printer"_s))))
+    EXPECT_TRUE(
+        messages.boxes[0].text.startsWith(u"המדפסת \"%1\" לא קיבלה את המכתב: "_s.arg(isolated(u"no-such-printer"_s))))
         << messages.boxes[0];
     EXPECT_TRUE(messages.boxes[0].text.contains(u"does not exist"_s)) << messages.boxes[0];
     EXPECT_TRUE(state.StopRequested);
@@ -175,8 +176,9 @@ TEST_F(LettersTest, AFieldTheTemplateLacksStopsTheRunNamingIt)
     options.faxFile = fileWith(u"short.docx"_s, docxWith(paragraph(formField(u"ContactName"_s, {}))));
     runLetters();
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text, u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(
-                                          isolated(options.faxFile), isolated(u"CustomerName"_s)));
+    EXPECT_EQ(
+        messages.boxes[0].text,
+        u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(options.faxFile), isolated(u"CustomerName"_s)));
     EXPECT_TRUE(state.StopRequested);
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
@@ -230,8 +232,9 @@ TEST_F(PathWithout, LibreOfficeSaysWhatToInstall)
 QString convertedTemplate(const QString& docx, const QString& format, const QString& folder)
 {
     QProcess soffice;
-    soffice.start(u"soffice"_s, {u"-env:UserInstallation=file://"_s + folder + u"/profile"_s, u"--headless"_s,
-                                 u"--convert-to"_s, format, u"--outdir"_s, folder, docx});
+    soffice.start(u"soffice"_s,
+                  {u"-env:UserInstallation=file://"_s + folder + u"/profile"_s, u"--headless"_s, u"--convert-to"_s,
+                   format, u"--outdir"_s, folder, docx});
     soffice.waitForFinished(120'000);
     return folder + u'/' + QFileInfo(docx).completeBaseName() + u'.' + format;
 }
@@ -256,9 +259,10 @@ TEST_F(LettersTest, ATemplateWhoseFieldsWereLostInTheConversionIsRefusedSayingSo
     options.faxFile = convertedTemplate(options.faxFile, u"rtf"_s, path(u"rtf"_s));
     runLetters();
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text, u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. "
-                                      "יש לשמור את המכתב כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(
-                                          isolated(options.faxFile), isolated(u"CustomerName"_s)));
+    EXPECT_EQ(messages.boxes[0].text,
+              u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. "
+              "יש לשמור את המכתב כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(
+                  isolated(options.faxFile), isolated(u"CustomerName"_s)));
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 

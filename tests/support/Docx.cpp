@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -67,10 +66,11 @@ QString paragraph(const QString& content, bool rtl)
 
 QByteArray docxWith(const QString& paragraphs)
 {
-    const QByteArray document = (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\""_s
-                                 + kWordNamespace + u"\"><w:body>"_s + paragraphs
-                                 + u"<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>"_s)
-                                    .toUtf8();
+    const QByteArray document
+        = (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\""_s + kWordNamespace
+           + u"\"><w:body>"_s + paragraphs
+           + u"<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>"_s)
+              .toUtf8();
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, nullptr);
     zip_source_keep(target);
     zip_t* zip = zip_open_from_source(target, ZIP_TRUNCATE, nullptr);
@@ -130,7 +130,10 @@ QString fieldResult(const QString& path, const QString& name)
         const auto piece = match.next();
         text += piece.captured(0) == u"<w:br/>"_s ? u"\n"_s : piece.captured(1);
     }
-    return text.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s).replace(u"&amp;"_s, u"&"_s);
+    return text.replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s)
+        .replace(u"&quot;"_s, u"\""_s)
+        .replace(u"&amp;"_s, u"&"_s);
 }
 
 }  // namespace pelmar::test

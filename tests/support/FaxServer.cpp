@@ -11,10 +11,10 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,9 +47,10 @@ FaxServer::FaxServer() : dir_(u"/tmp/pelmar-fax-XXXXXX"_s)
     if (!dir_.isValid())
         throw std::runtime_error("cannot create the fax spool folder");
     // The servers work as the fax user, who must reach the spool.
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                           | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                           | QFileDevice::ExeGroup);
+    QFile::setPermissions(dir_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
+                              | QFileDevice::ExeGroup);
     makeSpool();
     port_ = freeLoopbackPort();
     dieWithTheTests(faxq_);
@@ -91,7 +92,8 @@ QList<FaxJob> FaxServer::jobs() const
 {
     QDir queue(spool() + u"/sendq"_s);
     QStringList names = queue.entryList({u"q*"_s}, QDir::Files);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.mid(1).toInt() < b.mid(1).toInt(); });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.mid(1).toInt() < b.mid(1).toInt(); });
     QList<FaxJob> jobs;
     for (const QString& name : names) {
         QFile file(queue.filePath(name));

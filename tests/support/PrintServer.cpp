@@ -22,9 +22,9 @@ QString runOrThrow(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error((program + u' ' + arguments.join(u' ') + u": "_s
-                                  + QString::fromLocal8Bit(process.readAllStandardError()))
-                                     .toStdString());
+        throw std::runtime_error(
+            (program + u' ' + arguments.join(u' ') + u": "_s + QString::fromLocal8Bit(process.readAllStandardError()))
+                .toStdString());
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
@@ -39,12 +39,13 @@ PrintServer::PrintServer() : dir_(u"/tmp/pelmar-cups-XXXXXX"_s), savedServer_(qg
     writeConfiguration();
     cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
-    cupsd_.start(u"/usr/sbin/cupsd"_s, {u"-f"_s, u"-c"_s, dir_.filePath(u"cupsd.conf"_s), u"-s"_s,
-                                         dir_.filePath(u"cups-files.conf"_s)});
+    cupsd_.start(u"/usr/sbin/cupsd"_s,
+                 {u"-f"_s, u"-c"_s, dir_.filePath(u"cupsd.conf"_s), u"-s"_s, dir_.filePath(u"cups-files.conf"_s)});
     qputenv("CUPS_SERVER", address().toLatin1());
     waitUntilReady();
-    runOrThrow(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(kPrinter), u"-v"_s,
-                              u"socket://127.0.0.1:%1"_s.arg(sinkPort_), u"-E"_s, u"-m"_s, u"raw"_s});
+    runOrThrow(u"lpadmin"_s,
+               {u"-p"_s, QString::fromLatin1(kPrinter), u"-v"_s, u"socket://127.0.0.1:%1"_s.arg(sinkPort_), u"-E"_s,
+                u"-m"_s, u"raw"_s});
     runOrThrow(u"lpadmin"_s, {u"-d"_s, QString::fromLatin1(kPrinter)});
 }
 
@@ -67,10 +68,11 @@ void PrintServer::writeConfiguration() const
         QDir(dir_.path()).mkpath(QString::fromUtf16(folder));
     QFile conf(dir_.filePath(u"cupsd.conf"_s));
     conf.open(QIODevice::WriteOnly);
-    conf.write(u"Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing No\nDefaultAuthType None\nWebInterface No\n"
-               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-               "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"_s.arg(port_)
-                   .toUtf8());
+    conf.write(
+        u"Listen 127.0.0.1:%1\nLogLevel warn\nBrowsing No\nDefaultAuthType None\nWebInterface No\n"
+        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"_s.arg(port_)
+            .toUtf8());
     QFile files(dir_.filePath(u"cups-files.conf"_s));
     files.open(QIODevice::WriteOnly);
     const QString root = dir_.path();
