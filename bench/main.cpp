@@ -1,6 +1,7 @@
 // pelmar_bench: measures each output against the time the database needs to run the output's own
-// statements to the end (the floor), on generated companies of 10,000 and 100,000 cards, on the
-// embedded engine and on PostgreSQL. Each measurement runs in a child process of its own, so that
+// statements to the end through Qt SQL (the floor) and through the database's own shell, sqlite3
+// or psql, as a whole process (the shell's floor), on generated companies of 10,000 and 100,000
+// cards, on the embedded engine and on PostgreSQL. Each measurement runs in a child process of its own, so that
 // its peak memory is its own. Prints one table.
 //
 //   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,list,sms,pdf]
@@ -14,6 +15,7 @@
 #include "bench/Mail.h"
 #include "bench/Outputs.h"
 #include "bench/Picker.h"
+#include "bench/ShellFloor.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "db/ConnString.h"
@@ -100,22 +102,26 @@ int generate(const QStringList& args)
 }
 
 struct Sample {
-    double seconds = 0;
+    double seconds = 0;  // inside the child, from before its connection to the end
     long peakKb = 0;
+    double wholeSeconds = 0;  // the child as a whole process, its start-up included
 };
 
 Sample child(const QString& mode, const QString& output, const test::Engine& engine, const QString& database)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer whole;
+    whole.start();
     process.start(QCoreApplication::applicationFilePath(),
                   {u"measure"_s, mode, output, engine.client().sqlServerDriver(), engine.server(), engine.user(),
                    engine.password(), database});
     process.waitForFinished(-1);
+    const double wholeSeconds = static_cast<double>(whole.nsecsElapsed()) / 1e9;
     const QStringList fields = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
     if (process.exitCode() != 0 || fields.size() < 2)
         throw Failure(u"the %1 measurement of %2 failed"_s.arg(mode, output));
-    return {fields[0].toDouble(), fields[1].trimmed().toLong()};
+    return {fields[0].toDouble(), fields[1].trimmed().toLong(), wholeSeconds};
 }
 
 // The best of three, so that a passing hiccup of the machine does not count.
@@ -127,6 +133,21 @@ Sample best(const QString& mode, const QString& output, const test::Engine& engi
         if (next.seconds < result.seconds)
             result = next;
     }
+    return result;
+}
+
+// The shell's floor of an output, the best of three.
+double bestShell(const QString& output, const test::Engine& engine, const QString& database)
+{
+    SessionState state;
+    state.ConnServer = engine.server();
+    state.ConnUID = engine.user();
+    state.ConnPWD = engine.password();
+    state.ConnDataBase = database;
+    const QStringList statements = bench::benchOutput(output)->statements(state);
+    double result = bench::shellSeconds(engine, database, statements);
+    for (int i = 0; i < 2; ++i)
+        result = std::min(result, bench::shellSeconds(engine, database, statements));
     return result;
 }
 
@@ -145,7 +166,8 @@ int runAll(const QStringList& args)
         for (const auto& output : bench::benchOutputs())
             outputs << output.name;
     }
-    out << u"engine      cards   output   floor s   run s   run/floor   peak MB"_s << Qt::endl;
+    out << u"engine      cards   output   floor s   shell s   run s   whole s   run/floor   whole/shell   peak MB"_s
+        << Qt::endl;
     for (const QString& engineName : engines) {
         auto engine = engineName == u"postgresql"_s ? test::makePostgresEngine() : test::makeSqliteEngine();
         for (const QString& size : sizes) {
@@ -156,14 +178,18 @@ int runAll(const QStringList& args)
             engine->createCompany(database, options);
             for (const QString& output : outputs) {
                 const Sample floor = best(u"floor"_s, output, *engine, database);
+                const double shell = bestShell(output, *engine, database);
                 const Sample run = best(u"run"_s, output, *engine, database);
-                out << QString(u"%1 %2 %3 %4 %5 %6 %7"_s)
+                out << QString(u"%1 %2 %3 %4 %5 %6 %7 %8 %9 %10"_s)
                            .arg(engineName, -10)
                            .arg(size, 7)
                            .arg(output, -8)
                            .arg(floor.seconds, 8, 'f', 3)
+                           .arg(shell, 9, 'f', 3)
                            .arg(run.seconds, 7, 'f', 3)
-                           .arg(run.seconds / floor.seconds, 10, 'f', 2)
+                           .arg(run.wholeSeconds, 9, 'f', 3)
+                           .arg(run.seconds / floor.seconds, 11, 'f', 2)
+                           .arg(run.wholeSeconds / shell, 13, 'f', 2)
                            .arg(run.peakKb / 1024.0, 9, 'f', 1)
                     << Qt::endl;
             }
