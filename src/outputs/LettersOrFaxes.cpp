@@ -92,7 +92,7 @@ private:
         context_.progress.report(step_, fraction_);
     }
     int count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const;
-    QString usableTemplate();
+    void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
     void fax(const Recordset& rows, const QString& document);
@@ -126,23 +126,22 @@ int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>&
     return total;
 }
 
-// The template as a .docx package: another format (.doc, .odt, .rtf) is converted once, and
-// used when the form fields of the ticked rows came through the conversion.
-QString LetterRun::usableTemplate()
+// Reads the template once for the run, as a .docx package: another format (.doc, .odt, .rtf) is
+// converted first, and used when the form fields of the ticked rows came through the conversion.
+void LetterRun::loadTemplate()
 {
     if (FormDocument::isPackage(o_.faxFile))
-        return o_.faxFile;
+        return void(template_.emplace(o_.faxFile));
     const QString converted = workFile(0, u"docx"_s);
     converter_.convert(o_.faxFile, converted, Format::Docx);
-    const FormDocument document(converted);
+    template_.emplace(converted);
     for (int row = 0; row < mergeRows().size(); ++row) {
         const QString& field = mergeRows().at(row).formField;
-        if (o_.faxField[row] && !document.hasField(field))
+        if (o_.faxField[row] && !template_->hasField(field))
             throw Failure(
                 u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
-                "כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
+                "כמסמך Word \u200f(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
     }
-    return converted;
 }
 
 QList<MergeField> LetterRun::mergeFields(const Recordset& rows) const
@@ -222,7 +221,7 @@ void LetterRun::run()
         const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
         if (wordInUse) {
             show(u"פותח קובץ וורד"_s);
-            template_.emplace(usableTemplate());
+            loadTemplate();
         }
         const int code = rows->requiredColumn(u"CardCode"_s);
         rows->moveFirst();
