@@ -138,9 +138,8 @@ void LetterRun::loadTemplate()
     for (int row = 0; row < mergeRows().size(); ++row) {
         const QString& field = mergeRows().at(row).formField;
         if (o_.faxField[row] && !template_->hasField(field))
-            throw Failure(
-                u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
-                "כמסמך Word \u200f(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
+            throw Failure(u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
+                          "כמסמך Word \u200f(docx) ולבחור אותו שוב."_s.arg(isolated(o_.faxFile), isolated(field)));
     }
 }
 
