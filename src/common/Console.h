@@ -5,6 +5,8 @@
 #include "common/Messages.h"
 #include "common/Progress.h"
 
+#include <functional>
+
 namespace pelmar {
 
 // The outside systems of a run without a window, on a terminal or in a scheduled job.
@@ -57,15 +59,23 @@ private:
 };
 
 // A progress line on standard error, rewritten in place, when standard error is a terminal;
-// nothing otherwise. A fraction of 0 after progress ends the line.
+// nothing otherwise: "text  done מתוך total (percent%)  rate בשנייה  נותרו m:ss" ("done עד כה"
+// without a total), the parts not known yet left out. The rate counts from the report where done
+// was last 0. The empty report that ends a run ends the line.
 class ConsoleProgress : public ProgressSink {
 public:
-    ConsoleProgress();
-    void report(const QString& text, double fraction) override;
+    // milliseconds: a steady clock; by default the time since the object was made.
+    explicit ConsoleProgress(std::function<qint64()> milliseconds = {});
+    void report(const QString& text, qint64 done, qint64 total) override;
 
 private:
+    QString counts(qint64 done, qint64 total, qint64 since) const;
+
     bool terminal_;
     bool shown_ = false;
+    std::function<qint64()> milliseconds_;
+    qint64 countingSince_ = 0;
+    qint64 lastDone_ = 0;
 };
 
 }  // namespace pelmar

@@ -200,11 +200,12 @@ void MainCard::CmdDir_Click(int index)
         targets[index]->setText(path);
 }
 
-void MainCard::report(const QString& text, double fraction)
+// A run that does not know its total (the lists) shows its count beside the text, the bar empty.
+void MainCard::report(const QString& text, qint64 done, qint64 total)
 {
-    c_.Message1->setText(text);
+    c_.Message1->setText(total == 0 && done > 0 ? u"%1 (%L2)"_s.arg(text).arg(done) : text);
     const int full = c_.ProgressFrame->width();
-    const int width = qRound(fraction * full);
+    const int width = qRound(progressFraction(done, total) * full);
     const int x = layoutDirection() == Qt::RightToLeft ? full - width : 0;
     c_.ProgressFill->setGeometry(x, 0, width, c_.ProgressFrame->height());
 }

@@ -67,7 +67,7 @@ public:
     SelectByFileDialog* fileDialog() const { return fileDialog_.get(); }
 
     // The progress display: Message1 shows the text, the fill takes its share of the frame.
-    void report(const QString& text, double fraction) override;
+    void report(const QString& text, qint64 done, qint64 total) override;
 
     const MainCardControls& controls() const { return c_; }
     const MailingOptions& options() const { return options_; }

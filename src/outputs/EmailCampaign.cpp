@@ -120,7 +120,7 @@ private:
     void show(const QString& text)
     {
         step_ = text;
-        context_.progress.report(step_, fraction_);
+        context_.progress.report(step_, processed_, total_);
     }
     void advance();
     void add(const MailRecipient& recipient, const QString& key);
@@ -136,7 +136,6 @@ private:
     int total_ = 0;
     int processed_ = 0;
     QString step_;
-    double fraction_ = 0;
     int messagesSent_ = 0;
     int recipientsDropped_ = 0;
     int sentBefore_ = 0;
@@ -183,9 +182,7 @@ bool Campaign::send(Recordset& rows, const std::function<bool(const QString&)>& 
 
 void Campaign::advance()
 {
-    ++processed_;
-    fraction_ = std::min(1.0, static_cast<double>(processed_) / total_);
-    context_.progress.report(step_, fraction_);
+    context_.progress.report(step_, ++processed_, total_);
 }
 
 void Campaign::add(const MailRecipient& recipient, const QString& key)
@@ -279,7 +276,7 @@ void runCampaign(RunContext& context, MailTransport& transport, const QString& j
         = o.emailHtmlBody.isEmpty() ? QString() : ReadTextFile(o.emailHtmlBody, context.services.messages, bodyRead);
     if (!bodyRead)
         return;
-    context.progress.report(u"פותח רשימת נמענים המתאימים לטווח"_s, 0);
+    context.progress.report(u"פותח רשימת נמענים המתאימים לטווח"_s, 0, 0);
     const QString connString = openCompany(context);
     const QString statement = recipientStatement(o, context.state, kEmailKind, false, false);
     auto rows = context.services.database.open(statement, connString);
@@ -295,7 +292,7 @@ void runCampaign(RunContext& context, MailTransport& transport, const QString& j
     if (!rows->eof()) {
         Campaign campaign(context, transport, message, groupSize);
         campaign.count(*rows, wanted);
-        context.progress.report(u"מכין את הודעת הדואר האלקטרוני"_s, 0);
+        context.progress.report(u"מכין את הודעת הדואר האלקטרוני"_s, 0, 0);
         const bool completed = campaign.send(*rows, wanted, journal);
         context.outcome = campaign.outcome();
         if (completed)
@@ -303,14 +300,14 @@ void runCampaign(RunContext& context, MailTransport& transport, const QString& j
     } else {
         journal.finish();
     }
-    context.progress.report(u"הדיוור הסתיים"_s, 0);
+    context.progress.report(u"הדיוור הסתיים"_s, 0, 0);
 }
 
 }  // namespace
 
 void SendEmailCampaign(RunContext& context, MailTransport& transport, const QString& journalFolder)
 {
-    context.progress.report({}, 0);
+    context.progress.report({}, 0, 0);
     const QString refusal = optionsRefusal(context.options);
     if (!refusal.isEmpty())
         return context.services.messages.critical(u"שגיאה"_s, refusal);

@@ -8,6 +8,7 @@
 #include "outputs/LabelPdf.h"
 #include "outputs/LabelSheet.h"
 #include "outputs/Output.h"
+#include "outputs/RunProgress.h"
 #include "outputs/RunSupport.h"
 #include "outputs/Runs.h"
 #include "selection/SelectBuilder.h"
@@ -19,14 +20,17 @@ namespace pelmar {
 namespace {
 
 // The statements of a label run, once the company is open and the layout boxes are read.
-LabelQueries labelQueries(RunContext& context)
+LabelQueries labelQueries(RunContext& context, RunProgress& progress)
 {
     const QString connString = openCompany(context);
     LabelLayout::read(context.options);
     const QString counting = recipientStatement(context.options, context.state, kCardList, true, false);
-    LabelQueries queries{context.services.database, connString, counting,
+    LabelQueries queries{context.services.database,
+                         connString,
+                         counting,
                          recipientStatement(context.options, context.state, kLabels, true, true),
-                         selectedCardsFilter(context)};
+                         selectedCardsFilter(context),
+                         progress};
     WriteLog(counting, u"הפקת מדבקות"_s);
     return queries;
 }
@@ -49,7 +53,8 @@ LabelGeometry chosenGeometry(const MailingOptions& options)
 
 void CreateLabFile(const QString& pFileName, RunContext& context)
 {
-    const LabelQueries queries = labelQueries(context);
+    RunProgress progress(context.progress, context.stop);
+    const LabelQueries queries = labelQueries(context, progress);
     writeLabelSheet(pFileName, context.options, context.state.LabelDefs, queries);
 }
 
@@ -63,7 +68,8 @@ void RunLabels(RunContext& context)
 void CreateLabPdf(const QString& pFileName, RunContext& context)
 {
     const LabelGeometry geometry = chosenGeometry(context.options);
-    const LabelQueries queries = labelQueries(context);
+    RunProgress progress(context.progress, context.stop);
+    const LabelQueries queries = labelQueries(context, progress);
     writeLabelPdf(pFileName, context.options, context.state.LabelDefs, queries, geometry);
 }
 

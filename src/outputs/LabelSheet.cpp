@@ -7,6 +7,7 @@
 #include "options/MailingOptions.h"
 #include "outputs/LabelComposer.h"
 #include "outputs/RunParameters.h"
+#include "outputs/RunProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +58,10 @@ qint64 countRecipients(Recordset& rows, const LabelQueries& queries)
 {
     qint64 count = 0;
     for (; !rows.eof(); rows.moveNext()) {
-        if (passes(queries, rows))
+        if (passes(queries, rows)) {
             ++count;
+            queries.progress.advance();
+        }
     }
     return count;
 }
@@ -128,11 +131,14 @@ QString cellSizeText(int cells)
 
 std::optional<LabelRecipients> readLabelRecipients(const LabelQueries& queries, const LabelLayout& layout, int perPage)
 {
+    queries.progress.step(u"פותח רשימת נמענים המתאימים לטווח"_s);
     auto counting = queries.client.open(queries.counting, queries.connString);
     if (counting->eof())
         return std::nullopt;
+    queries.progress.step(u"סורק וסופר נמענים"_s);
     const qint64 count = countRecipients(*counting, queries);
     counting->close();
+    queries.progress.step(u"כותב את המדבקות"_s, count);
 
     // A start before the first position blanks nothing; counting from it would leave pages out.
     const qint64 positions = qint64(layout.copies) * (std::max(layout.start, 1) + count - 1);
@@ -148,6 +154,7 @@ bool LabelCells::holdsLabel(qint64 page, int position)
     if (pending_ && ++copy_ == layout_.copies) {
         copy_ = 0;
         rows_.moveNext();
+        queries_.progress.advance();
     }
     pending_ = false;
     while (queries_.wanted && !rows_.eof() && !passes(queries_, rows_))

@@ -13,6 +13,7 @@ namespace pelmar {
 
 class DatabaseClient;
 class Recordset;
+class RunProgress;
 struct MailingOptions;
 
 // The label page's layout boxes read into numbers. Throws Failure naming the box that holds no valid number:
@@ -41,6 +42,7 @@ struct LabelQueries {
     QString labels;  // kind 2 with details and the order
     // The selection filter: null when off, else true for the codes the list holds.
     std::function<bool(const QString&)> wanted;
+    RunProgress& progress;  // hears of the counting pass and of each recipient's labels
 };
 
 // The recipients of a label run, read by the two passes every sheet makes: the count gives the

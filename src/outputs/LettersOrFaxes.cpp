@@ -89,7 +89,7 @@ private:
     void show(const QString& text)
     {
         step_ = text;
-        context_.progress.report(step_, fraction_);
+        context_.progress.report(step_, processed_, total_);
     }
     int count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const;
     void loadTemplate();
@@ -109,7 +109,8 @@ private:
     QString templatePdf_;
     int documents_ = 0;
     QString step_;
-    double fraction_ = 0;
+    int processed_ = 0;
+    int total_ = 0;
 };
 
 int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const
@@ -214,7 +215,7 @@ void LetterRun::run()
     const auto wanted = selectedCardsFilter(context_);
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);
-        const int total = count(*rows, wanted);
+        total_ = count(*rows, wanted);
         show(u"מכין את נתוני המכתב"_s);
         fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
         const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
@@ -225,19 +226,18 @@ void LetterRun::run()
         const int code = rows->requiredColumn(u"CardCode"_s);
         rows->moveFirst();
         const QList<MergeField> fields = mergeFields(*rows);
-        for (int processed = 0; !rows->eof(); rows->moveNext()) {
+        for (; !rows->eof(); rows->moveNext()) {
             if (wanted && !wanted(FieldText(rows->valueAt(code))))
                 continue;
             const QString document = wordInUse ? fillDocument(*rows, fields) : o_.faxFile;
             if (!letters_)
                 fax(*rows, document);
-            fraction_ = std::min(1.0, static_cast<double>(++processed) / total);
-            context_.progress.report(step_, fraction_);
+            context_.progress.report(step_, ++processed_, total_);
             if (context_.stop.requested())
                 break;
         }
     }
-    fraction_ = 0;
+    processed_ = total_ = 0;
     show(u"הדיוור הסתיים"_s);
 }
 
@@ -245,7 +245,7 @@ void LetterRun::run()
 
 void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter)
 {
-    context.progress.report({}, 0);
+    context.progress.report({}, 0, 0);
     if (!QFileInfo(context.options.faxFile).isFile())
         return context.services.messages.critical(u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s);
     try {

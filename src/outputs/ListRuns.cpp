@@ -9,6 +9,7 @@
 #include "outputs/Output.h"
 #include "outputs/RecipientList.h"
 #include "outputs/RunParameters.h"
+#include "outputs/RunProgress.h"
 #include "outputs/RunSupport.h"
 #include "outputs/Runs.h"
 #include "outputs/SmsList.h"
@@ -22,10 +23,10 @@ namespace pelmar {
 
 namespace {
 
-ListQuery listQuery(const QString& connString, short kind, const RunContext& context)
+ListQuery listQuery(const QString& connString, short kind, const RunContext& context, RunProgress& progress)
 {
     return {context.services.database, connString, recipientStatement(context.options, context.state, kind, true, true),
-            selectedCardsFilter(context)};
+            selectedCardsFilter(context), progress};
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ void CreateHTML(const QString& pFileName, short pOutType, RunContext& context)
         const auto [rows, cols] = readLabelPage(context.options);
         pages = ListPageLayout{rows, cols, wholeNumberIn(context.options.copies, u"עותקים"_s, 0, 255)};
     }
-    const ListQuery query = listQuery(connString, pOutType, context);
+    RunProgress progress(context.progress, context.stop);
+    const ListQuery query = listQuery(connString, pOutType, context, progress);
     WriteLog(query.statement, u"רשימת מעקב"_s);
     writeRecipientList(pFileName, pOutType, query, pages, QDate::currentDate());
 }
@@ -46,7 +48,8 @@ void CreateHTML(const QString& pFileName, short pOutType, RunContext& context)
 void CreateSMSFile(const QString& pFileName, RunContext& context)
 {
     const QString connString = openCompany(context);
-    writeSmsList(pFileName, listQuery(connString, kMobiles, context));
+    RunProgress progress(context.progress, context.stop);
+    writeSmsList(pFileName, listQuery(connString, kMobiles, context, progress));
 }
 
 void SaveSMSList(RunContext& context)

@@ -23,9 +23,15 @@ public:
 
     bool requested()
     {
+        yieldToUser();
+        return flag_;
+    }
+    // Lets the user interface handle what is pending (a repaint of the progress) without asking
+    // for the flag, for a run that does not stop halfway.
+    void yieldToUser()
+    {
         if (yield_)
             yield_();
-        return flag_;
     }
     // A run's own error path stops it as the stop button would.
     void request() { flag_ = true; }

@@ -3,6 +3,7 @@
 #include "common/Fields.h"
 #include "common/TextFileWriter.h"
 #include "db/DatabaseClient.h"
+#include "outputs/RunProgress.h"
 
 #include <QList>
 
@@ -115,9 +116,11 @@ void writeRecipientList(const QString& path, short kind, const ListQuery& query,
     const ListKind list = kindOf(kind);
     TextFileWriter file(path, true);
     writeHead(file, list, today);
+    query.progress.step(u"פותח רשימת נמענים המתאימים לטווח"_s);
     auto rows = query.client.open(query.statement, query.connString);
     if (rows->eof())
         return file.close();
+    query.progress.step(u"כותב את רשימת הנמענים"_s);
     const QList<BoundColumn> columns = bind(list.columns, *rows);
     qint64 count = 0;
     for (; !rows->eof(); rows->moveNext()) {
@@ -128,6 +131,7 @@ void writeRecipientList(const QString& path, short kind, const ListQuery& query,
         for (const BoundColumn& column : columns)
             writeCell(file, column, *rows);
         file.bytes(QByteArrayLiteral("  </tr>\r\n"));
+        query.progress.advance();
     }
     file.line(u"</table>");
     file.line(u"<hr noshade width='100%' size='2'>");

@@ -9,6 +9,7 @@
 namespace pelmar {
 
 class DatabaseClient;
+class RunProgress;
 
 // The statement of a recipient list and where it is read.
 struct ListQuery {
@@ -17,6 +18,7 @@ struct ListQuery {
     QString statement;  // select + where + order of the kind, with details
     // The selection filter: null when off, else true for the codes the list holds.
     std::function<bool(const QString&)> wanted;
+    RunProgress& progress;  // hears of each recipient written
 };
 
 // The label layout the labels list (kind 2) counts its pages with.

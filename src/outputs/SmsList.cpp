@@ -3,6 +3,7 @@
 #include "common/Fields.h"
 #include "common/TextFileWriter.h"
 #include "db/DatabaseClient.h"
+#include "outputs/RunProgress.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,9 +12,11 @@ namespace pelmar {
 void writeSmsList(const QString& path, const ListQuery& query)
 {
     TextFileWriter file(path, false);
+    query.progress.step(u"פותח רשימת נמענים המתאימים לטווח"_s);
     auto rows = query.client.open(query.statement, query.connString);
     if (rows->eof())
         return file.close();
+    query.progress.step(u"כותב את רשימת הטלפונים הניידים"_s);
     const int contactMobile = rows->requiredColumn(u"CMobile"_s);
     const int cardMobile = rows->requiredColumn(u"Mobile"_s);
     for (; !rows->eof(); rows->moveNext()) {
@@ -22,6 +25,7 @@ void writeSmsList(const QString& path, const ListQuery& query)
         const QString number = FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile)));
         if (!number.isEmpty())
             file.line(number);
+        query.progress.advance();
     }
     file.close();
 }

@@ -85,25 +85,36 @@ TEST(Console, TheBrowserPrintsThePathAndOpensTheFileOnlyWhenAsked)
     EXPECT_EQ(real.opened, QStringList{u"/tmp/a.htm"_s});
 }
 
-TEST(Console, TheProgressLineIsRewrittenInPlaceOnATerminalAndNotWrittenElsewhere)
+TEST(Console, TheProgressLineCountsRateAndTimeLeftInPlaceOnATerminalAndIsNotWrittenElsewhere)
 {
     EXPECT_EQ(written(2,
                       [] {
                           ConsoleProgress progress;
-                          progress.report(u"שולח"_s, 0.5);
-                          progress.report({}, 0);
+                          progress.report(u"שולח"_s, 1, 2);
+                          progress.report({}, 0, 0);
                       }),
               QByteArray());
+    qint64 now = 0;
     const QByteArray line = written(
         2,
-        [] {
-            ConsoleProgress progress;
-            progress.report(u"שולח 1"_s, 0.25);
-            progress.report(u"שולח 2"_s, 0.5);
-            progress.report({}, 0);
+        [&] {
+            ConsoleProgress progress([&] { return now; });
+            progress.report(u"כותב"_s, 0, 1000);
+            now = 2000;
+            progress.report(u"כותב"_s, 250, 1000);
+            progress.report(u"כותב"_s, 250, 9000250);
+            progress.report(u"רשימה"_s, 0, 0);
+            now = 2500;
+            progress.report(u"רשימה"_s, 500, 0);
+            progress.report({}, 0, 0);
         },
         true);
-    EXPECT_EQ(line, QByteArray("\rשולח 1  25%\x1b[K\rשולח 2  50%\x1b[K\r\n"));
+    EXPECT_EQ(line,
+              QByteArray("\rכותב  0 מתוך 1000 (0%)\x1b[K"
+                         "\rכותב  250 מתוך 1000 (25%)  125 בשנייה  נותרו 0:06\x1b[K"
+                         "\rכותב  250 מתוך 9000250 (0%)  125 בשנייה  נותרו 20:00:00\x1b[K"
+                         "\rרשימה\x1b[K"
+                         "\rרשימה  500 עד כה  1000 בשנייה\x1b[K\r\n"));
 }
 
 }  // namespace

@@ -235,11 +235,14 @@ TEST_F(MainCardTest, QtsOwnButtonsSpeakHebrew)
 TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)
 {
     c().ProgressFrame->resize(200, 14);
-    card->report(u"שולח 1 מתוך 4"_s, 0.25);
+    card->report(u"שולח 1 מתוך 4"_s, 1, 4);
     EXPECT_EQ(c().ProgressFill->width(), 50);
     EXPECT_EQ(c().ProgressFill->x(), 150) << "right to left, the fill grows from the right";
     EXPECT_EQ(c().Message1->text(), u"שולח 1 מתוך 4"_s);
-    card->report({}, 0);
+    card->report(u"כותב את רשימת הנמענים"_s, 12345, 0);
+    EXPECT_EQ(c().ProgressFill->width(), 0) << "no total, no bar";
+    EXPECT_EQ(c().Message1->text(), u"כותב את רשימת הנמענים (12,345)"_s) << "the count instead";
+    card->report({}, 0, 0);
     EXPECT_EQ(c().ProgressFill->width(), 0);
 }
 

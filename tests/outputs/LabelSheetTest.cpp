@@ -292,6 +292,19 @@ TEST_F(LabelSheet, TheRunOpensTheSheetAndLogsTheCountingQuery)
     EXPECT_FALSE(log.contains(u"ORDER BY"_s));
 }
 
+TEST_F(LabelSheet, TheRunReportsItsStepsWithTheCountOfRecipientsAndClearsTheDisplayAtTheEnd)
+{
+    options.selectAccount = true;
+    state.WantedCrd = {u"C4"_s, u"C2"_s};
+    sheet();
+    QStringList steps;
+    for (const auto& report : progress.reports)
+        steps << u"%1 %2/%3"_s.arg(report.text).arg(report.done).arg(report.total);
+    EXPECT_EQ(steps,
+              (QStringList{u"פותח רשימת נמענים המתאימים לטווח 0/0"_s, u"סורק וסופר נמענים 0/0"_s,
+                           u"כותב את המדבקות 0/2"_s, u" 0/0"_s}));
+}
+
 TEST_F(LabelSheet, ABadLayoutFailsBeforeTheFileIsTouchedAndOpensNothing)
 {
     const QString path = tempPath(u"pelmar1.htm"_s);

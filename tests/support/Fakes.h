@@ -68,9 +68,14 @@ public:
     struct Report {
         QString text;
         double fraction;
+        qint64 done;
+        qint64 total;
     };
 
-    void report(const QString& text, double fraction) override { reports.append({text, fraction}); }
+    void report(const QString& text, qint64 done, qint64 total) override
+    {
+        reports.append({text, progressFraction(done, total), done, total});
+    }
 
     QList<Report> reports;
 };
