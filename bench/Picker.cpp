@@ -27,6 +27,9 @@ double seconds(const std::function<void()>& work)
 
 }  // namespace
 
+// The card picker as its window drives it: the list read on another thread and appended batch by
+// batch on the window's thread, each sort computed on another thread and applied on the window's,
+// the search on the window's. Prints each whole time and the longest the window's thread was held.
 int measurePicker(int cards)
 {
     QTemporaryDir folder;
@@ -39,20 +42,30 @@ int measurePicker(int cards)
 
     CheckListModel model({u"code"_s, u"check"_s, u"name"_s}, {0, CheckListModel::kCheckColumn, 1});
     QTextStream out(stdout);
+    double longestBatch = 0;
     const double fill = seconds([&] {
         readCardList(client, connString,
                      u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY OCRD.CardCode"_s,
-                     [&](const QVector<CheckListModel::Row>& rows) { model.appendRows(rows); });
+                     [&](const QVector<CheckListModel::Row>& rows) {
+                         longestBatch = std::max(longestBatch, seconds([&] { model.appendRows(rows); }));
+                     });
     });
     for (int i = 0; i < model.rowCount(); i += 7)
         model.setChecked(i, true);
-    const double byName = seconds([&] { model.sortByText(1); });
-    const double byMark = seconds([&] { model.sortByCheckThenText(1); });
+    const auto sort = [&](bool checkedFirst) {
+        QVector<qsizetype> order;
+        const double computed = seconds([&] { order = CheckListModel::sortedOrder(model.rows(), 1, checkedFirst); });
+        const double applied = seconds([&] { model.applyOrder(order); });
+        return u"%1 s (%2 s of it on the window's thread)"_s.arg(computed + applied, 0, 'f', 3).arg(applied, 0, 'f', 3);
+    };
+    const QString byName = sort(false);
+    const QString byMark = sort(true);
     const double search = seconds([&] { model.findPrefix(1, u"no such name"_s); });
-    out << u"card picker, %1 rows: fill %2 s, sort by name %3 s, sort by mark %4 s, search %5 s"_s.arg(model.rowCount())
+    out << u"card picker, %1 rows: fill %2 s (the longest batch %3 s on the window's thread), sort by name %4, "
+           "sort by mark %5, search %6 s"_s.arg(model.rowCount())
                .arg(fill, 0, 'f', 3)
-               .arg(byName, 0, 'f', 3)
-               .arg(byMark, 0, 'f', 3)
+               .arg(longestBatch, 0, 'f', 3)
+               .arg(byName, byMark)
                .arg(search, 0, 'f', 3)
         << Qt::endl;
     return 0;

@@ -3,6 +3,7 @@
 #include "common/UserText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pelmar {
 
@@ -97,12 +98,13 @@ void CheckListModel::invertChecks()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
 }
 
-int CheckListModel::findPrefix(int textIndex, const QString& prefix) const
+int CheckListModel::findPrefixIn(const QVector<Row>& rows, int textIndex, const QString& prefix)
 {
     if (prefix.isEmpty())
         return -1;
-    for (int i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].texts.value(textIndex).startsWith(prefix, Qt::CaseInsensitive))
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList& texts = rows[i].texts;  // not value(): a copy of each text costs more than the test
+        if (textIndex < texts.size() && texts[textIndex].startsWith(prefix, Qt::CaseInsensitive))
             return i;
     }
     return -1;
@@ -111,59 +113,86 @@ int CheckListModel::findPrefix(int textIndex, const QString& prefix) const
 namespace {
 
 // A text as the grid's generic order sees it: numbers by their value, before other texts, which
-// compare without regard to case.
+// compare without regard to case. The text is folded once, so that each comparison is a plain
+// one, and its first four units are packed into a number that decides most comparisons alone.
 struct SortKey {
     bool numeric;
     double number;
-    const QString* text;
-
-    bool operator<(const SortKey& other) const
-    {
-        if (numeric != other.numeric)
-            return numeric;
-        if (numeric)
-            return number < other.number;
-        return QString::compare(*text, *other.text, Qt::CaseInsensitive) < 0;
-    }
+    quint64 head;
+    QString folded;
+    qsizetype position;
 };
 
-SortKey sortKeyOf(const QString& text)
+quint64 headOf(const QString& folded)
+{
+    quint64 head = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        head = (head << 16) | (i < folded.size() ? folded[i].unicode() : 0);
+    return head;
+}
+
+// Reading a number costs a conversion of the text: it is tried only on texts that can be one,
+// those that start (after blanks) with a digit, a sign, a point or the i or n of "inf" and "nan".
+bool mayBeNumber(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return c.isDigit() || QStringView(u"+-.iInN").contains(c);
+    }
+    return false;
+}
+
+SortKey sortKeyOf(const QString& text, qsizetype position)
 {
     bool numeric = false;
-    const double number = text.toDouble(&numeric);
-    return {numeric, number, &text};
+    const double number = mayBeNumber(text) ? text.toDouble(&numeric) : 0;
+    if (numeric)
+        return {true, number, 0, {}, position};
+    QString folded = text.toCaseFolded();
+    const quint64 head = headOf(folded);
+    return {false, 0, head, std::move(folded), position};
+}
+
+// Equal texts keep their rows' order.
+bool textOrder(const SortKey& a, const SortKey& b)
+{
+    if (a.numeric != b.numeric)
+        return a.numeric;
+    if (a.numeric ? a.number != b.number : a.head != b.head)
+        return a.numeric ? a.number < b.number : a.head < b.head;
+    const int compared = a.numeric ? 0 : QString::compare(a.folded, b.folded, Qt::CaseSensitive);
+    return compared != 0 ? compared < 0 : a.position < b.position;
 }
 
 }  // namespace
 
-void CheckListModel::sortRows(int textIndex, bool checkedFirst)
+QVector<qsizetype> CheckListModel::sortedOrder(const QVector<Row>& rows, int textIndex, bool checkedFirst)
+{
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keys.push_back(sortKeyOf(rows[i].texts.at(textIndex), i));
+    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+        if (checkedFirst && rows[a.position].checked != rows[b.position].checked)
+            return rows[a.position].checked;
+        return textOrder(a, b);
+    });
+    QVector<qsizetype> order;
+    order.reserve(rows.size());
+    for (const SortKey& key : keys)
+        order.append(key.position);
+    return order;
+}
+
+void CheckListModel::applyOrder(const QVector<qsizetype>& order)
 {
     beginResetModel();
-    QVector<std::pair<SortKey, qsizetype>> order;
-    order.reserve(rows_.size());
-    for (qsizetype i = 0; i < rows_.size(); ++i)
-        order.append({sortKeyOf(rows_[i].texts.at(textIndex)), i});
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        if (checkedFirst && rows_[a.second].checked != rows_[b.second].checked)
-            return rows_[a.second].checked;
-        return a.first < b.first;
-    });
     QVector<Row> sorted;
     sorted.reserve(rows_.size());
-    for (const auto& entry : order)
-        sorted.append(rows_[entry.second]);
+    for (const qsizetype position : order)
+        sorted.append(std::move(rows_[position]));
     rows_ = std::move(sorted);
     endResetModel();
-}
-
-void CheckListModel::sortByText(int textIndex)
-{
-    sortRows(textIndex, false);
-}
-
-void CheckListModel::sortByCheckThenText(int textIndex)
-{
-    sortRows(textIndex, true);
 }
 
 QStringList CheckListModel::checkedKeys() const

@@ -8,8 +8,9 @@ namespace pelmar {
 
 // The rows of a picker: each row a key (the card code, the group code, the property number), the
 // texts it shows and a check box. Columns show either one of the texts or the check box, in the
-// order the picker gives. Built for large lists: filling, sorting and searching 100,000 rows take
-// well under a second.
+// order the picker gives. Built for large lists: sorting and searching a million rows take well
+// under a second, and both can run on another thread over a copy of the rows (which costs nothing
+// until either side changes them), so that the window stays responsive.
 class CheckListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -43,19 +44,23 @@ public:
 
     // The first row, from the top, whose text begins with prefix without regard to case; -1 when
     // none does or the prefix is empty.
-    int findPrefix(int textIndex, const QString& prefix) const;
+    int findPrefix(int textIndex, const QString& prefix) const { return findPrefixIn(rows_, textIndex, prefix); }
+    static int findPrefixIn(const QVector<Row>& rows, int textIndex, const QString& prefix);
 
     // Sorts by a text in the grid's generic ascending order (numbers by value first, then other
-    // texts without regard to case); or checked rows first and then by the text.
-    void sortByText(int textIndex);
-    void sortByCheckThenText(int textIndex);
+    // texts without regard to case); or checked rows first and then by the text. Rows that
+    // compare equal keep their order.
+    void sortByText(int textIndex) { applyOrder(sortedOrder(rows_, textIndex, false)); }
+    void sortByCheckThenText(int textIndex) { applyOrder(sortedOrder(rows_, textIndex, true)); }
+    // The same sort in two halves: the positions of the rows in their new order, and moving the
+    // rows there. The order must come from rows as the model holds them.
+    static QVector<qsizetype> sortedOrder(const QVector<Row>& rows, int textIndex, bool checkedFirst);
+    void applyOrder(const QVector<qsizetype>& order);
 
     // The keys of the checked rows, in the order the rows stand.
     QStringList checkedKeys() const;
 
 private:
-    void sortRows(int textIndex, bool checkedFirst);
-
     QStringList headers_;
     QList<int> columns_;
     QVector<Row> rows_;

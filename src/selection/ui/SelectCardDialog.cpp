@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/Messages.h"
 #include "common/SessionState.h"
+#include "db/DatabaseClient.h"
 #include "selection/PickerData.h"
 #include "selection/SelectedCards.h"
 #include "selection/ui/CheckGrid.h"
@@ -13,8 +14,8 @@
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -83,6 +84,10 @@ SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
     setWindowTitle(u"בחירת כרטיסים"_s);
     buildControls();
     fitToTexts(*this);
+    connect(&work_, &BackgroundWork::runningChanged, this, [this](bool running) {
+        for (QWidget* waiting : buttons_)
+            waiting->setEnabled(!running);
+    });
 }
 
 void SelectCardDialog::buildControls()
@@ -104,6 +109,7 @@ void SelectCardDialog::buildControls()
     for (const auto& [name, text, box, handler] : searches) {
         QPushButton* search = button(name, text);
         connect(search, &QPushButton::clicked, this, handler);
+        buttons_ << search;
         find->addWidget(search, row, 0);
         find->addWidget(box, row++, 1);
     }
@@ -118,6 +124,8 @@ void SelectCardDialog::buildControls()
     for (const auto& [name, text, handler] : actions) {
         QPushButton* action = button(name, text);
         connect(action, &QPushButton::clicked, this, handler);
+        if (name != u"cmdClose"_s)
+            buttons_ << action;
         buttons->addWidget(action);
     }
     auto* layout = new QVBoxLayout(this);
@@ -129,13 +137,23 @@ void SelectCardDialog::buildControls()
 
 void SelectCardDialog::FillCardList(const QString& connString, const QString& statement)
 {
+    work_.cancel();
+    VSSelectItems->setEnabled(true);
     model.setRows({});
-    try {
-        readCardList(services_.database, connString, statement,
-                     [this](const QVector<CheckListModel::Row>& rows) { model.appendRows(rows); });
-    } catch (const Failure& failure) {
-        services_.messages.critical(u"תקלה"_s, failure.description());
-    }
+    const DatabaseClient& client = services_.database;
+    work_.start(
+        [this, &client, connString, statement](const std::atomic_bool& cancelled) {
+            try {
+                readCardList(client, connString, statement, [&](const QVector<CheckListModel::Row>& rows) {
+                    if (cancelled)
+                        throw Failure(u"The card list is no longer wanted."_s);
+                    work_.post([this, rows] { model.appendRows(rows); });
+                });
+            } catch (const Failure& failure) {
+                work_.post([this, text = failure.description()] { services_.messages.critical(u"תקלה"_s, text); });
+            }
+        },
+        [] {});
 }
 
 void SelectCardDialog::findAndCheck(int textIndex, const QString& prefix)
@@ -165,16 +183,28 @@ void SelectCardDialog::selectTopLeft()
         VSSelectItems->setCurrentIndex(VSSelectItems->model()->index(0, 1));
 }
 
+// The grid waits for the new order: a check changed meanwhile would be sorted by its old mark.
+void SelectCardDialog::sortInBackground(bool checkedFirst)
+{
+    auto order = std::make_shared<QVector<qsizetype>>();
+    VSSelectItems->setEnabled(false);
+    work_.start([rows = model.rows(), order, checkedFirst](
+                    const std::atomic_bool&) { *order = CheckListModel::sortedOrder(rows, kNameText, checkedFirst); },
+                [this, order] {
+                    model.applyOrder(*order);
+                    VSSelectItems->setEnabled(true);
+                    selectTopLeft();
+                });
+}
+
 void SelectCardDialog::cmdShowMarked_Click()
 {
-    model.sortByCheckThenText(kNameText);
-    selectTopLeft();
+    sortInBackground(true);
 }
 
 void SelectCardDialog::cmdShowAll_Click()
 {
-    model.sortByText(kNameText);
-    selectTopLeft();
+    sortInBackground(false);
 }
 
 void SelectCardDialog::cmdOK_Click()

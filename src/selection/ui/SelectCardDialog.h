@@ -2,6 +2,7 @@
 
 #include "outputs/Services.h"
 #include "selection/CheckListModel.h"
+#include "selection/ui/BackgroundWork.h"
 
 #include <QDialog>
 
@@ -27,8 +28,11 @@ public:
     SelectCardDialog(Services services, SessionState& state, std::function<void(const QString&)> openCardPage,
                      QWidget* parent = nullptr);
 
-    // Reads the list of statement; a failure is shown and the rows read so far stay.
+    // Reads the list of statement on another thread, the rows appearing batch by batch; a failure
+    // is shown and the rows read so far stay. The sorts run on another thread too. While either
+    // runs, busy() is true and the buttons wait; a new fill, or closing the program, drops it.
     void FillCardList(const QString& connString, const QString& statement);
+    bool busy() const { return work_.running(); }
 
     void cmdFindKey_Click();
     void cmdFindByDesc_Click();
@@ -53,10 +57,13 @@ private:
     void findAndCheck(int textIndex, const QString& prefix);
     void selectTopLeft();
     void openCard(const QModelIndex& cell);
+    void sortInBackground(bool checkedFirst);
 
     Services services_;
     SessionState& state_;
     std::function<void(const QString&)> openCardPage_;
+    QList<QWidget*> buttons_;  // those that wait while the list is read or sorted
+    BackgroundWork work_;  // last: it is stopped before the model goes
 };
 
 }  // namespace pelmar

@@ -51,6 +51,13 @@ protected:
         return found;
     }
 
+    // Lets the picker's reading or sorting finish, its batches and ending handled.
+    static void waitUntilIdle(const SelectCardDialog& picker)
+    {
+        while (picker.busy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
@@ -198,6 +205,8 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     SelectCardDialog picker(services(), state, [&](const QString& code) { opened << code; });
     picker.FillCardList(engine->connString(u"cards"_s),
                         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY CardCode"_s);
+    EXPECT_TRUE(picker.busy()) << "the list is read on another thread";
+    waitUntilIdle(picker);
     EXPECT_EQ(texts(picker.model), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s, u"c004"_s}));
     EXPECT_EQ(picker.model.row(1).texts[1], u"-"_s);
 
@@ -222,8 +231,12 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     EXPECT_EQ(picker.model.checkedKeys().size(), 2) << "a search that finds nothing changes nothing";
 
     picker.cmdShowMarked_Click();
+    EXPECT_FALSE(picker.VSSelectItems->isEnabled()) << "the grid waits for the new order";
+    waitUntilIdle(picker);
+    EXPECT_TRUE(picker.VSSelectItems->isEnabled());
     EXPECT_EQ(texts(picker.model), (QStringList{u"c004"_s, u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s}));
     picker.cmdShowAll_Click();
+    waitUntilIdle(picker);
     EXPECT_EQ(texts(picker.model, 1), (QStringList{u"-"_s, u"alpha"_s, u"Beta"_s, u"gamma"_s, u"אלף"_s}));
     picker.cmdOK_Click();
     EXPECT_EQ(state.WantedCrd, (QStringList{u"c004"_s, u"C001"_s})) << "grid order, not the order of checking";
