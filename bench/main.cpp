@@ -1,8 +1,8 @@
 // pelmar_bench: measures each output against the time the database needs to run the output's own
 // statements to the end through Qt SQL (the floor) and through the database's own shell, sqlite3
 // or psql, as a whole process (the shell's floor), on generated companies of 10,000 and 100,000
-// cards, on the embedded engine and on PostgreSQL. Each measurement runs in a child process of its own, so that
-// its peak memory is its own. Prints one table.
+// cards (and 1,000,000 when asked), on the embedded engine and on PostgreSQL. Each measurement runs in a child process
+// of its own, so that its peak memory is its own. Prints one table.
 //
 //   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,list,sms,pdf]
 //   pelmar_bench picker [CARDS]             the card picker's fill, sorts and search
@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -151,6 +152,25 @@ double bestShell(const QString& output, const test::Engine& engine, const QStrin
     return result;
 }
 
+// An embedded company is generated once and kept beside the runner (a million cards take a minute
+// and a half to write); delete the folder "companies" there to generate them anew, as after a
+// change of the generator. PostgreSQL's are loaded into the runner's own cluster each time.
+void createCompany(test::Engine& engine, const QString& database, const CompanyOptions& options)
+{
+    if (engine.server().startsWith(u"sqlite:"_s)) {
+        const QDir kept(QCoreApplication::applicationDirPath() + u"/companies"_s);
+        const QString file = database + u".sqlite"_s;
+        if (!kept.exists(file)) {
+            kept.mkpath(u"."_s);
+            writeSqliteCompany(kept.filePath(file), options);
+        }
+        if (!QFile::link(kept.filePath(file), QDir(engine.server().mid(7)).filePath(file)))
+            throw Failure(u"cannot link the kept company %1"_s.arg(kept.filePath(file)));
+        return;
+    }
+    engine.createCompany(database, options);
+}
+
 QStringList option(const QStringList& args, const QString& name, const QString& fallback)
 {
     const qsizetype at = args.indexOf(name);
@@ -175,7 +195,7 @@ int runAll(const QStringList& args)
             options.cards = size.toInt();
             options.seed = 42;
             const QString database = u"bench"_s + size;
-            engine->createCompany(database, options);
+            createCompany(*engine, database, options);
             for (const QString& output : outputs) {
                 const Sample floor = best(u"floor"_s, output, *engine, database);
                 const double shell = bestShell(output, *engine, database);

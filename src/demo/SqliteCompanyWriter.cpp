@@ -1,11 +1,12 @@
 #include "demo/SqliteCompanyWriter.h"
 
 #include "common/Failure.h"
-#include "db/DatabaseConnection.h"
 #include "demo/CompanySchema.h"
 
+#include <QDate>
 #include <QFile>
-#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,77 +16,109 @@ SqliteCompanyWriter::SqliteCompanyWriter(const QString& path, const QList<TableS
     : path_(path), partPath_(path + u".part"_s), schema_(schema)
 {
     QFile::remove(partPath_);
-    connection_ = std::make_unique<DatabaseConnection>(u"QSQLITE"_s, partPath_, QString(), false);
+    if (sqlite3_open_v2(QFile::encodeName(partPath_).constData(), &database_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(database_));
+        close();
+        throw Failure(u"Cannot create the company database %1: %2"_s.arg(partPath_, reason));
+    }
     execute(u"PRAGMA journal_mode=OFF"_s);
     execute(u"PRAGMA synchronous=OFF"_s);
+    execute(u"PRAGMA cache_size=-262144"_s);  // 256 MB: the indexes build without rereading pages
     for (const QString& statement : createStatements(schema_))
         execute(statement);
-    if (!connection_->database().transaction())
-        throw failureOf(connection_->database().lastError());
+    execute(u"BEGIN"_s);
 }
 
 SqliteCompanyWriter::~SqliteCompanyWriter()
 {
-    inserts_.clear();
-    connection_.reset();
+    close();
     if (!committed_)
         QFile::remove(partPath_);
 }
 
+void SqliteCompanyWriter::close()
+{
+    for (sqlite3_stmt* insert : std::as_const(inserts_))
+        sqlite3_finalize(insert);
+    inserts_.clear();
+    sqlite3_close(database_);
+    database_ = nullptr;
+}
+
+void SqliteCompanyWriter::fail() const
+{
+    throw Failure(QString::fromUtf8(sqlite3_errmsg(database_)), sqlite3_errcode(database_));
+}
+
 void SqliteCompanyWriter::execute(const QString& statement)
 {
-    QSqlQuery query(connection_->database());
-    if (!query.exec(statement))
-        throw failureOf(query.lastError());
+    if (sqlite3_exec(database_, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
 }
 
-QSqlQuery& SqliteCompanyWriter::insertFor(const TableSchema& table)
+sqlite3_stmt* SqliteCompanyWriter::insertFor(const TableSchema& table)
 {
-    auto found = inserts_.find(table.name);
-    if (found != inserts_.end())
-        return *found;
-    QSqlQuery query(connection_->database());
+    if (sqlite3_stmt* known = inserts_.value(table.name))
+        return known;
     const QString marks = QStringList(QList<QString>(table.columns.size(), u"?"_s)).join(u", "_s);
-    if (!query.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table.name, table.columns.join(u", "_s), marks)))
-        throw failureOf(query.lastError());
-    return *inserts_.insert(table.name, query);
+    const QByteArray sql
+        = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table.name, table.columns.join(u", "_s), marks).toUtf8();
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v3(database_, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &insert, nullptr) != SQLITE_OK)
+        fail();
+    inserts_.insert(table.name, insert);
+    return insert;
 }
 
-// Dates are stored as ISO text, the form the embedded engine compares correctly.
 namespace {
 
-// A value as the embedded engine stores it: a date as ISO text, and an empty text as empty text
-// (the driver would take an empty QString for Null, which the row does not mean).
-QVariant stored(const QVariant& value)
+// SQLite copies the bound text before the call returns (its SQLITE_TRANSIENT, spelt without the
+// old-style cast of its header).
+const sqlite3_destructor_type kCopyText = reinterpret_cast<sqlite3_destructor_type>(static_cast<intptr_t>(-1));
+
+// A value as the embedded engine stores it: a date as ISO text, whole numbers as integers, Null
+// for a variant without a value only (an empty or null text is an empty text).
+int bind(sqlite3_stmt* insert, int position, const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(Qt::ISODate);
-    if (!value.isNull() && value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        return QString(u""_s);
-    return value;
+    if (value.isNull())
+        return sqlite3_bind_null(insert, position);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: return sqlite3_bind_int64(insert, position, value.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(insert, position, value.toDouble());
+    case QMetaType::QDate:
+        return sqlite3_bind_text(insert, position, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                 kCopyText);
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(insert, position, text.utf16(), static_cast<int>(text.size() * 2), kCopyText);
+    }
+    }
 }
 
 }  // namespace
 
 void SqliteCompanyWriter::add(const TableSchema& table, const QVariantList& values)
 {
-    QSqlQuery& insert = insertFor(table);
+    sqlite3_stmt* insert = insertFor(table);
     for (int i = 0; i < values.size(); ++i) {
-        const QVariant& value = values.at(i);
-        insert.bindValue(i, stored(value));
+        if (bind(insert, i + 1, values.at(i)) != SQLITE_OK)
+            fail();
     }
-    if (!insert.exec())
-        throw failureOf(insert.lastError());
+    if (sqlite3_step(insert) != SQLITE_DONE)
+        fail();
+    sqlite3_reset(insert);
 }
 
 void SqliteCompanyWriter::commit()
 {
     for (const QString& statement : indexStatements(schema_))
         execute(statement);
-    if (!connection_->database().commit())
-        throw failureOf(connection_->database().lastError());
-    inserts_.clear();
-    connection_.reset();
+    execute(u"COMMIT"_s);
+    close();
     QFile::remove(path_);
     if (!QFile::rename(partPath_, path_))
         throw Failure(u"Cannot move the new company database to %1."_s.arg(path_));

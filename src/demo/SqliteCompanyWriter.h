@@ -3,23 +3,24 @@
 #include "demo/CompanyGenerator.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 
-#include <memory>
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace pelmar {
 
-class DatabaseConnection;
-
 // Writes rows into a new embedded company database file, in one transaction with one prepared
-// statement per table. The file is written under a temporary name and renamed into place by
-// commit(), so a failed or interrupted run never leaves a half-written company behind.
+// statement per table, through SQLite's own interface: a million cards write in about a minute.
+// The file is written under a temporary name and renamed into place by commit(), so a failed or
+// interrupted run never leaves a half-written company behind.
 class SqliteCompanyWriter : public RowSink {
 public:
     // Creates the tables of schema in a new file for path. Throws Failure when it cannot.
     SqliteCompanyWriter(const QString& path, const QList<struct TableSchema>& schema);
     ~SqliteCompanyWriter() override;
+    SqliteCompanyWriter(const SqliteCompanyWriter&) = delete;
+    SqliteCompanyWriter& operator=(const SqliteCompanyWriter&) = delete;
 
     void add(const TableSchema& table, const QVariantList& values) override;
 
@@ -27,14 +28,16 @@ public:
     void commit();
 
 private:
-    QSqlQuery& insertFor(const TableSchema& table);
+    sqlite3_stmt* insertFor(const TableSchema& table);
     void execute(const QString& statement);
+    [[noreturn]] void fail() const;
+    void close();
 
     QString path_;
     QString partPath_;
     QList<TableSchema> schema_;
-    std::unique_ptr<DatabaseConnection> connection_;
-    QHash<QString, QSqlQuery> inserts_;
+    sqlite3* database_ = nullptr;
+    QHash<QString, sqlite3_stmt*> inserts_;
     bool committed_ = false;
 };
 
