@@ -34,8 +34,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 using namespace Qt::StringLiterals;
 using namespace pelmar;
 
@@ -43,11 +41,18 @@ namespace {
 
 QTextStream out(stdout);
 
+// The peak resident memory of this process image. Not getrusage's figure: that one keeps the
+// parent's resident memory at the fork, which after a company was generated is most of it.
 long peakKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
 }
 
 // Reads every row of the output's statements to the end (the recordset fetches every column).
