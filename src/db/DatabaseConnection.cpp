@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "db/SqliteLiterals.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
 
@@ -68,6 +69,17 @@ DatabaseConnection::~DatabaseConnection()
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
+}
+
+sqlite3* DatabaseConnection::sqliteHandle() const
+{
+    if (!embedded_)
+        return nullptr;
+    const QVariant handle = database().driver()->handle();
+    // Qt's SQLite driver hands out its connection under this type name.
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 QSqlDatabase DatabaseConnection::database() const

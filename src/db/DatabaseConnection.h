@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QString>
 
+struct sqlite3;
+
 namespace pelmar {
 
 class Failure;
@@ -24,6 +26,9 @@ public:
     // Sets the time the server has for the prepared statement of query; an ODBC statement that
     // takes longer is cancelled and fails. The embedded engine has no server to wait for.
     void limitTime(const QSqlQuery& query, int seconds) const;
+    // The embedded engine's own connection under Qt's driver, for reading rows through SQLite's
+    // interface; null on any other engine.
+    sqlite3* sqliteHandle() const;
 
 private:
     QString name_;

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "db/DatabaseConnection.h"
+#include "db/SqliteStatement.h"
 
 #include <QElapsedTimer>
 #include <QSqlRecord>
@@ -35,6 +36,15 @@ Recordset::~Recordset()
 
 void Recordset::execute()
 {
+    positions_.clear();
+    if (sqlite3* embedded = connection_->sqliteHandle()) {
+        native_.reset();  // the statement of a first pass goes before the next is prepared
+        native_ = std::make_unique<SqliteStatement>(embedded, sql_);
+        columns_ = native_->columns();
+        readRow();
+        bof_ = eof_;
+        return;
+    }
     QElapsedTimer took;
     took.start();
     if (!query_.prepare(sql_))
@@ -48,14 +58,22 @@ void Recordset::execute()
                               .arg(failureOf(query_.lastError()).description()));
         throw statementFailure(query_.lastError());
     }
-    record_ = query_.record();
-    positions_.clear();
+    const QSqlRecord record = query_.record();
+    columns_.clear();
+    for (int i = 0; i < record.count(); ++i)
+        columns_ << record.fieldName(i);
     readRow();
     bof_ = eof_;
 }
 
 void Recordset::readRow()
 {
+    if (native_) {
+        eof_ = !native_->step();
+        row_.resize(eof_ ? 0 : columns_.size());
+        made_.assign(static_cast<size_t>(row_.size()), false);
+        return;
+    }
     eof_ = !query_.next();
     if (eof_) {
         row_.clear();
@@ -63,16 +81,29 @@ void Recordset::readRow()
             throw statementFailure(query_.lastError());
         return;
     }
-    const int columns = record_.count();
+    const int columns = static_cast<int>(columns_.size());
     row_.resize(columns);
     for (int i = 0; i < columns; ++i)
         row_[i] = query_.value(i);
+}
+
+const QVariant& Recordset::makeValue(int index) const
+{
+    row_[index] = native_->value(index);
+    made_[static_cast<size_t>(index)] = true;
+    return row_.at(index);
 }
 
 void Recordset::moveFirst()
 {
     if (!connection_)
         throw Failure(QStringLiteral("The recordset is closed."));
+    if (native_) {
+        native_->reset();
+        readRow();
+        bof_ = eof_;
+        return;
+    }
     query_.finish();
     execute();
 }
@@ -91,7 +122,11 @@ int Recordset::indexOf(const QString& column) const
     const auto known = positions_.constFind(column);
     if (known != positions_.constEnd())
         return *known;
-    const int index = record_.indexOf(column);
+    int index = -1;
+    for (int i = 0; i < columns_.size() && index < 0; ++i) {
+        if (columns_[i].compare(column, Qt::CaseInsensitive) == 0)
+            index = i;
+    }
     positions_.insert(column, index);
     return index;
 }
@@ -116,13 +151,14 @@ QVariant Recordset::value(const QString& column) const
 {
     if (eof_)
         throw Failure(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), 3021);
-    return row_.at(requiredColumn(column));
+    return valueAt(requiredColumn(column));
 }
 
 void Recordset::close()
 {
     if (!connection_)
         return;
+    native_.reset();
     query_.finish();
     query_ = QSqlQuery();
     row_.clear();

@@ -2,18 +2,22 @@
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace pelmar {
 
 class DatabaseConnection;
+class SqliteStatement;
 
-// A forward-only, read-only result of one statement on a connection of its own.
+// A forward-only, read-only result of one statement on a connection of its own. On the embedded
+// engine the rows are read through SQLite's own interface and each value is made when first asked
+// for; elsewhere through Qt's driver.
 // After opening it stands on the first row; bof() and eof() are both true when the statement
 // returned no row. moveFirst() runs the statement again for a second pass. Failures throw
 // Failure with the driver's number and description.
@@ -39,7 +43,10 @@ public:
     int columnIndex(const QString& column) const { return connection_ ? indexOf(column) : -1; }
     // The position of a column the reader cannot do without; throws Failure when there is none.
     int requiredColumn(const QString& column) const;
-    const QVariant& valueAt(int index) const { return row_.at(index); }
+    const QVariant& valueAt(int index) const
+    {
+        return native_ && !made_[static_cast<size_t>(index)] ? makeValue(index) : row_.at(index);
+    }
 
     // Releases the statement and its connection; the recordset then reads as empty.
     void close();
@@ -48,14 +55,17 @@ private:
     void execute();
     void readRow();
     int indexOf(const QString& column) const;
+    const QVariant& makeValue(int index) const;
 
     std::unique_ptr<DatabaseConnection> connection_;
     QString sql_;
     int commandTimeout_;
     QSqlQuery query_;
-    QSqlRecord record_;
+    std::unique_ptr<SqliteStatement> native_;
+    QStringList columns_;
     mutable QHash<QString, int> positions_;
-    QVector<QVariant> row_;
+    mutable QVector<QVariant> row_;
+    mutable std::vector<bool> made_;  // which values of the row native_ stands on are in row_
     bool bof_ = true;
     bool eof_ = true;
 };
