@@ -151,6 +151,22 @@ TEST(CheckListModel, TextsSortWithNumbersByValueFirstThenWithoutRegardToCase)
     EXPECT_EQ(texts(model), (QStringList{u"3.5"_s, u"100"_s, u"20"_s, u"x"_s}));
 }
 
+TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
+{
+    CheckListModel model({u"name"_s}, {0});
+    const QStringList names = {u"abcdX"_s, u" 7"_s, u"ABCD"_s, u"abcd"_s, u"7a"_s, u"-2"_s, u"abcdx"_s, u"ABCDx"_s};
+    QVector<CheckListModel::Row> rows;
+    for (const QString& name : names)
+        rows.append({name, {name}});
+    model.setRows(rows);
+    model.sortByText(0);
+    QStringList sorted;
+    for (const auto& row : model.rows())
+        sorted << row.key;
+    EXPECT_EQ(sorted, (QStringList{u"-2"_s, u" 7"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s, u"abcdx"_s, u"ABCDx"_s}))
+        << "past the first four letters, and among texts equal but for case, in the rows' order";
+}
+
 TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
 {
     PickerList model;
