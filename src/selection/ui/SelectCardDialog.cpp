@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kCodeText = 0;
 constexpr int kNameText = 1;
+constexpr char16_t kTitle[] = u"בחירת כרטיסים";
 
 // Shows the card-page sign beside each code.
 class CardSignModel : public QIdentityProxyModel {
@@ -81,12 +82,14 @@ SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
       services_(services), state_(state), openCardPage_(std::move(openCardPage))
 {
     setObjectName(u"frmSelectCard"_s);
-    setWindowTitle(u"בחירת כרטיסים"_s);
+    setWindowTitle(QString::fromUtf16(kTitle));
     buildControls();
     fitToTexts(*this);
     connect(&work_, &BackgroundWork::runningChanged, this, [this](bool running) {
         for (QWidget* waiting : buttons_)
             waiting->setEnabled(!running);
+        if (!running)
+            setWindowTitle(QString::fromUtf16(kTitle));
     });
 }
 
@@ -141,6 +144,7 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
     VSSelectItems->setEnabled(true);
     model.setRows({});
     const DatabaseClient& client = services_.database;
+    setWindowTitle(QString::fromUtf16(kTitle) + u" - קורא את רשימת הכרטיסים..."_s);
     work_.start(
         [this, &client, connString, statement](const std::atomic_bool& cancelled) {
             try {
@@ -188,6 +192,7 @@ void SelectCardDialog::sortInBackground(bool checkedFirst)
 {
     auto order = std::make_shared<QVector<qsizetype>>();
     VSSelectItems->setEnabled(false);
+    setWindowTitle(QString::fromUtf16(kTitle) + u" - ממיין..."_s);
     work_.start([rows = model.rows(), order, checkedFirst](
                     const std::atomic_bool&) { *order = CheckListModel::sortedOrder(rows, kNameText, checkedFirst); },
                 [this, order] {

@@ -206,7 +206,9 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     picker.FillCardList(engine->connString(u"cards"_s),
                         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY CardCode"_s);
     EXPECT_TRUE(picker.busy()) << "the list is read on another thread";
+    EXPECT_EQ(picker.windowTitle(), u"בחירת כרטיסים - קורא את רשימת הכרטיסים..."_s);
     waitUntilIdle(picker);
+    EXPECT_EQ(picker.windowTitle(), u"בחירת כרטיסים"_s);
     EXPECT_EQ(texts(picker.model), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s, u"c004"_s}));
     EXPECT_EQ(picker.model.row(1).texts[1], u"-"_s);
 
