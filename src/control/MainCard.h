@@ -81,7 +81,8 @@ private:
     void showOptions();
     void showDeptCaption();
     // Runs an output on a copy of the options; its finish text when it returned, nothing when
-    // a failure ended it (the failure was shown).
+    // a failure ended it (the failure was shown) or another run is still going: a run lets the
+    // window repaint, and a button pressed meanwhile must not start a second run on top of it.
     std::optional<QString> runOutput(const Output& output, const RunRequest& request);
     // Asks the output's question; on Yes runs it and shows its finish message.
     void askAndRun(const Output& output);
@@ -97,6 +98,7 @@ private:
     MainCardControls c_;
     std::unique_ptr<OptionsBinder> binder_;
     std::unique_ptr<SelectCardDialog> cardPicker_;
+    bool running_ = false;
     std::unique_ptr<SelectByFileDialog> fileDialog_;
 };
 

@@ -5,6 +5,7 @@
 #include "outputs/Output.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,8 @@ void MainCard::CmdLabPdf_Click()
 
 void MainCard::askAndRun(const Output& output)
 {
+    if (running_)
+        return;
     state_.StopRequested = false;
     if (!services_.messages.question(u"שאלה חשובה"_s, output.question()))
         return;
@@ -42,6 +45,10 @@ void MainCard::openCardPage(const QString& code)
 
 std::optional<QString> MainCard::runOutput(const Output& output, const RunRequest& request)
 {
+    if (running_)
+        return std::nullopt;
+    running_ = true;
+    const auto ended = qScopeGuard([this] { running_ = false; });
     const MailingOptions snapshot = options_;
     StopToken stop(state_.StopRequested, [] { QCoreApplication::processEvents(); });
     RunContext context{snapshot, state_, services_, *this, stop, request};

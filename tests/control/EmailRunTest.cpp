@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,20 @@ TEST_F(EmailRun, AMissingOptionIsAnErrorAndTheFinishMessageStillFollows)
     ASSERT_EQ(messages.boxes.size(), 3);
     EXPECT_EQ(messages.boxes[1], (Box{u"critical"_s, u"שגיאה"_s, u"הקובץ המצורף אינו נמצא"_s}));
     EXPECT_EQ(messages.boxes[2], (Box{u"information"_s, u"הודעה"_s, u"הדיוור האלקטרוני הסתיים"_s}));
+}
+
+TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)
+{
+    control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(0);
+    QTimer::singleShot(0, card.get(), [this] {
+        card->CmdLabPrev_Click();
+        card->CmdPreview_Click();
+    });
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(messages.boxes.size(), 1) << "the question of the first run only";
+    EXPECT_EQ(browser.opened.size(), 1) << "neither the labels nor the list a second time";
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
 }
 
 TEST_F(EmailRun, TheServerOptionsAreStoredWithTheOthers)
