@@ -1,8 +1,9 @@
 // pelmar_bench: measures each output against the time the database needs to run the output's own
-// statements to the end through Qt SQL (the floor) and through the database's own shell, sqlite3
-// or psql, as a whole process (the shell's floor), on generated companies of 10,000 and 100,000
-// cards (and 1,000,000 when asked), on the embedded engine and on PostgreSQL. Each measurement runs in a child process
-// of its own, so that its peak memory is its own. Prints one table.
+// statements to the end through the program's own reader (the floor) and through the database's
+// own shell, sqlite3 or psql, as a whole process (the shell's floor), on generated companies of
+// 10,000 and 100,000 cards (and 1,000,000 when asked), on the embedded engine and on PostgreSQL.
+// Each measurement runs in a child process of its own, so that its peak memory is its own.
+// Prints one table.
 //
 //   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,list,sms,pdf]
 //   pelmar_bench picker [CARDS]             the card picker's fill, sorts and search
