@@ -1,6 +1,6 @@
 // Every file an output writes, over the combinations of options in tests/data/output-digests.txt,
-// compared with the bytes it wrote when they were recorded (SHA-256 digests). A change that alters
-// an output in any of them fails here and names the command line.
+// compared on each engine with the bytes it wrote there when they were recorded (SHA-256 digests).
+// A change that alters an output in any of them fails here and names the engine and command line.
 //
 // To record the digests again (only when an output is meant to change):
 //   PELMAR_RECORD_DIGESTS=1 build/tests/test_cli --gtest_filter='OutputBytes*'
@@ -31,7 +31,7 @@ CompanyOptions generated(int level)
 
 // The generated companies of both schema levels and the hand-made ones, with label styles of
 // their own for three lines, so that the style rules are part of the bytes.
-class OutputBytes : public Isolated {
+class OutputBytes : public Isolated, public ::testing::WithParamInterface<EngineFactory> {
 protected:
     void SetUp() override
     {
@@ -43,6 +43,7 @@ protected:
         const std::tuple<const char16_t*, const char16_t*, QString> settings[]
             = {{u"Params", u"ConnServer", engine->server()},
                {u"Params", u"ConnUID", engine->user()},
+               {u"Params", u"ConnPWD", engine->password()},
                {u"LabelDef1", u"Font", u"1"_s},
                {u"LabelDef1", u"FontWeight", u"2"_s},
                {u"LabelDef3", u"FontItalic", u"1"_s},
@@ -64,7 +65,9 @@ protected:
         const bool statement = arguments.first() == u"sql"_s;
         if (!statement)
             arguments << u"-o"_s << output;
-        const ProgramResult result = runProgram(folder(), arguments);
+        QProcessEnvironment driver;
+        driver.insert(u"PELMAR_SQLSERVER_DRIVER"_s, engine->client().sqlServerDriver());
+        const ProgramResult result = runProgram(folder(), arguments, driver);
         if (result.exit != 0)
             return u"failed: "_s + result.err;
         QByteArray bytes = statement ? result.out.toUtf8() : readFile(output);
@@ -72,30 +75,46 @@ protected:
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     }
 
-    std::unique_ptr<Engine> engine = makeSqliteEngine();
+    std::unique_ptr<Engine> engine = GetParam()();
 };
 
-TEST_F(OutputBytes, EveryOutputWritesTheBytesItWroteWhenRecorded)
+// The digest file's columns: one digest per engine, then the database and the command line.
+struct DigestLine {
+    QStringList digests;
+    QString database;
+    QString command;
+};
+
+DigestLine parsed(const QString& line)
+{
+    const QStringList fields = line.split(u' ');
+    return {fields.mid(0, 2), fields.value(2), fields.mid(3).join(u' ')};
+}
+
+TEST_P(OutputBytes, EveryOutputWritesTheBytesItWroteWhenRecorded)
 {
     const bool recording = !qEnvironmentVariableIsEmpty("PELMAR_RECORD_DIGESTS");
+    const int column = QByteArray(engine->name()) == "PostgreSQL" ? 1 : 0;
     QStringList lines = QString::fromUtf8(readFile(kDigests)).split(u'\n', Qt::SkipEmptyParts);
     int combinations = 0;
     for (QString& line : lines) {
         if (line.startsWith(u'#'))
             continue;
-        const QString recorded = line.section(u' ', 0, 0);
-        const QString database = line.section(u' ', 1, 1);
-        const QString command = line.section(u' ', 2);
-        const QString digest = digestOf(database, QProcess::splitCommand(command));
-        ASSERT_FALSE(digest.startsWith(u"failed"_s)) << command.toStdString() << ": " << digest.toStdString();
-        EXPECT_TRUE(recording || digest == recorded) << database.toStdString() << ": " << command.toStdString();
-        line = digest + u' ' + database + u' ' + command;
+        DigestLine entry = parsed(line);
+        const QString digest = digestOf(entry.database, QProcess::splitCommand(entry.command));
+        ASSERT_FALSE(digest.startsWith(u"failed"_s)) << entry.command.toStdString() << ": " << digest.toStdString();
+        EXPECT_TRUE(recording || digest == entry.digests.value(column))
+            << engine->name() << ", " << entry.database.toStdString() << ": " << entry.command.toStdString();
+        entry.digests[column] = digest;
+        line = entry.digests.join(u' ') + u' ' + entry.database + u' ' + entry.command;
         ++combinations;
     }
     EXPECT_GT(combinations, 90);
     if (recording)
         writeFile(kDigests, (lines.join(u'\n') + u'\n').toUtf8());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, OutputBytes, ::testing::Values(&makeSqliteEngine, &makePostgresEngine), engineName);
 
 }  // namespace
 }  // namespace pelmar::test
