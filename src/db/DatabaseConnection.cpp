@@ -1,15 +1,13 @@
 #include "db/DatabaseConnection.h"
 
 #include "common/Failure.h"
+#include "db/OdbcStatement.h"
 #include "db/SqliteLiterals.h"
+#include "db/SqliteStatement.h"
 
 #include <QSqlDriver>
-#include <QSqlQuery>
-#include <QSqlResult>
 
 #include <atomic>
-#include <sql.h>
-#include <sqlext.h>
 
 namespace pelmar {
 
@@ -50,18 +48,6 @@ DatabaseConnection::DatabaseConnection(const QString& driverType, const QString&
     }
 }
 
-void DatabaseConnection::limitTime(const QSqlQuery& query, int seconds) const
-{
-    if (embedded_ || seconds <= 0 || !query.result())
-        return;
-    const QVariant handle = query.result()->handle();
-    // Qt's ODBC driver hands out its statement handle as a void pointer.
-    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
-        return;
-    const SQLHANDLE statement = *static_cast<const SQLHANDLE*>(handle.constData());
-    SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
-}
-
 DatabaseConnection::~DatabaseConnection()
 {
     {
@@ -71,15 +57,15 @@ DatabaseConnection::~DatabaseConnection()
     QSqlDatabase::removeDatabase(name_);
 }
 
-sqlite3* DatabaseConnection::sqliteHandle() const
+std::unique_ptr<RowReader> DatabaseConnection::execute(const QString& sql, int timeoutSeconds) const
 {
-    if (!embedded_)
-        return nullptr;
+    // Qt's drivers hand out their connection as "sqlite3*" and as the ODBC SQLHDBC, a void pointer.
     const QVariant handle = database().driver()->handle();
-    // Qt's SQLite driver hands out its connection under this type name.
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
+    if (embedded_ && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return std::make_unique<SqliteStatement>(*static_cast<sqlite3* const*>(handle.constData()), sql);
+    if (!embedded_ && handle.metaType() == QMetaType::fromType<void*>())
+        return std::make_unique<OdbcStatement>(*static_cast<void* const*>(handle.constData()), sql, timeoutSeconds);
+    throw Failure(QStringLiteral("The database driver gives no connection handle to read rows through."));
 }
 
 QSqlDatabase DatabaseConnection::database() const

@@ -4,11 +4,12 @@
 #include <QSqlError>
 #include <QString>
 
-struct sqlite3;
+#include <memory>
 
 namespace pelmar {
 
 class Failure;
+class RowReader;
 
 // One open database connection under a name of its own; closed and unregistered on destruction.
 class DatabaseConnection {
@@ -23,12 +24,10 @@ public:
     QSqlDatabase database() const;
     // The statement as this connection's engine must read it.
     QString adapt(const QString& sql) const;
-    // Sets the time the server has for the prepared statement of query; an ODBC statement that
-    // takes longer is cancelled and fails. The embedded engine has no server to wait for.
-    void limitTime(const QSqlQuery& query, int seconds) const;
-    // The embedded engine's own connection under Qt's driver, for reading rows through SQLite's
-    // interface; null on any other engine.
-    sqlite3* sqliteHandle() const;
+    // Runs an adapted statement and reads its rows through the engine's own client interface on
+    // this connection. timeoutSeconds: the time the server has for it (0: no limit); the
+    // embedded engine has no server to wait for. Throws Failure when the statement fails.
+    std::unique_ptr<RowReader> execute(const QString& sql, int timeoutSeconds) const;
 
 private:
     QString name_;

@@ -2,31 +2,15 @@
 
 #include "common/Failure.h"
 #include "db/DatabaseConnection.h"
-#include "db/SqliteStatement.h"
-
-#include <QElapsedTimer>
-#include <QSqlRecord>
+#include "db/RowReader.h"
 
 namespace pelmar {
 
-namespace {
-
-// A statement the database refused, as opposed to a connection it did not give.
-Failure statementFailure(const QSqlError& error)
-{
-    Failure failure = failureOf(error);
-    failure.markFromDatabase();
-    return failure;
-}
-
-}  // namespace
-
 Recordset::Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql, int commandTimeoutSeconds)
-    : connection_(std::move(connection)), sql_(connection_->adapt(sql)), commandTimeout_(commandTimeoutSeconds),
-      query_(connection_->database())
+    : connection_(std::move(connection)), rows_(connection_->execute(connection_->adapt(sql), commandTimeoutSeconds))
 {
-    query_.setForwardOnly(true);
-    execute();
+    readRow();
+    bof_ = eof_;
 }
 
 Recordset::~Recordset()
@@ -34,62 +18,16 @@ Recordset::~Recordset()
     close();
 }
 
-void Recordset::execute()
-{
-    positions_.clear();
-    if (sqlite3* embedded = connection_->sqliteHandle()) {
-        native_.reset();  // the statement of a first pass goes before the next is prepared
-        native_ = std::make_unique<SqliteStatement>(embedded, sql_);
-        columns_ = native_->columns();
-        readRow();
-        bof_ = eof_;
-        return;
-    }
-    QElapsedTimer took;
-    took.start();
-    if (!query_.prepare(sql_))
-        throw statementFailure(query_.lastError());
-    connection_->limitTime(query_, commandTimeout_);
-    if (!query_.exec()) {
-        if (commandTimeout_ > 0 && took.elapsed() >= qint64(commandTimeout_) * 1000)
-            throw Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
-                                         "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
-                              .arg(commandTimeout_)
-                              .arg(failureOf(query_.lastError()).description()));
-        throw statementFailure(query_.lastError());
-    }
-    const QSqlRecord record = query_.record();
-    columns_.clear();
-    for (int i = 0; i < record.count(); ++i)
-        columns_ << record.fieldName(i);
-    readRow();
-    bof_ = eof_;
-}
-
 void Recordset::readRow()
 {
-    if (native_) {
-        eof_ = !native_->step();
-        row_.resize(eof_ ? 0 : columns_.size());
-        made_.assign(static_cast<size_t>(row_.size()), false);
-        return;
-    }
-    eof_ = !query_.next();
-    if (eof_) {
-        row_.clear();
-        if (query_.lastError().isValid())
-            throw statementFailure(query_.lastError());
-        return;
-    }
-    const int columns = static_cast<int>(columns_.size());
-    row_.resize(columns);
-    for (int i = 0; i < columns; ++i)
-        row_[i] = query_.value(i);
+    eof_ = !rows_->step();
+    row_.resize(eof_ ? 0 : rows_->columns().size());
+    made_.assign(static_cast<size_t>(row_.size()), false);
 }
 
 const QVariant& Recordset::makeValue(int index) const
 {
-    row_[index] = native_->value(index);
+    row_[index] = rows_->value(index);
     made_[static_cast<size_t>(index)] = true;
     return row_.at(index);
 }
@@ -98,14 +36,9 @@ void Recordset::moveFirst()
 {
     if (!connection_)
         throw Failure(QStringLiteral("The recordset is closed."));
-    if (native_) {
-        native_->reset();
-        readRow();
-        bof_ = eof_;
-        return;
-    }
-    query_.finish();
-    execute();
+    rows_->rewind();
+    readRow();
+    bof_ = eof_;
 }
 
 void Recordset::moveNext()
@@ -123,8 +56,9 @@ int Recordset::indexOf(const QString& column) const
     if (known != positions_.constEnd())
         return *known;
     int index = -1;
-    for (int i = 0; i < columns_.size() && index < 0; ++i) {
-        if (columns_[i].compare(column, Qt::CaseInsensitive) == 0)
+    const QStringList& columns = rows_->columns();
+    for (int i = 0; i < columns.size() && index < 0; ++i) {
+        if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
             index = i;
     }
     positions_.insert(column, index);
@@ -158,9 +92,7 @@ void Recordset::close()
 {
     if (!connection_)
         return;
-    native_.reset();
-    query_.finish();
-    query_ = QSqlQuery();
+    rows_.reset();  // the statement goes before its connection
     row_.clear();
     bof_ = eof_ = true;
     connection_.reset();

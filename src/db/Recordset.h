@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,11 +12,11 @@
 namespace pelmar {
 
 class DatabaseConnection;
-class SqliteStatement;
+class RowReader;
 
-// A forward-only, read-only result of one statement on a connection of its own. On the embedded
-// engine the rows are read through SQLite's own interface and each value is made when first asked
-// for; elsewhere through Qt's driver.
+// A forward-only, read-only result of one statement on a connection of its own. The rows are read
+// through the engine's own client interface (SQLite's, or ODBC's) on the connection Qt's driver
+// opened, and each value is kept once it is first asked for.
 // After opening it stands on the first row; bof() and eof() are both true when the statement
 // returned no row. moveFirst() runs the statement again for a second pass. Failures throw
 // Failure with the driver's number and description.
@@ -45,27 +44,22 @@ public:
     int requiredColumn(const QString& column) const;
     const QVariant& valueAt(int index) const
     {
-        return native_ && !made_[static_cast<size_t>(index)] ? makeValue(index) : row_.at(index);
+        return made_[static_cast<size_t>(index)] ? row_.at(index) : makeValue(index);
     }
 
     // Releases the statement and its connection; the recordset then reads as empty.
     void close();
 
 private:
-    void execute();
     void readRow();
     int indexOf(const QString& column) const;
     const QVariant& makeValue(int index) const;
 
     std::unique_ptr<DatabaseConnection> connection_;
-    QString sql_;
-    int commandTimeout_;
-    QSqlQuery query_;
-    std::unique_ptr<SqliteStatement> native_;
-    QStringList columns_;
+    std::unique_ptr<RowReader> rows_;
     mutable QHash<QString, int> positions_;
     mutable QVector<QVariant> row_;
-    mutable std::vector<bool> made_;  // which values of the row native_ stands on are in row_
+    mutable std::vector<bool> made_;  // which values of the row rows_ stands on are in row_
     bool bof_ = true;
     bool eof_ = true;
 };

@@ -39,7 +39,7 @@ bool SqliteStatement::step()
     return false;
 }
 
-void SqliteStatement::reset()
+void SqliteStatement::rewind()
 {
     sqlite3_reset(statement_);
 }

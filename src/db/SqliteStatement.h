@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/RowReader.h"
+
 #include <QString>
-#include <QStringList>
-#include <QVariant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,21 +13,18 @@ namespace pelmar {
 // row's columns are turned into values only when asked for, which is most of the time a long
 // run spends in the database layer otherwise. Values come out as Qt's SQLite driver gives them
 // (whole numbers as qlonglong, reals as double, texts from their UTF-16 form, Null as a null
-// QString variant), so that a reader sees no difference. Failures throw Failure with SQLite's
-// description and result code, marked as from the database.
-class SqliteStatement {
+// QString variant).
+class SqliteStatement final : public RowReader {
 public:
     SqliteStatement(sqlite3* connection, const QString& sql);
-    ~SqliteStatement();
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    const QStringList& columns() const { return columns_; }
-    // Moves to the next row; false after the last.
-    bool step();
-    // Back before the first row, to run the statement again.
-    void reset();
-    QVariant value(int column) const;
+    const QStringList& columns() const override { return columns_; }
+    bool step() override;
+    void rewind() override;
+    QVariant value(int column) const override;
 
 private:
     [[noreturn]] void fail(int result) const;

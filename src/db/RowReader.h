@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+namespace pelmar {
+
+// The rows of one executed statement, read forward through the engine's own client interface.
+// Values come out as Qt's driver for the engine makes them, so that readers see no difference.
+// Failures throw Failure with the engine's description and number, marked as from the database.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+
+    virtual const QStringList& columns() const = 0;
+    // Moves to the next row; false after the last.
+    virtual bool step() = 0;
+    // Back before the first row: the statement runs again.
+    virtual void rewind() = 0;
+    // A column's value on the row step() moved to.
+    virtual QVariant value(int column) const = 0;
+};
+
+}  // namespace pelmar
