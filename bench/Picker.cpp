@@ -53,9 +53,9 @@ int measurePicker(int cards)
     for (int i = 0; i < model.rowCount(); i += 7)
         model.setChecked(i, true);
     const auto sort = [&](bool checkedFirst) {
-        QVector<qsizetype> order;
-        const double computed = seconds([&] { order = CheckListModel::sortedOrder(model.rows(), 1, checkedFirst); });
-        const double applied = seconds([&] { model.applyOrder(order); });
+        QVector<CheckListModel::Row> sorted;
+        const double computed = seconds([&] { sorted = CheckListModel::sortedRows(model.rows(), 1, checkedFirst); });
+        const double applied = seconds([&] { model.setRows(std::move(sorted)); });
         return u"%1 s (%2 s of it on the window's thread)"_s.arg(computed + applied, 0, 'f', 3).arg(applied, 0, 'f', 3);
     };
     const QString byName = sort(false);

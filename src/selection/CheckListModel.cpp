@@ -166,7 +166,7 @@ bool textOrder(const SortKey& a, const SortKey& b)
 
 }  // namespace
 
-QVector<qsizetype> CheckListModel::sortedOrder(const QVector<Row>& rows, int textIndex, bool checkedFirst)
+QVector<CheckListModel::Row> CheckListModel::sortedRows(const QVector<Row>& rows, int textIndex, bool checkedFirst)
 {
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
@@ -177,22 +177,11 @@ QVector<qsizetype> CheckListModel::sortedOrder(const QVector<Row>& rows, int tex
             return rows[a.position].checked;
         return textOrder(a, b);
     });
-    QVector<qsizetype> order;
-    order.reserve(rows.size());
-    for (const SortKey& key : keys)
-        order.append(key.position);
-    return order;
-}
-
-void CheckListModel::applyOrder(const QVector<qsizetype>& order)
-{
-    beginResetModel();
     QVector<Row> sorted;
-    sorted.reserve(rows_.size());
-    for (const qsizetype position : order)
-        sorted.append(std::move(rows_[position]));
-    rows_ = std::move(sorted);
-    endResetModel();
+    sorted.reserve(rows.size());
+    for (const SortKey& key : keys)
+        sorted.append(rows[key.position]);
+    return sorted;
 }
 
 QStringList CheckListModel::checkedKeys() const

@@ -50,12 +50,12 @@ public:
     // Sorts by a text in the grid's generic ascending order (numbers by value first, then other
     // texts without regard to case); or checked rows first and then by the text. Rows that
     // compare equal keep their order.
-    void sortByText(int textIndex) { applyOrder(sortedOrder(rows_, textIndex, false)); }
-    void sortByCheckThenText(int textIndex) { applyOrder(sortedOrder(rows_, textIndex, true)); }
-    // The same sort in two halves: the positions of the rows in their new order, and moving the
-    // rows there. The order must come from rows as the model holds them.
-    static QVector<qsizetype> sortedOrder(const QVector<Row>& rows, int textIndex, bool checkedFirst);
-    void applyOrder(const QVector<qsizetype>& order);
+    void sortByText(int textIndex) { setRows(sortedRows(rows_, textIndex, false)); }
+    void sortByCheckThenText(int textIndex) { setRows(sortedRows(rows_, textIndex, true)); }
+    // The same sort in two halves: the rows in their new order, made on any thread from a copy of
+    // the rows (the rows it makes share their texts with them); and setRows on the window's thread,
+    // which then only swaps them in.
+    static QVector<Row> sortedRows(const QVector<Row>& rows, int textIndex, bool checkedFirst);
 
     // The keys of the checked rows, in the order the rows stand.
     QStringList checkedKeys() const;

@@ -190,13 +190,13 @@ void SelectCardDialog::selectTopLeft()
 // The grid waits for the new order: a check changed meanwhile would be sorted by its old mark.
 void SelectCardDialog::sortInBackground(bool checkedFirst)
 {
-    auto order = std::make_shared<QVector<qsizetype>>();
+    auto sorted = std::make_shared<QVector<CheckListModel::Row>>();
     VSSelectItems->setEnabled(false);
     setWindowTitle(QString::fromUtf16(kTitle) + u" - ממיין..."_s);
-    work_.start([rows = model.rows(), order, checkedFirst](
-                    const std::atomic_bool&) { *order = CheckListModel::sortedOrder(rows, kNameText, checkedFirst); },
-                [this, order] {
-                    model.applyOrder(*order);
+    work_.start([rows = model.rows(), sorted, checkedFirst](
+                    const std::atomic_bool&) { *sorted = CheckListModel::sortedRows(rows, kNameText, checkedFirst); },
+                [this, sorted] {
+                    model.setRows(std::move(*sorted));
                     VSSelectItems->setEnabled(true);
                     selectTopLeft();
                 });
