@@ -54,6 +54,12 @@ QVariant SqliteStatement::value(int column) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
                           sqlite3_column_bytes(statement_, column));
     default: {
+        // Stored UTF-8 is decoded here, which is faster than SQLite's own translation. Where it is
+        // not valid UTF-8 the two would read it differently, and SQLite's reading is kept.
+        const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                  sqlite3_column_bytes(statement_, column));
+        if (utf8.isValidUtf8())
+            return QString::fromUtf8(utf8);
         const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement_, column));
         return QString::fromUtf16(text, sqlite3_column_bytes16(statement_, column) / 2);
     }

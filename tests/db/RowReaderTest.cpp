@@ -112,6 +112,16 @@ TEST_P(RowReaderTest, LiteralsNullsEmptyAndLongTextsReadAsQtsDriverReadsThem)
     expectSameValues(expected, throughReader(sql), u"the literals"_s);
 }
 
+TEST_P(RowReaderTest, TextThatIsNotUtf8ReadsAsQtsDriverReadsIt)
+{
+    if (!engine->server().startsWith(u"sqlite:"_s))
+        GTEST_SKIP() << "PostgreSQL keeps no text that is not valid in its encoding";
+    const QString sql = u"SELECT CAST(X'41FF42C3' AS TEXT) AS Broken, CAST(X'D7A9EDA080' AS TEXT) AS Surrogate"_s;
+    const Rows expected = throughQt(sql);
+    ASSERT_EQ(expected.value(0).value(0).toString().left(1), u"A"_s);
+    expectSameValues(expected, throughReader(sql), sql);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RowReaderTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
                          engineName);
 
