@@ -18,7 +18,6 @@ OdbcStatement::Kind kindOf(SQLSMALLINT type, bool isSigned)
     switch (type) {
     case SQL_DECIMAL:
     case SQL_NUMERIC:
-    case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE: return Kind::Double;
     case SQL_SMALLINT:
@@ -35,6 +34,7 @@ OdbcStatement::Kind kindOf(SQLSMALLINT type, bool isSigned)
     case SQL_TYPE_TIME: return Kind::Time;
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP: return Kind::DateTime;
+    case SQL_REAL:  // Qt's driver reads a single-precision number as its text
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
@@ -82,27 +82,25 @@ Failure diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
 OdbcStatement::OdbcStatement(void* connection, const QString& sql, int timeoutSeconds)
     : sql_(sql), timeout_(timeoutSeconds)
 {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement_))) {
-        Failure failure = diagnosticsOf(SQL_HANDLE_DBC, connection);
-        statement_ = nullptr;
-        throw failure;
-    }
+    SQLHANDLE statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
+        throw diagnosticsOf(SQL_HANDLE_DBC, connection);
+    statement_.reset(statement);
     if (timeout_ > 0)
-        SQLSetStmtAttr(statement_, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout_)), 0);
+        SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(timeout_)),
+                       0);
     execute();
     describeColumns();
 }
 
-OdbcStatement::~OdbcStatement()
+void OdbcStatement::FreeStatement::operator()(void* statement) const
 {
-    if (statement_)
-        SQLFreeHandle(SQL_HANDLE_STMT, statement_);
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
 }
 
 void OdbcStatement::fail() const
 {
-    throw diagnosticsOf(SQL_HANDLE_STMT, statement_);
+    throw diagnosticsOf(SQL_HANDLE_STMT, statement_.get());
 }
 
 void OdbcStatement::execute()
@@ -110,11 +108,11 @@ void OdbcStatement::execute()
     QElapsedTimer took;
     took.start();
     const std::u16string text = sql_.toStdU16String();
-    const SQLRETURN result = SQLExecDirectW(
-        statement_, reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.c_str())), SQL_NTS);
+    const SQLRETURN result
+        = SQLExecDirectW(statement_.get(), reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.c_str())), SQL_NTS);
     if (SQL_SUCCEEDED(result) || result == SQL_NO_DATA)
         return;
-    const Failure failure = diagnosticsOf(SQL_HANDLE_STMT, statement_);
+    const Failure failure = diagnosticsOf(SQL_HANDLE_STMT, statement_.get());
     if (timeout_ > 0 && took.elapsed() >= qint64(timeout_) * 1000)
         throw Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
                                      "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
@@ -126,7 +124,7 @@ void OdbcStatement::execute()
 void OdbcStatement::describeColumns()
 {
     SQLSMALLINT count = 0;
-    SQLNumResultCols(statement_, &count);
+    SQLNumResultCols(statement_.get(), &count);
     for (SQLUSMALLINT column = 1; column <= count; ++column) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0;
@@ -135,11 +133,11 @@ void OdbcStatement::describeColumns()
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
         const SQLRETURN result
-            = SQLDescribeColW(statement_, column, name, 256, &nameLength, &type, &size, &digits, &nullable);
+            = SQLDescribeColW(statement_.get(), column, name, 256, &nameLength, &type, &size, &digits, &nullable);
         if (!SQL_SUCCEEDED(result))
             fail();
         SQLLEN isUnsigned = SQL_FALSE;
-        SQLColAttributeW(statement_, column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+        SQLColAttributeW(statement_.get(), column, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
         columns_ << fromOdbc(name, qMin<qsizetype>(nameLength, 255));
         kinds_.push_back(kindOf(type, isUnsigned == SQL_FALSE));
     }
@@ -148,7 +146,9 @@ void OdbcStatement::describeColumns()
 
 bool OdbcStatement::step()
 {
-    const SQLRETURN result = SQLFetch(statement_);
+    if (row_.empty())  // a statement without a result
+        return false;
+    const SQLRETURN result = SQLFetch(statement_.get());
     if (result == SQL_NO_DATA)
         return false;
     if (!SQL_SUCCEEDED(result))
@@ -162,7 +162,7 @@ bool OdbcStatement::step()
 
 void OdbcStatement::rewind()
 {
-    SQLFreeStmt(statement_, SQL_CLOSE);
+    SQLFreeStmt(statement_.get(), SQL_CLOSE);
     execute();
 }
 
@@ -171,7 +171,7 @@ bool OdbcStatement::readFixed(int column, short type, T& value)
 {
     SQLLEN indicator = 0;
     const SQLRETURN result
-        = SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), type, &value, sizeof value, &indicator);
+        = SQLGetData(statement_.get(), static_cast<SQLUSMALLINT>(column + 1), type, &value, sizeof value, &indicator);
     if (!SQL_SUCCEEDED(result))
         fail();
     return indicator != SQL_NULL_DATA;
@@ -235,7 +235,7 @@ QVariant OdbcStatement::readText(int column)
     for (;;) {
         SQLLEN indicator = 0;
         const auto bytes = static_cast<SQLLEN>(text_.size() * sizeof(char16_t));
-        const SQLRETURN result = SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR,
+        const SQLRETURN result = SQLGetData(statement_.get(), static_cast<SQLUSMALLINT>(column + 1), SQL_C_WCHAR,
                                             text_.data(), bytes, &indicator);
         if (result == SQL_NO_DATA)
             break;
@@ -260,8 +260,8 @@ QVariant OdbcStatement::readBytes(int column)
     char piece[4096];
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN result
-            = SQLGetData(statement_, static_cast<SQLUSMALLINT>(column + 1), SQL_C_BINARY, piece, sizeof piece, &indicator);
+        const SQLRETURN result = SQLGetData(statement_.get(), static_cast<SQLUSMALLINT>(column + 1), SQL_C_BINARY,
+                                            piece, sizeof piece, &indicator);
         if (result == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(result))

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace pelmar {
@@ -21,7 +22,7 @@ public:
     // (0: no limit); a statement that takes longer is cancelled and fails with a message that says
     // so and names the setting.
     OdbcStatement(void* connection, const QString& sql, int timeoutSeconds);
-    ~OdbcStatement() override;
+    ~OdbcStatement() override = default;
     OdbcStatement(const OdbcStatement&) = delete;
     OdbcStatement& operator=(const OdbcStatement&) = delete;
 
@@ -43,7 +44,10 @@ private:
     bool readFixed(int column, short type, T& value);
     [[noreturn]] void fail() const;
 
-    void* statement_ = nullptr;
+    struct FreeStatement {
+        void operator()(void* statement) const;
+    };
+    std::unique_ptr<void, FreeStatement> statement_;
     QString sql_;
     int timeout_;
     QStringList columns_;

@@ -105,7 +105,8 @@ TEST_P(RowReaderTest, ACompanysTablesReadAsQtsDriverReadsThem)
 TEST_P(RowReaderTest, LiteralsNullsEmptyAndLongTextsReadAsQtsDriverReadsThem)
 {
     const QString sql = u"SELECT 7 AS Whole, 2.5 AS Half, '' AS Empty, NULL AS NoValue, N'אבג \"ד\"' AS Hebrew, "
-                        "CAST(NULL AS INTEGER) AS NoNumber, CAST(NULL AS VARCHAR(10)) AS NoText, N'%1' AS Long "
+                        "CAST(NULL AS INTEGER) AS NoNumber, CAST(NULL AS VARCHAR(10)) AS NoText, N'%1' AS Long, "
+                        "CAST(3 AS SMALLINT) AS Small, CAST(1.5 AS REAL) AS Single, CAST(NULL AS DATE) AS NoDate "
                         "FROM OCRD ORDER BY CardCode"_s.arg(QString(u"אב"_s).repeated(3000));
     const Rows expected = throughQt(sql);
     ASSERT_EQ(expected.value(0).value(7).toString().size(), 6000);
