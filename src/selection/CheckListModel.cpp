@@ -3,6 +3,7 @@
 #include "common/UserText.h"
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 namespace pelmar {
@@ -116,12 +117,16 @@ namespace {
 // compare without regard to case. The text is folded once, so that each comparison is a plain
 // one, and its first four units are packed into a number that decides most comparisons alone.
 struct SortKey {
-    bool numeric;
-    double number;
-    quint64 head;
+    bool numeric = false;
+    double number = 0;
+    quint64 head = 0;
     QString folded;
-    qsizetype position;
+    qsizetype position = 0;
+    bool checked = false;
 };
+
+// Below this, starting a thread costs more than it saves.
+constexpr qsizetype kRowsWorthASecondThread = 20000;
 
 quint64 headOf(const QString& folded)
 {
@@ -142,15 +147,15 @@ bool mayBeNumber(const QString& text)
     return false;
 }
 
-SortKey sortKeyOf(const QString& text, qsizetype position)
+SortKey sortKeyOf(const QString& text, qsizetype position, bool checked)
 {
     bool numeric = false;
     const double number = mayBeNumber(text) ? text.toDouble(&numeric) : 0;
     if (numeric)
-        return {true, number, 0, {}, position};
+        return {true, number, 0, {}, position, checked};
     QString folded = text.toCaseFolded();
     const quint64 head = headOf(folded);
-    return {false, 0, head, std::move(folded), position};
+    return {false, 0, head, std::move(folded), position, checked};
 }
 
 // Equal texts keep their rows' order.
@@ -166,17 +171,31 @@ bool textOrder(const SortKey& a, const SortKey& b)
 
 }  // namespace
 
+// Each half of the rows is keyed and sorted on a thread of its own, and the halves are merged: the
+// order is total (ties go by position), so the result is the one a single sort gives.
 QVector<CheckListModel::Row> CheckListModel::sortedRows(const QVector<Row>& rows, int textIndex, bool checkedFirst)
 {
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        keys.push_back(sortKeyOf(rows[i].texts.at(textIndex), i));
-    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-        if (checkedFirst && rows[a.position].checked != rows[b.position].checked)
-            return rows[a.position].checked;
+    const auto less = [checkedFirst](const SortKey& a, const SortKey& b) {
+        if (checkedFirst && a.checked != b.checked)
+            return a.checked;
         return textOrder(a, b);
-    });
+    };
+    std::vector<SortKey> keys(static_cast<size_t>(rows.size()));
+    const auto keyAndSort = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            keys[static_cast<size_t>(i)] = sortKeyOf(rows[i].texts.at(textIndex), i, rows[i].checked);
+        std::sort(keys.begin() + from, keys.begin() + to, less);
+    };
+    if (rows.size() < kRowsWorthASecondThread) {
+        keyAndSort(0, rows.size());
+    } else {
+        const qsizetype middle = rows.size() / 2;
+        {
+            const std::jthread lower(keyAndSort, 0, middle);
+            keyAndSort(middle, rows.size());
+        }
+        std::inplace_merge(keys.begin(), keys.begin() + middle, keys.end(), less);
+    }
     QVector<Row> sorted;
     sorted.reserve(rows.size());
     for (const SortKey& key : keys)
