@@ -92,6 +92,9 @@ TEST_P(DatabaseClientTest, AnEmptyResultIsAtBeginningAndEndAtOnce)
     EXPECT_TRUE(rows->bof());
     EXPECT_TRUE(rows->eof());
     EXPECT_EQ(failureOf([&] { rows->value(u"CardCode"_s); }), kPastTheEnd);
+    const bool postgres = QLatin1String(engine->name()) == u"PostgreSQL"_s;
+    auto noResult = open(postgres ? u"SET DateStyle = 'ISO'"_s : u"PRAGMA foreign_keys = ON"_s);
+    EXPECT_TRUE(noResult->eof()) << "a statement that gives no rows at all reads as empty";
 }
 
 TEST_P(DatabaseClientTest, ABadStatementCarriesTheDriversDescription)

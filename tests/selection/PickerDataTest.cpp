@@ -1,5 +1,5 @@
-#include "common/UserText.h"
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "options/MailingOptions.h"
 #include "selection/CheckListModel.h"
 #include "selection/PickerData.h"
@@ -11,6 +11,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <random>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -165,6 +168,48 @@ TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
         sorted << row.key;
     EXPECT_EQ(sorted, (QStringList{u"-2"_s, u" 7"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s, u"abcdx"_s, u"ABCDx"_s}))
         << "past the first four letters, and among texts equal but for case, in the rows' order";
+}
+
+// A list long enough to be sorted in two halves on two threads: texts equal but for case in
+// threes and a few whole numbers, shuffled, every seventh row checked.
+TEST(CheckListModel, AListSortedInTwoHalvesComesOutAsOneSortWouldGiveIt)
+{
+    std::vector<int> ids(30000);
+    std::iota(ids.begin(), ids.end(), 0);
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
+    const QStringList cases = {u"name "_s, u"NAME "_s, u"Name "_s};
+    const auto isNumber = [](int id) { return id % 1000 == 0; };
+    QVector<CheckListModel::Row> rows;
+    for (const int id : ids) {
+        const QString text
+            = isNumber(id) ? QString::number(30000 - id) : cases[id % 3] + u"%1"_s.arg(id / 3, 5, 10, QChar(u'0'));
+        rows.append({QString::number(id), {text}, id % 7 == 0});
+    }
+    const auto expected = [&](bool checkedFirst) {
+        QVector<CheckListModel::Row> sorted = rows;
+        const auto rank = [&](const CheckListModel::Row& row) {
+            const int id = row.key.toInt();
+            return std::tuple(checkedFirst && !row.checked, !isNumber(id), isNumber(id) ? 30000 - id : id / 3);
+        };
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        QStringList keys;
+        for (const auto& row : sorted)
+            keys << row.key;
+        return keys;
+    };
+    const auto keysOf = [](const CheckListModel& model) {
+        QStringList keys;
+        for (const auto& row : model.rows())
+            keys << row.key;
+        return keys;
+    };
+    CheckListModel model({u"name"_s}, {0});
+    model.setRows(rows);
+    model.sortByText(0);
+    EXPECT_EQ(keysOf(model), expected(false));
+    model.setRows(rows);
+    model.sortByCheckThenText(0);
+    EXPECT_EQ(keysOf(model), expected(true));
 }
 
 TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
