@@ -61,8 +61,8 @@ Failure diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
     for (SQLSMALLINT record = 1;; ++record) {
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        const SQLRETURN result = SQLGetDiagRecW(handleType, handle, record, state, &native, message,
-                                                SQL_MAX_MESSAGE_LENGTH + 1, &length);
+        const SQLRETURN result
+            = SQLGetDiagRecW(handleType, handle, record, state, &native, message, SQL_MAX_MESSAGE_LENGTH + 1, &length);
         if (!SQL_SUCCEEDED(result))
             break;
         descriptions << fromOdbc(message, qMin<qsizetype>(length, SQL_MAX_MESSAGE_LENGTH)).trimmed();
@@ -193,27 +193,27 @@ QVariant OdbcStatement::read(int column)
     case Kind::LongLong: {
         SQLBIGINT value = 0;
         return readFixed(column, SQL_C_SBIGINT, value) ? QVariant(qlonglong(value))
-                                                        : QVariant(QMetaType::fromType<qlonglong>());
+                                                       : QVariant(QMetaType::fromType<qlonglong>());
     }
     case Kind::ULongLong: {
         SQLUBIGINT value = 0;
         return readFixed(column, SQL_C_UBIGINT, value) ? QVariant(qulonglong(value))
-                                                        : QVariant(QMetaType::fromType<qlonglong>());
+                                                       : QVariant(QMetaType::fromType<qlonglong>());
     }
     case Kind::Double: {
         SQLDOUBLE value = 0;
         return readFixed(column, SQL_C_DOUBLE, value) ? QVariant(double(value))
-                                                       : QVariant(QMetaType::fromType<double>());
+                                                      : QVariant(QMetaType::fromType<double>());
     }
     case Kind::Date: {
         DATE_STRUCT value{};
         return readFixed(column, SQL_C_DATE, value) ? QVariant(QDate(value.year, value.month, value.day))
-                                                     : QVariant(QMetaType::fromType<QDate>());
+                                                    : QVariant(QMetaType::fromType<QDate>());
     }
     case Kind::Time: {
         TIME_STRUCT value{};
         return readFixed(column, SQL_C_TIME, value) ? QVariant(QTime(value.hour, value.minute, value.second))
-                                                     : QVariant(QMetaType::fromType<QTime>());
+                                                    : QVariant(QMetaType::fromType<QTime>());
     }
     case Kind::DateTime: {
         TIMESTAMP_STRUCT value{};

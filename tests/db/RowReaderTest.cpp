@@ -35,7 +35,7 @@ protected:
             QLatin1String(PgCluster::kDriver), QString::number(PgCluster::shared().port()), engine->user(),
             odbcQuoted(engine->password()));
         connection = embedded ? std::make_unique<DatabaseConnection>(
-                                    u"QSQLITE"_s, engine->server().mid(7) + u"/readers.sqlite"_s, QString(), true)
+                         u"QSQLITE"_s, engine->server().mid(7) + u"/readers.sqlite"_s, QString(), true)
                               : std::make_unique<DatabaseConnection>(u"QODBC"_s, odbc, QString(), false);
     }
 
@@ -78,8 +78,8 @@ void expectSameValues(const Rows& expected, const Rows& actual, const QString& s
         for (qsizetype column = 0; column < expected[row].size(); ++column) {
             const QVariant& want = expected[row][column];
             const QVariant& got = actual[row].value(column);
-            const std::string where = sql.toStdString() + ", row " + std::to_string(row) + ", column "
-                                      + std::to_string(column);
+            const std::string where
+                = sql.toStdString() + ", row " + std::to_string(row) + ", column " + std::to_string(column);
             EXPECT_EQ(got.metaType().id(), want.metaType().id()) << where << ", " << want.metaType().name();
             EXPECT_EQ(got.isNull(), want.isNull()) << where;
             EXPECT_EQ(got.toString(), want.toString()) << where;
@@ -123,8 +123,7 @@ TEST_P(RowReaderTest, TextThatIsNotUtf8ReadsAsQtsDriverReadsIt)
     expectSameValues(expected, throughReader(sql), sql);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RowReaderTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
-                         engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, RowReaderTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine), engineName);
 
 }  // namespace
 }  // namespace pelmar::test
