@@ -158,8 +158,8 @@ double bestShell(const QString& output, const test::Engine& engine, const QStrin
     return result;
 }
 
-// An embedded company is generated once and kept beside the runner (a million cards take a minute
-// and a half to write); delete the folder "companies" there to generate them anew, as after a
+// An embedded company is generated once and kept beside the runner (a million cards take more
+// than a minute to write); delete the folder "companies" there to generate them anew, as after a
 // change of the generator. PostgreSQL's are loaded into the runner's own cluster each time.
 void createCompany(test::Engine& engine, const QString& database, const CompanyOptions& options)
 {

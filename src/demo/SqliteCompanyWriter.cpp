@@ -1,6 +1,7 @@
 #include "demo/SqliteCompanyWriter.h"
 
 #include "common/Failure.h"
+#include "demo/BackgroundSink.h"
 #include "demo/CompanySchema.h"
 
 #include <QDate>
@@ -17,7 +18,7 @@ SqliteCompanyWriter::SqliteCompanyWriter(const QString& path, const QList<TableS
 {
     QFile::remove(partPath_);
     if (sqlite3_open_v2(QFile::encodeName(partPath_).constData(), &database_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(database_));
         close();
@@ -93,8 +94,9 @@ int bind(sqlite3_stmt* insert, int position, const QVariant& value)
         return sqlite3_bind_text(insert, position, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
                                  kCopyText);
     default: {
-        const QString text = value.toString();
-        return sqlite3_bind_text16(insert, position, text.utf16(), static_cast<int>(text.size() * 2), kCopyText);
+        // As UTF-8, the database's own encoding: SQLite's translation from UTF-16 is slower than Qt's.
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(insert, position, text.constData(), static_cast<int>(text.size()), kCopyText);
     }
     }
 }
@@ -128,7 +130,9 @@ void SqliteCompanyWriter::commit()
 void writeSqliteCompany(const QString& path, const CompanyOptions& options)
 {
     SqliteCompanyWriter writer(path, companyTables());
-    generateCompany(options, writer);
+    BackgroundSink storing(writer);
+    generateCompany(options, storing);
+    storing.finish();
     writer.commit();
 }
 
