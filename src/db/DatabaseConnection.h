@@ -26,7 +26,8 @@ public:
     QString adapt(const QString& sql) const;
     // Runs an adapted statement and reads its rows through the engine's own client interface on
     // this connection. timeoutSeconds: the time the server has for it (0: no limit); the
-    // embedded engine has no server to wait for. Throws Failure when the statement fails.
+    // embedded engine has no server to wait for. Throws Failure when the statement fails. The
+    // reader must be destroyed before this connection.
     std::unique_ptr<RowReader> execute(const QString& sql, int timeoutSeconds) const;
 
 private:

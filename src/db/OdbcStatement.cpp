@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <sql.h>
 #include <sqlext.h>
+#include <string>
 
 namespace pelmar {
 
@@ -45,6 +47,9 @@ OdbcStatement::Kind kindOf(SQLSMALLINT type, bool isSigned)
     default: return Kind::Bytes;
     }
 }
+
+// Texts are read as UTF-16, which SQLWCHAR is with unixODBC (with iODBC it is wchar_t).
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t));
 
 QString fromOdbc(const SQLWCHAR* text, qsizetype length)
 {
@@ -124,7 +129,8 @@ void OdbcStatement::execute()
 void OdbcStatement::describeColumns()
 {
     SQLSMALLINT count = 0;
-    SQLNumResultCols(statement_.get(), &count);
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement_.get(), &count)))
+        fail();
     for (SQLUSMALLINT column = 1; column <= count; ++column) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0;
@@ -226,7 +232,8 @@ QVariant OdbcStatement::read(int column)
     return {};
 }
 
-// A text comes in pieces when it is longer than the buffer; the buffer then grows for the rest.
+// A text comes in pieces when it is longer than the buffer: each piece but the last fills the buffer
+// but for its terminating NUL, and the buffer then grows to what is left when the driver says.
 QVariant OdbcStatement::readText(int column)
 {
     if (text_.empty())
@@ -243,13 +250,20 @@ QVariant OdbcStatement::readText(int column)
             fail();
         if (indicator == SQL_NULL_DATA)
             return {};
-        const bool whole = result == SQL_SUCCESS && indicator != SQL_NO_TOTAL;
-        const qsizetype units = whole ? indicator / 2 : static_cast<qsizetype>(text_.size()) - 1;
-        value.append(QStringView(text_.data(), units));
-        if (whole)
+        const bool known = indicator != SQL_NO_TOTAL;
+        if (known && indicator < bytes) {
+            value.append(QStringView(text_.data(), indicator / 2));
             break;
-        if (text_.size() < 65536)
-            text_.resize(text_.size() * 4);
+        }
+        // A last piece of unknown length ends at its NUL.
+        const bool last = result == SQL_SUCCESS;
+        const qsizetype held = last ? static_cast<qsizetype>(std::char_traits<char16_t>::length(text_.data()))
+                                    : static_cast<qsizetype>(text_.size()) - 1;
+        value.append(QStringView(text_.data(), held));
+        if (last)
+            break;
+        const qsizetype rest = known ? indicator / 2 - held + 1 : static_cast<qsizetype>(text_.size()) * 2;
+        text_.resize(static_cast<size_t>(std::max<qsizetype>(rest, static_cast<qsizetype>(text_.size()))));
     }
     return value;
 }
@@ -268,7 +282,7 @@ QVariant OdbcStatement::readBytes(int column)
             fail();
         if (indicator == SQL_NULL_DATA)
             return QVariant(QMetaType::fromType<QByteArray>());
-        const bool whole = result == SQL_SUCCESS && indicator != SQL_NO_TOTAL;
+        const bool whole = indicator != SQL_NO_TOTAL && indicator <= static_cast<SQLLEN>(sizeof piece);
         value.append(piece, whole ? indicator : static_cast<SQLLEN>(sizeof piece));
         if (whole)
             break;

@@ -12,10 +12,11 @@ namespace pelmar {
 // One statement on an ODBC connection that Qt's driver opened, read through ODBC itself. Qt's
 // driver fetches each value with a field look-up of its own, and its texts pass through the
 // driver manager's character translation; reading each column straight as UTF-16 takes less
-// than half the time. Values come out as Qt's ODBC driver gives them: texts as
-// QString, whole numbers as int, uint or qlonglong by the column's type and sign, decimals as
-// double, dates and times as QDate, QTime and QDateTime, binary data as QByteArray; Null as a
-// null variant of the column's type.
+// than half the time. Values come out as Qt's ODBC driver gives them: texts (and single-
+// precision numbers) as QString, whole numbers as int, uint, qlonglong or qulonglong by the
+// column's type and sign, decimals as double, dates and times as QDate, QTime and QDateTime,
+// binary data as QByteArray; Null as an invalid QVariant for a text, else as a null variant of
+// the column's type.
 class OdbcStatement final : public RowReader {
 public:
     // connection: the driver's SQLHDBC. timeoutSeconds: the time the statement has on the server

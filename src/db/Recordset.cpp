@@ -36,6 +36,9 @@ void Recordset::moveFirst()
 {
     if (!connection_)
         throw Failure(QStringLiteral("The recordset is closed."));
+    bof_ = eof_ = true;  // as it stays when the statement fails to run again
+    row_.clear();
+    made_.clear();
     rows_->rewind();
     readRow();
     bof_ = eof_;

@@ -12,8 +12,8 @@ namespace pelmar {
 // One statement on an embedded company's connection, read through SQLite's own interface: a
 // row's columns are turned into values only when asked for, which is most of the time a long
 // run spends in the database layer otherwise. Values come out as Qt's SQLite driver gives them
-// (whole numbers as qlonglong, reals as double, texts from their UTF-16 form, Null as a null
-// QString variant).
+// (whole numbers as qlonglong, reals as double, texts as QString, Null as a null QString
+// variant).
 class SqliteStatement final : public RowReader {
 public:
     SqliteStatement(sqlite3* connection, const QString& sql);

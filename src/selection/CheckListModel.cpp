@@ -3,6 +3,7 @@
 #include "common/UserText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -151,7 +152,8 @@ SortKey sortKeyOf(const QString& text, qsizetype position, bool checked)
 {
     bool numeric = false;
     const double number = mayBeNumber(text) ? text.toDouble(&numeric) : 0;
-    if (numeric)
+    // "nan" is a name: as a number it would compare with nothing, and no sort survives that.
+    if (numeric && !std::isnan(number))
         return {true, number, 0, {}, position, checked};
     QString folded = text.toCaseFolded();
     const quint64 head = headOf(folded);

@@ -58,6 +58,16 @@ TEST(BackgroundSink, TheStoringSidesFailureReachesTheMakerAndStopsIt)
     EXPECT_EQ(target.kept.size(), 3000) << "and nothing after the refused row was stored";
 }
 
+TEST(BackgroundSink, AFailureInTheLastBatchComesOutOfFinish)
+{
+    KeepingSink target(10000);
+    BackgroundSink sink(target);
+    for (int row = 0; row < 10001; ++row)
+        sink.add(kCards, {row});
+    EXPECT_EQ(failureOf([&] { sink.finish(); }), u"database or disk is full"_s);
+    EXPECT_EQ(target.kept.size(), 10000);
+}
+
 TEST(BackgroundSink, WithoutFinishOnlyTheBatchesHandedOverAreStored)
 {
     KeepingSink target;

@@ -157,7 +157,8 @@ TEST(CheckListModel, TextsSortWithNumbersByValueFirstThenWithoutRegardToCase)
 TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
 {
     CheckListModel model({u"name"_s}, {0});
-    const QStringList names = {u"abcdX"_s, u" 7"_s, u"ABCD"_s, u"abcd"_s, u"7a"_s, u"-2"_s, u"abcdx"_s, u"ABCDx"_s};
+    const QStringList names
+        = {u"abcdX"_s, u" 7"_s, u"nan"_s, u"ABCD"_s, u"abcd"_s, u"7a"_s, u"-2"_s, u"abcdx"_s, u"ABCDx"_s};
     QVector<CheckListModel::Row> rows;
     for (const QString& name : names)
         rows.append({name, {name}});
@@ -166,8 +167,10 @@ TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
     QStringList sorted;
     for (const auto& row : model.rows())
         sorted << row.key;
-    EXPECT_EQ(sorted, (QStringList{u"-2"_s, u" 7"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s, u"abcdx"_s, u"ABCDx"_s}))
-        << "past the first four letters, and among texts equal but for case, in the rows' order";
+    EXPECT_EQ(
+        sorted,
+        (QStringList{u"-2"_s, u" 7"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s, u"abcdx"_s, u"ABCDx"_s, u"nan"_s}))
+        << "past the first four letters, and among texts equal but for case, in the rows' order; \"nan\" is a name";
 }
 
 // A list long enough to be sorted in two halves on two threads: texts equal but for case in

@@ -187,7 +187,8 @@ void SelectCardDialog::selectTopLeft()
         VSSelectItems->setCurrentIndex(VSSelectItems->model()->index(0, 1));
 }
 
-// The grid waits for the new order: a check changed meanwhile would be sorted by its old mark.
+// The grid waits for the new order: the sorted rows replace the ones shown, so a check changed
+// meanwhile would be lost.
 void SelectCardDialog::sortInBackground(bool checkedFirst)
 {
     auto sorted = std::make_shared<QVector<CheckListModel::Row>>();
