@@ -26,11 +26,14 @@ Failure failureOf(const QSqlError& error)
     QString description = error.databaseText().trimmed();
     if (description.isEmpty())
         description = error.driverText().trimmed();
-    if (description.isEmpty())
-        description = QStringLiteral("The database reported an error without a description.");
-    bool numeric = false;
-    const long number = error.nativeErrorCode().toLong(&numeric);
-    return Failure(description, numeric && number != 0 ? number : Failure::kUnspecified);
+    return databaseFailure(description, error.nativeErrorCode().toLong());
+}
+
+Failure databaseFailure(const QString& description, long number)
+{
+    return Failure(description.isEmpty() ? QStringLiteral("The database reported an error without a description.")
+                                         : description,
+                   number != 0 ? number : Failure::kUnspecified);
 }
 
 DatabaseConnection::DatabaseConnection(const QString& driverType, const QString& databaseName, const QString& options,

@@ -37,5 +37,8 @@ private:
 
 // The Failure that describes a database error as the driver reported it.
 Failure failureOf(const QSqlError& error);
+// The Failure of a database's own description and error number: a description that says there was
+// none when it is empty, and no number when it is 0.
+Failure databaseFailure(const QString& description, long number);
 
 }  // namespace pelmar

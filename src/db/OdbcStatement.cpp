@@ -1,6 +1,7 @@
 #include "db/OdbcStatement.h"
 
 #include "common/Failure.h"
+#include "db/DatabaseConnection.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -74,10 +75,7 @@ Failure diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
         if (number == 0)
             number = native;
     }
-    QString description = descriptions.join(u' ').trimmed();
-    if (description.isEmpty())
-        description = QStringLiteral("The database reported an error without a description.");
-    Failure failure(description, number != 0 ? number : Failure::kUnspecified);
+    Failure failure = databaseFailure(descriptions.join(u' ').trimmed(), number);
     failure.markFromDatabase();
     return failure;
 }
