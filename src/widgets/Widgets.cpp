@@ -79,7 +79,9 @@ QLineEdit* leftToRightBox(const QString& name)
 QLineEdit* pathBox(const QString& name)
 {
     QLineEdit* box = leftToRightBox(name);
-    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 40);
+    // Room for a usual path of some forty characters. Not averageCharWidth(): some fonts (DejaVu
+    // Sans) give a figure well under the width of the lower-case letters paths are made of.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(40, u'n')));
     return box;
 }
 
