@@ -31,7 +31,7 @@ AtomicFile::AtomicFile(const QString& path) : path_(path)
         fail(file_.errorString());
 }
 
-void AtomicFile::write(const QByteArray& bytes)
+void AtomicFile::write(QByteArrayView bytes)
 {
     // Straight to the descriptor: the callers buffer, and a full disk must be named as such.
     const char* data = bytes.constData();

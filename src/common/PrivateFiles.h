@@ -21,7 +21,7 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    void write(const QByteArray& bytes);
+    void write(QByteArrayView bytes);
     // Puts the file in place; a second call does nothing. Synced, the bytes reach the disk before
     // the file takes the name (what a user keeps); unsynced is for work files made again by the
     // next run, where a flush a file would cost more than the file.

@@ -36,25 +36,47 @@ bool isControl(char16_t c)
 
 }  // namespace
 
-TextFileWriter::TextFileWriter(const QString& path, bool html) : file_(path), html_(html)
-{
-    buffer_.reserve(kFlushAt + 4096);
-}
+TextFileWriter::TextFileWriter(const QString& path, bool html)
+    : file_(path), buffer_(std::make_unique_for_overwrite<char[]>(2 * kFlushAt)), capacity_(2 * kFlushAt), html_(html)
+{}
 
 void TextFileWriter::flush()
 {
-    file_.write(buffer_);
-    buffer_.clear();
+    file_.write(QByteArrayView(buffer_.get(), used_));
+    used_ = 0;
+}
+
+char* TextFileWriter::room(qsizetype bytes)
+{
+    if (used_ + bytes > capacity_) {
+        flush();
+        if (bytes > capacity_) {
+            buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
+            capacity_ = bytes;
+        }
+    }
+    return buffer_.get() + used_;
+}
+
+void TextFileWriter::append(const char* bytes, qsizetype size)
+{
+    std::memcpy(room(size), bytes, static_cast<size_t>(size));
+    used_ += size;
+    if (used_ >= kFlushAt)
+        flush();
 }
 
 void TextFileWriter::put(QStringView text, Html mode)
 {
-    const qsizetype used = buffer_.size();
-    buffer_.resize(used + text.size() * kWidest);
-    char* out = buffer_.data() + used;
+    char* const start = room(text.size() * kWidest);
+    char* out = start;
     const bool value = mode != Html::Markup || !html_;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x7F && !entityOf(c, mode)) {
+            *out++ = static_cast<char>(c);  // printable ASCII, most of every file
+            continue;
+        }
         if (value && isControl(c))
             continue;
         if (const char* entity = entityOf(c, mode)) {
@@ -73,14 +95,12 @@ void TextFileWriter::put(QStringView text, Html mode)
             i += pair - 1;
         }
     }
-    buffer_.resize(out - buffer_.data());
+    used_ += out - start;
 }
 
 void TextFileWriter::endLine()
 {
-    buffer_.append("\r\n", 2);
-    if (buffer_.size() >= kFlushAt)
-        flush();
+    append("\r\n", 2);
 }
 
 void TextFileWriter::line(QStringView text)
@@ -91,9 +111,7 @@ void TextFileWriter::line(QStringView text)
 
 void TextFileWriter::bytes(const QByteArray& encoded)
 {
-    buffer_.append(encoded);
-    if (buffer_.size() >= kFlushAt)
-        flush();
+    append(encoded.constData(), encoded.size());
 }
 
 void TextFileWriter::close()

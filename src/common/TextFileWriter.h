@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 namespace pelmar {
 
 // How a piece of text goes into an HTML file.
@@ -42,9 +44,14 @@ public:
 
 private:
     void flush();
+    // Space for bytes more at the end of the buffer; flushes (or grows) the buffer to make it.
+    char* room(qsizetype bytes);
+    void append(const char* bytes, qsizetype size);
 
     AtomicFile file_;
-    QByteArray buffer_;
+    std::unique_ptr<char[]> buffer_;
+    qsizetype capacity_;
+    qsizetype used_ = 0;
     bool html_;
 };
 

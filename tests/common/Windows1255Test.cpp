@@ -121,6 +121,13 @@ TEST_F(TextFileWriterTest, AnEarlierFileIsReplacedAndLongOutputsKeepEveryByte)
     EXPECT_TRUE(lines.startsWith("\xf9\xe5\xf8\xe4 0\r\n"));
     EXPECT_TRUE(lines.endsWith("\xf9\xe5\xf8\xe4 19999\r\n"));
     EXPECT_EQ(lines.count("\r\n"), 20000);
+
+    const QByteArray longValue = written(true, [](TextFileWriter& file) {
+        file.line(u"a"_s);
+        file.put(QString(u"א&"_s).repeated(20000) + u"😀"_s, Html::Text);  // longer than the buffer
+        file.endLine();
+    });
+    EXPECT_EQ(longValue, "a\r\n" + QByteArray("\xe0&amp;").repeated(20000) + "&#128512;\r\n");
 }
 
 TEST_F(TextFileWriterTest, AFileThatCannotBeMadeIsAFailureNamingItAndTheSystemsReason)
