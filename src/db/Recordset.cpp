@@ -9,6 +9,7 @@ namespace pelmar {
 Recordset::Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql, int commandTimeoutSeconds)
     : connection_(std::move(connection)), rows_(connection_->execute(connection_->adapt(sql), commandTimeoutSeconds))
 {
+    texts_.resize(rows_->columns().size());
     readRow();
     bof_ = eof_;
 }
@@ -30,6 +31,14 @@ const QVariant& Recordset::makeValue(int index) const
     row_[index] = rows_->value(index);
     made_[static_cast<size_t>(index)] = true;
     return row_.at(index);
+}
+
+std::optional<QStringView> Recordset::textAt(int index) const
+{
+    QString& into = texts_[index];
+    if (!rows_->text(index, into))
+        return std::nullopt;
+    return QStringView(into);
 }
 
 void Recordset::moveFirst()

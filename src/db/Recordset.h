@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pelmar {
@@ -47,6 +48,11 @@ public:
         return made_[static_cast<size_t>(index)] ? row_.at(index) : makeValue(index);
     }
 
+    // The value at a position of the current row as text (QVariant::toString()), none for Null.
+    // For readers of many texts a row: the text is made without a value, in memory reused from
+    // row to row, and stays valid until the next row or the next call for the same position.
+    std::optional<QStringView> textAt(int index) const;
+
     // Releases the statement and its connection; the recordset then reads as empty.
     void close();
 
@@ -60,6 +66,7 @@ private:
     mutable QHash<QString, int> positions_;
     mutable QVector<QVariant> row_;
     mutable std::vector<bool> made_;  // which values of the row rows_ stands on are in row_
+    mutable QVector<QString> texts_;  // textAt()'s, one a column
     bool bof_ = true;
     bool eof_ = true;
 };

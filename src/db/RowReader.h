@@ -19,6 +19,14 @@ public:
     virtual void rewind() = 0;
     // A column's value on the row step() moved to.
     virtual QVariant value(int column) const = 0;
+    // The same value as text (as QVariant::toString() gives it) into a string the caller keeps
+    // from row to row, so that a reader can reuse its memory; false for Null.
+    virtual bool text(int column, QString& into) const
+    {
+        const QVariant made = value(column);
+        into = made.toString();
+        return !made.isNull();
+    }
 };
 
 }  // namespace pelmar

@@ -54,16 +54,36 @@ QVariant SqliteStatement::value(int column) const
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
                           sqlite3_column_bytes(statement_, column));
     default: {
-        // Stored UTF-8 is decoded here, which is faster than SQLite's own translation. Where it is
-        // not valid UTF-8 the two would read it differently, and SQLite's reading is kept.
-        const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
-                                  sqlite3_column_bytes(statement_, column));
-        if (utf8.isValidUtf8())
-            return QString::fromUtf8(utf8);
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement_, column));
-        return QString::fromUtf16(text, sqlite3_column_bytes16(statement_, column) / 2);
+        QString decoded;
+        text(column, decoded);
+        return decoded;
     }
     }
+}
+
+bool SqliteStatement::text(int column, QString& into) const
+{
+    const int type = sqlite3_column_type(statement_, column);
+    if (type != SQLITE_TEXT) {
+        const QVariant made = value(column);
+        into = made.toString();
+        return type != SQLITE_NULL;
+    }
+    // Stored UTF-8 is decoded here, which is faster than SQLite's own translation, in one pass
+    // with its check. Where it is not valid UTF-8 the two would read it differently, and SQLite's
+    // reading is kept.
+    const QByteArrayView utf8(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                              sqlite3_column_bytes(statement_, column));
+    into.resize(fromUtf8_.requiredSpace(utf8.size()));
+    const QChar* end = fromUtf8_.appendToBuffer(into.data(), utf8);
+    if (!fromUtf8_.hasError()) {
+        into.truncate(end - into.constData());
+        return true;
+    }
+    fromUtf8_.resetState();
+    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(statement_, column));
+    into = QString::fromUtf16(units, sqlite3_column_bytes16(statement_, column) / 2);
+    return true;
 }
 
 }  // namespace pelmar

@@ -3,6 +3,7 @@
 #include "db/RowReader.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +26,7 @@ public:
     bool step() override;
     void rewind() override;
     QVariant value(int column) const override;
+    bool text(int column, QString& into) const override;
 
 private:
     [[noreturn]] void fail(int result) const;
@@ -32,6 +34,9 @@ private:
     sqlite3* connection_;
     sqlite3_stmt* statement_ = nullptr;
     QStringList columns_;
+    // A byte order mark is a character of the text, as SQLite reads it.
+    mutable QStringDecoder fromUtf8_{QStringDecoder::Utf8,
+                                     QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };
 
 }  // namespace pelmar

@@ -99,25 +99,23 @@ LabelComposer::LabelComposer(const MailingOptions& options, const LabelDefTable&
     }
 }
 
-QString LabelComposer::value(Column column) const
+std::optional<QStringView> LabelComposer::value(Column column) const
 {
     const int index = columns_[column];
-    if (index < 0)
-        return {};
-    const QVariant& value = rows_.valueAt(index);
-    return value.isNull() ? QString() : value.toString();
+    return index < 0 ? std::nullopt : rows_.textAt(index);
 }
 
 template <typename Print>
 void LabelComposer::compose(Print&& print) const
 {
-    std::array<QString, ColumnCount> v;
-    for (int column = 0; column < ColumnCount; ++column)
-        v[column] = value(static_cast<Column>(column));
-
-    const int directionColumn
-        = columns_[MailAddres] >= 0 && !rows_.valueAt(columns_[MailAddres]).isNull() ? MailAddres : MailCity;
-    const bool hebrew = IsHebrew(v[directionColumn]);
+    std::array<QStringView, ColumnCount> v;
+    bool hasAddress = false;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const std::optional<QStringView> text = value(static_cast<Column>(column));
+        v[column] = text.value_or(QStringView());
+        hasAddress = hasAddress || (column == MailAddres && text);
+    }
+    const bool hebrew = IsHebrew(v[hasAddress ? MailAddres : MailCity]);
 
     std::array<LabelLine, 13> lines;
     lines[0].add(hebrew ? u"לכבוד" : u"To", Html::Markup);

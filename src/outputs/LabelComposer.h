@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <optional>
 
 namespace pelmar {
 
@@ -50,7 +51,9 @@ private:
         ColumnCount
     };
 
-    QString value(Column column) const;
+    // The column's text on the current row, none for Null and for a column the statement does
+    // not select; valid until the row changes.
+    std::optional<QStringView> value(Column column) const;
     // Composes the current row's label and calls print(hebrew, line, pieces) for each line to
     // print, in order.
     template <typename Print>

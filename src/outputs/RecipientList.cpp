@@ -89,14 +89,14 @@ QList<BoundColumn> bind(const QList<ListColumn>& columns, const Recordset& rows)
 
 void writeCell(TextFileWriter& file, const BoundColumn& column, const Recordset& row)
 {
-    const QVariant* value = &row.valueAt(column.value);
-    if (column.card >= 0 && (value->isNull() || value->toString().isEmpty()))
-        value = &row.valueAt(column.card);
+    std::optional<QStringView> text = row.textAt(column.value);
+    if (column.card >= 0 && (!text || text->isEmpty()))
+        text = row.textAt(column.card);
     file.bytes(column.leftAligned ? QByteArrayLiteral("    <td align='left'>") : QByteArrayLiteral("    <td>"));
-    if (value->isNull())
+    if (!text)
         file.bytes(QByteArrayLiteral("&nbsp;"));
     else
-        file.put(value->toString(), Html::Text);
+        file.put(*text, Html::Text);
     file.bytes(QByteArrayLiteral("</td>\r\n"));
 }
 

@@ -1,5 +1,6 @@
 // The rows a statement gives through the engine's own client interface, compared value by value
-// with what Qt's driver gives for the same statement on the same connection: type, Null, value.
+// with what Qt's driver gives for the same statement on the same connection: type, Null, value,
+// and the value as text.
 
 #include "db/ConnectionTarget.h"
 #include "db/DatabaseConnection.h"
@@ -54,14 +55,20 @@ protected:
         return rows;
     }
 
+    // Also checks that each value read as text (into one string reused throughout) is the
+    // value's own text, and Null only where the value is.
     Rows throughReader(const QString& sql) const
     {
         const auto reader = connection->execute(connection->adapt(sql), 0);
         Rows rows;
+        QString text;
         while (reader->step()) {
             QVariantList row;
-            for (int i = 0; i < reader->columns().size(); ++i)
+            for (int i = 0; i < reader->columns().size(); ++i) {
                 row << reader->value(i);
+                EXPECT_EQ(reader->text(i, text), !row.back().isNull()) << sql.toStdString() << ", column " << i;
+                EXPECT_EQ(text, row.back().toString()) << sql.toStdString() << ", column " << i;
+            }
             rows << row;
         }
         return rows;
@@ -117,7 +124,8 @@ TEST_P(RowReaderTest, TextThatIsNotUtf8ReadsAsQtsDriverReadsIt)
 {
     if (!engine->server().startsWith(u"sqlite:"_s))
         GTEST_SKIP() << "PostgreSQL keeps no text that is not valid in its encoding";
-    const QString sql = u"SELECT CAST(X'41FF42C3' AS TEXT) AS Broken, CAST(X'D7A9EDA080' AS TEXT) AS Surrogate"_s;
+    const QString sql = u"SELECT CAST(X'41FF42C3' AS TEXT) AS Broken, CAST(X'D7A9EDA080' AS TEXT) AS Surrogate, "
+                        "CAST(X'EFBBBF41' AS TEXT) AS ByteOrderMark"_s;
     const Rows expected = throughQt(sql);
     ASSERT_EQ(expected.value(0).value(0).toString().left(1), u"A"_s);
     expectSameValues(expected, throughReader(sql), sql);
