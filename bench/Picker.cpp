@@ -2,13 +2,10 @@
 
 #include "db/ConnString.h"
 #include "db/DatabaseClient.h"
-#include "demo/SqliteCompanyWriter.h"
 #include "selection/CheckListModel.h"
 #include "selection/PickerData.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -30,15 +27,10 @@ double seconds(const std::function<void()>& work)
 // The card picker as its window drives it: the list read on another thread and appended batch by
 // batch on the window's thread, each sort computed on another thread and applied on the window's,
 // the search on the window's. Prints each whole time and the longest the window's thread was held.
-int measurePicker(int cards)
+int measurePicker(const QString& folder, const QString& database)
 {
-    QTemporaryDir folder;
-    CompanyOptions options;
-    options.cards = cards;
-    options.seed = 42;
-    writeSqliteCompany(QDir(folder.path()).filePath(u"bench.sqlite"_s), options);
     const DatabaseClient client{QString()};
-    const QString connString = BuildConnString(u"sqlite:"_s + folder.path(), u"bench"_s, {}, u"bench"_s);
+    const QString connString = BuildConnString(u"sqlite:"_s + folder, database, {}, database);
 
     CheckListModel model({u"code"_s, u"check"_s, u"name"_s}, {0, CheckListModel::kCheckColumn, 1});
     QTextStream out(stdout);

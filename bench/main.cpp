@@ -158,23 +158,46 @@ double bestShell(const QString& output, const test::Engine& engine, const QStrin
     return result;
 }
 
-// An embedded company is generated once and kept beside the runner (a million cards take more
-// than a minute to write); delete the folder "companies" there to generate them anew, as after a
-// change of the generator. PostgreSQL's are loaded into the runner's own cluster each time.
-void createCompany(test::Engine& engine, const QString& database, const CompanyOptions& options)
+// The companies of the runner: "bench" and the number of cards, from the same seed.
+QString benchDatabase(int cards)
 {
+    return u"bench"_s + QString::number(cards);
+}
+
+CompanyOptions benchCompany(int cards)
+{
+    CompanyOptions options;
+    options.cards = cards;
+    options.seed = 42;
+    return options;
+}
+
+// An embedded company is generated once and kept beside the runner (a million cards take most
+// of a minute to write); delete the folder "companies" there to generate them anew, as after a
+// change of the generator. Returns the folder that holds it.
+QString keptCompanyFolder(int cards)
+{
+    const QDir kept(QCoreApplication::applicationDirPath() + u"/companies"_s);
+    const QString file = benchDatabase(cards) + u".sqlite"_s;
+    if (!kept.exists(file)) {
+        kept.mkpath(u"."_s);
+        writeSqliteCompany(kept.filePath(file), benchCompany(cards));
+    }
+    return kept.path();
+}
+
+// PostgreSQL's companies are loaded into the runner's own cluster each time.
+void createCompany(test::Engine& engine, int cards)
+{
+    const QString database = benchDatabase(cards);
     if (engine.server().startsWith(u"sqlite:"_s)) {
-        const QDir kept(QCoreApplication::applicationDirPath() + u"/companies"_s);
         const QString file = database + u".sqlite"_s;
-        if (!kept.exists(file)) {
-            kept.mkpath(u"."_s);
-            writeSqliteCompany(kept.filePath(file), options);
-        }
-        if (!QFile::link(kept.filePath(file), QDir(engine.server().mid(7)).filePath(file)))
-            throw Failure(u"cannot link the kept company %1"_s.arg(kept.filePath(file)));
+        const QString kept = QDir(keptCompanyFolder(cards)).filePath(file);
+        if (!QFile::link(kept, QDir(engine.server().mid(7)).filePath(file)))
+            throw Failure(u"cannot link the kept company %1"_s.arg(kept));
         return;
     }
-    engine.createCompany(database, options);
+    engine.createCompany(database, benchCompany(cards));
 }
 
 QStringList option(const QStringList& args, const QString& name, const QString& fallback)
@@ -197,11 +220,8 @@ int runAll(const QStringList& args)
     for (const QString& engineName : engines) {
         auto engine = engineName == u"postgresql"_s ? test::makePostgresEngine() : test::makeSqliteEngine();
         for (const QString& size : sizes) {
-            CompanyOptions options;
-            options.cards = size.toInt();
-            options.seed = 42;
-            const QString database = u"bench"_s + size;
-            createCompany(*engine, database, options);
+            const QString database = benchDatabase(size.toInt());
+            createCompany(*engine, size.toInt());
             for (const QString& output : outputs) {
                 const Sample floor = best(u"floor"_s, output, *engine, database);
                 const double shell = bestShell(output, *engine, database);
@@ -261,9 +281,11 @@ int main(int argc, char* argv[])
         return generate(args.mid(1));
     if (args.value(0) == u"selected"_s)
         return measureSelected(args.value(1, u"100000"_s).toInt(), args.value(2, u"200000"_s).toInt());
-    if (args.value(0) == u"picker"_s)
-        return bench::measurePicker(args.value(1, u"100000"_s).toInt());
     try {
+        if (args.value(0) == u"picker"_s) {
+            const int cards = args.value(1, u"100000"_s).toInt();
+            return bench::measurePicker(keptCompanyFolder(cards), benchDatabase(cards));
+        }
         if (args.value(0) == u"mail"_s)
             return bench::measureMail(args.value(1, u"11330"_s).toInt());
         if (args.value(0) == u"letters"_s)
