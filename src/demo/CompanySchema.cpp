@@ -12,9 +12,12 @@ TableSchema table(const QString& name, const QList<QPair<QString, QString>>& col
                   const QStringList& indexed = {})
 {
     TableSchema schema{name, {}, {}, key, {}};
+    // Key columns hold no Null, as on the ERP's own server. Said so, the embedded engine knows that
+    // a DISTINCT over a key is needless and reads the card picker's list without sorting it again.
+    const QStringList keyColumns = key.split(u", "_s);
     for (const auto& [column, type] : columns) {
         schema.columns << column;
-        schema.definitions << column + u' ' + type;
+        schema.definitions << column + u' ' + type + (keyColumns.contains(column) ? u" NOT NULL"_s : QString());
     }
     for (const QString& columnList : indexed) {
         const QString indexName = u"IX_"_s + name + u'_' + QString(columnList).remove(u' ').replace(u',', u'_');
