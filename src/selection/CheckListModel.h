@@ -67,3 +67,7 @@ private:
 };
 
 }  // namespace pelmar
+
+// A row's members move as bytes, so the list grows by reallocating its memory instead of moving
+// a million rows one by one on the window's thread.
+Q_DECLARE_TYPEINFO(pelmar::CheckListModel::Row, Q_RELOCATABLE_TYPE);
