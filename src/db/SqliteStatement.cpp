@@ -32,6 +32,7 @@ void SqliteStatement::fail(int result) const
 bool SqliteStatement::step()
 {
     const int result = sqlite3_step(statement_);
+    types_.assign(columns_.size(), kUnread);
     if (result == SQLITE_ROW)
         return true;
     if (result != SQLITE_DONE)
@@ -44,9 +45,17 @@ void SqliteStatement::rewind()
     sqlite3_reset(statement_);
 }
 
+int SqliteStatement::typeOf(int column) const
+{
+    int& type = types_[static_cast<size_t>(column)];
+    if (type == kUnread)
+        type = sqlite3_column_type(statement_, column);
+    return type;
+}
+
 QVariant SqliteStatement::value(int column) const
 {
-    switch (sqlite3_column_type(statement_, column)) {
+    switch (typeOf(column)) {
     case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_column_int64(statement_, column));
     case SQLITE_FLOAT: return sqlite3_column_double(statement_, column);
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
@@ -63,7 +72,7 @@ QVariant SqliteStatement::value(int column) const
 
 bool SqliteStatement::text(int column, QString& into) const
 {
-    const int type = sqlite3_column_type(statement_, column);
+    const int type = typeOf(column);
     if (type != SQLITE_TEXT) {
         const QVariant made = value(column);
         into = made.toString();

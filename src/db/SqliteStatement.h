@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -30,10 +32,16 @@ public:
 
 private:
     [[noreturn]] void fail(int result) const;
+    // The column's type on the current row as SQLite first gave it. Asked again after a value
+    // was read in another form (SQLite's UTF-16 reading of text that is not valid UTF-8), SQLite
+    // does not promise the same answer, and a column may be read more than once a row.
+    int typeOf(int column) const;
+    static constexpr int kUnread = -1;
 
     sqlite3* connection_;
     sqlite3_stmt* statement_ = nullptr;
     QStringList columns_;
+    mutable std::vector<int> types_;  // typeOf()'s, kUnread until asked
     // A byte order mark is a character of the text, as SQLite reads it.
     mutable QStringDecoder fromUtf8_{QStringDecoder::Utf8,
                                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
