@@ -9,15 +9,19 @@ QString FieldText(const QVariant& value)
 
 QString TrimField(const QVariant& value)
 {
-    // Only blanks are removed: line breaks inside an address are part of it.
     const QString text = FieldText(value);
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
+    const QStringView trimmed = trimmedBlanks(text);
+    return text.mid(trimmed.data() - text.constData(), trimmed.size());
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    // Only blanks are removed: line breaks inside an address are part of it.
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
 }
 
 QVariant ValueOrDefault(const QVariant& value, const QVariant& fallback)

@@ -1,5 +1,6 @@
 #include "outputs/LabelComposer.h"
 
+#include "common/Fields.h"
 #include "common/TextFileWriter.h"
 #include "db/Recordset.h"
 #include "options/MailingOptions.h"
@@ -71,15 +72,6 @@ QString plainText(QStringView piece, Html mode)
 }
 
 }  // namespace
-
-QStringView trimmedBlanks(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
 
 bool IsHebrew(QStringView text)
 {

@@ -68,10 +68,6 @@ private:
     std::array<QByteArray, 13> otherPrefix_;
 };
 
-// The text without the blanks (spaces) at its ends, as database values are trimmed; other white
-// space, no-break spaces among it, stays.
-QStringView trimmedBlanks(QStringView text);
-
 // True when the text holds a Hebrew letter (alef to tav).
 bool IsHebrew(QStringView text);
 

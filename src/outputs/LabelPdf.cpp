@@ -1,6 +1,7 @@
 #include "outputs/LabelPdf.h"
 
 #include "common/Failure.h"
+#include "common/Fields.h"
 #include "common/PrivateFiles.h"
 #include "common/UserText.h"
 #include "db/Recordset.h"

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace pelmar {
 
-CheckListModel::CheckListModel(QStringList headers, QList<int> columns, QObject* parent)
+CheckListModel::CheckListModel(QStringList headers, QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), headers_(std::move(headers)), columns_(std::move(columns))
 {}
 
@@ -27,12 +28,14 @@ QVariant CheckListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const Row& row = rows_.at(index.row());
-    const int column = columns_.at(index.column());
+    const Column column = columns_.at(index.column());
     if (column == kCheckColumn)
-        return role == Qt::CheckStateRole ? QVariant(row.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
-    if (role == Qt::DisplayRole)
-        return isolated(row.texts.value(column));
+        return role == Qt::CheckStateRole ? QVariant(rows_.checked(index.row()) ? Qt::Checked : Qt::Unchecked)
+                                          : QVariant();
+    if (role == Qt::DisplayRole) {
+        const QStringView shown = column == kKeyColumn ? rows_.key(index.row()) : rows_.text(index.row());
+        return isolated(shown.toString());
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeading | Qt::AlignVCenter);
     return {};
@@ -61,53 +64,51 @@ QVariant CheckListModel::headerData(int section, Qt::Orientation orientation, in
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void CheckListModel::setRows(QVector<Row> rows)
+void CheckListModel::setRows(CheckRows rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-void CheckListModel::appendRows(const QVector<Row>& rows)
+void CheckListModel::appendRows(const CheckRows& rows)
 {
     if (rows.isEmpty())
         return;
     beginInsertRows({}, static_cast<int>(rows_.size()), static_cast<int>(rows_.size() + rows.size() - 1));
-    rows_ += rows;
+    rows_.append(rows);
     endInsertRows();
 }
 
 void CheckListModel::setChecked(int row, bool checked)
 {
-    rows_[row].checked = checked;
+    rows_.setChecked(row, checked);
     const int column = static_cast<int>(columns_.indexOf(kCheckColumn));
     emit dataChanged(index(row, column), index(row, column), {Qt::CheckStateRole});
 }
 
 void CheckListModel::setAllChecked(bool checked)
 {
-    for (Row& row : rows_)
-        row.checked = checked;
+    rows_.setAllChecked(checked);
     if (!rows_.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
 }
 
 void CheckListModel::invertChecks()
 {
-    for (Row& row : rows_)
-        row.checked = !row.checked;
+    rows_.invertChecks();
     if (!rows_.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
 }
 
-int CheckListModel::findPrefixIn(const QVector<Row>& rows, int textIndex, const QString& prefix)
+int CheckListModel::findPrefix(Column column, QStringView prefix) const
 {
     if (prefix.isEmpty())
         return -1;
-    for (int i = 0; i < rows.size(); ++i) {
-        const QStringList& texts = rows[i].texts;  // not value(): a copy of each text costs more than the test
-        if (textIndex < texts.size() && texts[textIndex].startsWith(prefix, Qt::CaseInsensitive))
-            return i;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const QStringView shown = column == kKeyColumn ? rows_.key(i) : rows_.text(i);
+        if (shown.startsWith(prefix, Qt::CaseInsensitive))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -118,18 +119,20 @@ namespace {
 // compare without regard to case. The text is folded once, so that each comparison is a plain
 // one, and its first four units are packed into a number that decides most comparisons alone.
 struct SortKey {
-    bool numeric = false;
+    QStringView folded;
+    qsizetype foldedAt = -1;  // where folded stands in its half's block of folded texts, if there,
+    qsizetype foldedLength = 0;  // until the block stops growing
     double number = 0;
     quint64 head = 0;
-    QString folded;
     qsizetype position = 0;
+    bool numeric = false;
     bool checked = false;
 };
 
 // Below this, starting a thread costs more than it saves.
 constexpr qsizetype kRowsWorthASecondThread = 20000;
 
-quint64 headOf(const QString& folded)
+quint64 headOf(QStringView folded)
 {
     quint64 head = 0;
     for (qsizetype i = 0; i < 4; ++i)
@@ -139,7 +142,7 @@ quint64 headOf(const QString& folded)
 
 // Reading a number costs a conversion of the text: it is tried only on texts that can be one,
 // those that start (after blanks) with a digit, a sign, a point or the i or n of "inf" and "nan".
-bool mayBeNumber(const QString& text)
+bool mayBeNumber(QStringView text)
 {
     for (const QChar c : text) {
         if (!c.isSpace())
@@ -148,16 +151,49 @@ bool mayBeNumber(const QString& text)
     return false;
 }
 
-SortKey sortKeyOf(const QString& text, qsizetype position, bool checked)
+// Whether folding leaves every unit as it is (what most names hold: ASCII other than capitals,
+// Hebrew, which has no case), or changes at most ASCII capitals; anything else may have a case.
+enum class Folding { None, AsciiCapitals, Full };
+
+Folding foldingOf(QStringView text)
+{
+    Folding folding = Folding::None;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            folding = Folding::AsciiCapitals;
+        else if (u >= 0x80 && (u < 0x0590 || u > 0x05FF))
+            return Folding::Full;
+    }
+    return folding;
+}
+
+// Appends text case-folded (as QString::toCaseFolded does) to block.
+void appendFolded(QStringView text, Folding folding, QString& block)
+{
+    if (folding == Folding::Full) {
+        block.append(text.toString().toCaseFolded());
+        return;
+    }
+    for (const QChar c : text)
+        block.append(c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c);
+}
+
+// The key of a row; a text that folding changes goes folded into block, and the key says where.
+SortKey sortKeyOf(QStringView text, qsizetype position, bool checked, QString& block)
 {
     bool numeric = false;
     const double number = mayBeNumber(text) ? text.toDouble(&numeric) : 0;
     // "nan" is a name: as a number it would compare with nothing, and no sort survives that.
     if (numeric && !std::isnan(number))
-        return {true, number, 0, {}, position, checked};
-    QString folded = text.toCaseFolded();
-    const quint64 head = headOf(folded);
-    return {false, 0, head, std::move(folded), position, checked};
+        return {{}, -1, 0, number, 0, position, true, checked};
+    const Folding folding = foldingOf(text);
+    if (folding == Folding::None)
+        return {text, -1, 0, 0, headOf(text), position, false, checked};
+    const qsizetype at = block.size();
+    appendFolded(text, folding, block);
+    const QStringView folded = QStringView(block).sliced(at);
+    return {{}, at, folded.size(), 0, headOf(folded), position, false, checked};
 }
 
 // Equal texts keep their rows' order.
@@ -167,7 +203,7 @@ bool textOrder(const SortKey& a, const SortKey& b)
         return a.numeric;
     if (a.numeric ? a.number != b.number : a.head != b.head)
         return a.numeric ? a.number < b.number : a.head < b.head;
-    const int compared = a.numeric ? 0 : QString::compare(a.folded, b.folded, Qt::CaseSensitive);
+    const int compared = a.numeric ? 0 : a.folded.compare(b.folded, Qt::CaseSensitive);
     return compared != 0 ? compared < 0 : a.position < b.position;
 }
 
@@ -175,7 +211,7 @@ bool textOrder(const SortKey& a, const SortKey& b)
 
 // Each half of the rows is keyed and sorted on a thread of its own, and the halves are merged: the
 // order is total (ties go by position), so the result is the one a single sort gives.
-QVector<CheckListModel::Row> CheckListModel::sortedRows(const QVector<Row>& rows, int textIndex, bool checkedFirst)
+CheckRows CheckListModel::sortedRows(const CheckRows& rows, bool checkedFirst)
 {
     const auto less = [checkedFirst](const SortKey& a, const SortKey& b) {
         if (checkedFirst && a.checked != b.checked)
@@ -183,34 +219,42 @@ QVector<CheckListModel::Row> CheckListModel::sortedRows(const QVector<Row>& rows
         return textOrder(a, b);
     };
     std::vector<SortKey> keys(static_cast<size_t>(rows.size()));
-    const auto keyAndSort = [&](qsizetype from, qsizetype to) {
+    const auto keyAndSort = [&](qsizetype from, qsizetype to, QString& block) {
         for (qsizetype i = from; i < to; ++i)
-            keys[static_cast<size_t>(i)] = sortKeyOf(rows[i].texts.at(textIndex), i, rows[i].checked);
+            keys[static_cast<size_t>(i)] = sortKeyOf(rows.text(i), i, rows.checked(i), block);
+        // The block has stopped growing: its texts stay where they are now.
+        for (qsizetype i = from; i < to; ++i) {
+            SortKey& key = keys[static_cast<size_t>(i)];
+            if (key.foldedAt >= 0)
+                key.folded = QStringView(block).sliced(key.foldedAt, key.foldedLength);
+        }
         std::sort(keys.begin() + from, keys.begin() + to, less);
     };
+    QString lowerBlock;
+    QString upperBlock;
     if (rows.size() < kRowsWorthASecondThread) {
-        keyAndSort(0, rows.size());
+        keyAndSort(0, rows.size(), lowerBlock);
     } else {
         const qsizetype middle = rows.size() / 2;
         {
-            const std::jthread lower(keyAndSort, 0, middle);
-            keyAndSort(middle, rows.size());
+            const std::jthread lower(keyAndSort, 0, middle, std::ref(lowerBlock));
+            keyAndSort(middle, rows.size(), upperBlock);
         }
         std::inplace_merge(keys.begin(), keys.begin() + middle, keys.end(), less);
     }
-    QVector<Row> sorted;
-    sorted.reserve(rows.size());
+    std::vector<qsizetype> positions;
+    positions.reserve(keys.size());
     for (const SortKey& key : keys)
-        sorted.append(rows[key.position]);
-    return sorted;
+        positions.push_back(key.position);
+    return rows.inOrder(positions);
 }
 
 QStringList CheckListModel::checkedKeys() const
 {
     QStringList keys;
-    for (const Row& row : rows_) {
-        if (row.checked)
-            keys << row.key;
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        if (rows_.checked(i))
+            keys << rows_.key(i).toString();
     }
     return keys;
 }

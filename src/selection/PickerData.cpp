@@ -40,52 +40,50 @@ QString fieldOf(const QString& line, int column)
 
 }  // namespace
 
-void readCardGroups(const DatabaseClient& client, const QString& connString, short cardType,
-                    QVector<CheckListModel::Row>& rows)
+void readCardGroups(const DatabaseClient& client, const QString& connString, short cardType, CheckRows& rows)
 {
     QString statement = u"SELECT * FROM OCRG"_s;
     if (cardType >= 0)
         statement += u" WHERE GroupType='"_s + CardTypeCode(cardType, true) + u"'"_s;
     statement += u" ORDER BY GroupType, GroupCode"_s;
     for (auto groups = client.open(statement, connString); !groups->eof(); groups->moveNext())
-        rows.append(
-            {QString::number(groups->value(u"GroupCode"_s).toInt()), {nameOrDash(groups->value(u"GroupName"_s))}});
+        rows.append(QString::number(groups->value(u"GroupCode"_s).toInt()), nameOrDash(groups->value(u"GroupName"_s)));
 }
 
-QVector<CheckListModel::Row> unnamedProperties()
+CheckRows unnamedProperties()
 {
-    QVector<CheckListModel::Row> rows;
+    CheckRows rows;
     for (int n = 1; n <= 64; ++n)
-        rows.append({QString::number(n), {u"-"_s}});
+        rows.append(QString::number(n), u"-");
     return rows;
 }
 
-void nameProperties(const DatabaseClient& client, const QString& connString, QVector<CheckListModel::Row>& properties)
+void nameProperties(const DatabaseClient& client, const QString& connString, CheckRows& properties)
 {
     for (auto names = client.open(u"SELECT * FROM OCQG Order By GroupCode"_s, connString); !names->eof();
          names->moveNext()) {
         const int n = names->value(u"GroupCode"_s).toInt();
         if (n >= 1 && n <= 64)
-            properties[n - 1].texts = {nameOrDash(names->value(u"GroupName"_s))};
+            properties.setText(n - 1, nameOrDash(names->value(u"GroupName"_s)));
     }
 }
 
 void readCardList(const DatabaseClient& client, const QString& connString, const QString& statement,
-                  const std::function<void(const QVector<CheckListModel::Row>&)>& batch)
+                  const std::function<void(const CheckRows&)>& batch)
 {
-    QVector<CheckListModel::Row> rows;
-    rows.reserve(kBatch);
+    CheckRows rows;
     auto cards = client.open(statement, connString);
     const int code = cards->requiredColumn(u"CardCode"_s);
     const int name = cards->requiredColumn(u"CardName"_s);
     for (; !cards->eof(); cards->moveNext()) {
-        const QString key = TrimField(cards->valueAt(code));
+        const QStringView key = trimmedBlanks(cards->textAt(code).value_or(QStringView()));
         if (key.isEmpty())
             continue;
-        rows.append({key, {key, nameOrDash(cards->valueAt(name))}});
+        const QStringView shown = trimmedBlanks(cards->textAt(name).value_or(QStringView()));
+        rows.append(key, shown.isEmpty() ? QStringView(u"-") : shown);
         if (rows.size() == kBatch) {
             batch(rows);
-            rows.clear();
+            rows = {};
         }
     }
     batch(rows);

@@ -1,5 +1,7 @@
 #include "common/Failure.h"
+#include "common/Fields.h"
 #include "common/UserText.h"
+#include "db/DatabaseClient.h"
 #include "options/MailingOptions.h"
 #include "selection/CheckListModel.h"
 #include "selection/PickerData.h"
@@ -7,6 +9,7 @@
 #include "support/Engines.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
+#include "support/PickerRows.h"
 
 #include <QSet>
 
@@ -19,14 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 namespace {
-
-QStringList texts(const CheckListModel& model, int textIndex = 0)
-{
-    QStringList found;
-    for (const auto& row : model.rows())
-        found << row.texts.value(textIndex);
-    return found;
-}
 
 class CardFileTest : public Isolated {
 protected:
@@ -66,35 +61,46 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
                   u"מספר העמודה \"%1\" אינו תקין: יש לכתוב מספר שלם מ-1 ומעלה."_s.arg(isolated(column)));
 }
 
-TEST(CardList, CardsComeInBatchesOfFiveThousandEachCodeOnce)
+// The list is read in batches and shown as each comes: the rows appended batch by batch are the
+// statement's rows, in its order, as a plain reading of them gives them.
+TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRows)
 {
     const auto engine = makeSqliteEngine();
     CompanyOptions options;
     options.cards = 5001;
     engine->createCompany(u"many"_s, options);
+    const QString statement = u"SELECT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY OCRD.CardName DESC"_s;
     QList<qsizetype> batches;
-    QStringList codes;
-    readCardList(engine->client(), engine->connString(u"many"_s),
-                 u"SELECT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY OCRD.CardCode"_s,
-                 [&](const QVector<CheckListModel::Row>& rows) {
-                     batches << rows.size();
-                     for (const auto& row : rows)
-                         codes << row.key;
-                 });
+    CheckListModel model({u"code"_s, u"name"_s}, {CheckListModel::kKeyColumn, CheckListModel::kTextColumn});
+    readCardList(engine->client(), engine->connString(u"many"_s), statement, [&](const CheckRows& rows) {
+        batches << rows.size();
+        model.appendRows(rows);
+    });
     EXPECT_EQ(batches, (QList<qsizetype>{5000, 1}));
-    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 5001);
-    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end())) << "in the statement's order";
+    QStringList codes;
+    QStringList names;
+    for (auto cards = engine->client().open(statement, engine->connString(u"many"_s)); !cards->eof();
+         cards->moveNext()) {
+        codes << TrimField(cards->value(u"CardCode"_s));
+        names << TrimField(cards->value(u"CardName"_s));
+    }
+    EXPECT_EQ(keysOf(model.rows()), codes);
+    EXPECT_EQ(textsOf(model.rows()), names);
+    EXPECT_EQ(model.data(model.index(5000, 0), Qt::DisplayRole).toString(), isolated(codes.last()))
+        << "the last batch's rows stand after the first's";
 }
 
-// A picker's list: key, a code and a name, the check box in the first column.
+// A picker's list: key, name, the check box in the first column.
 class PickerList : public CheckListModel {
 public:
-    PickerList() : CheckListModel({u"v"_s, u"code"_s, u"name"_s}, {CheckListModel::kCheckColumn, 0, 1})
+    PickerList() : CheckListModel({u"v"_s, u"code"_s, u"name"_s}, {kCheckColumn, kKeyColumn, kTextColumn})
     {
-        setRows({{u"a"_s, {u"100"_s, u"beta"_s}},
-                 {u"b"_s, {u"x"_s, u"Alpha"_s}},
-                 {u"c"_s, {u"20"_s, u"alpine"_s}},
-                 {u"d"_s, {u"3.5"_s, u"Gamma"_s}}});
+        CheckRows rows;
+        rows.append(u"a", u"beta");
+        rows.append(u"b", u"Alpha");
+        rows.append(u"c", u"alpine");
+        rows.append(u"d", u"Gamma");
+        setRows(rows);
     }
 };
 
@@ -104,12 +110,15 @@ TEST(Properties, OnlyTheSixtyFourPropertiesTakeANameFromTheTable)
     engine->createDatabase(u"props"_s,
                            {u"CREATE TABLE OCQG (GroupCode INTEGER, GroupName VARCHAR(30))"_s,
                             u"INSERT INTO OCQG VALUES (0, 'zero'), (1, 'first'), (64, 'last'), (65, 'past')"_s});
-    QVector<CheckListModel::Row> properties = unnamedProperties();
+    CheckRows properties = unnamedProperties();
+    properties.setChecked(63, true);
     nameProperties(engine->client(), engine->connString(u"props"_s), properties);
     ASSERT_EQ(properties.size(), 64);
-    EXPECT_EQ(properties.front().texts, QStringList{u"first"_s});
-    EXPECT_EQ(properties.back().texts, QStringList{u"last"_s});
-    EXPECT_EQ(properties[1].texts, QStringList{u"-"_s}) << "a property the table does not name";
+    EXPECT_EQ(textsOf(properties).mid(0, 3), (QStringList{u"first"_s, u"-"_s, u"-"_s}))
+        << "a property the table does not name";
+    EXPECT_EQ(properties.text(63), u"last"_s);
+    EXPECT_EQ(keysOf(properties).mid(62), (QStringList{u"63"_s, u"64"_s})) << "a named row keeps its key";
+    EXPECT_TRUE(properties.checked(63)) << "and its check";
 }
 
 TEST(SalesEmployees, TheListIsRefilledFromTheTableAndKeptWhenTheTableIsEmpty)
@@ -140,36 +149,34 @@ TEST(SalesEmployees, TheListIsRefilledFromTheTableAndKeptWhenTheTableIsEmpty)
     EXPECT_EQ(options.agentIndex, -1);
 }
 
-TEST(CheckListModel, TextsSortWithNumbersByValueFirstThenWithoutRegardToCase)
+TEST(CheckListModel, TextsSortWithoutRegardToCaseOrCheckedFirst)
 {
     PickerList model;
-    model.sortByText(0);
-    EXPECT_EQ(texts(model), (QStringList{u"3.5"_s, u"20"_s, u"100"_s, u"x"_s}));
-    model.sortByText(1);
-    EXPECT_EQ(texts(model, 1), (QStringList{u"Alpha"_s, u"alpine"_s, u"beta"_s, u"Gamma"_s}));
+    model.sortByText();
+    EXPECT_EQ(textsOf(model.rows()), (QStringList{u"Alpha"_s, u"alpine"_s, u"beta"_s, u"Gamma"_s}));
+    EXPECT_EQ(keysOf(model.rows()), (QStringList{u"b"_s, u"c"_s, u"a"_s, u"d"_s})) << "each key goes with its text";
     model.setChecked(2, true);
     model.setChecked(3, true);
-    model.sortByCheckThenText(0);
-    EXPECT_EQ(model.checkedKeys(), (QStringList{u"d"_s, u"a"_s})) << "checked first, then by the text";
-    EXPECT_EQ(texts(model), (QStringList{u"3.5"_s, u"100"_s, u"20"_s, u"x"_s}));
+    model.sortByCheckThenText();
+    EXPECT_EQ(keysOf(model.rows()), (QStringList{u"a"_s, u"d"_s, u"b"_s, u"c"_s})) << "checked first, then by the text";
+    EXPECT_EQ(model.checkedKeys(), (QStringList{u"a"_s, u"d"_s}));
 }
 
+// Numbers first by value; texts by their case-folded units, whatever their script: ASCII capitals,
+// letters with a case elsewhere (É), Hebrew, which has none.
 TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
 {
-    CheckListModel model({u"name"_s}, {0});
-    const QStringList names
-        = {u"abcdX"_s, u" 7"_s, u"nan"_s, u"ABCD"_s, u"abcd"_s, u"7a"_s, u"-2"_s, u"abcdx"_s, u"ABCDx"_s};
-    QVector<CheckListModel::Row> rows;
+    const QStringList names = {u"abcdX"_s, u" 7"_s,    u"nan"_s,   u"ABCD"_s,  u"émile"_s, u"abcd"_s, u"100"_s, u"7a"_s,
+                               u"-2"_s,    u"abcdx"_s, u"Émile"_s, u"ABCDx"_s, u"Zeta"_s,  u"20"_s,   u"אבג"_s};
+    CheckRows rows;
     for (const QString& name : names)
-        rows.append({name, {name}});
+        rows.append(name, name);
+    CheckListModel model({u"name"_s}, {CheckListModel::kTextColumn});
     model.setRows(rows);
-    model.sortByText(0);
-    QStringList sorted;
-    for (const auto& row : model.rows())
-        sorted << row.key;
-    EXPECT_EQ(
-        sorted,
-        (QStringList{u"-2"_s, u" 7"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s, u"abcdx"_s, u"ABCDx"_s, u"nan"_s}))
+    model.sortByText();
+    EXPECT_EQ(keysOf(model.rows()),
+              (QStringList{u"-2"_s, u" 7"_s, u"20"_s, u"100"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s, u"abcdx"_s,
+                           u"ABCDx"_s, u"nan"_s, u"Zeta"_s, u"émile"_s, u"Émile"_s, u"אבג"_s}))
         << "past the first four letters, and among texts equal but for case, in the rows' order; \"nan\" is a name";
 }
 
@@ -182,37 +189,31 @@ TEST(CheckListModel, AListSortedInTwoHalvesComesOutAsOneSortWouldGiveIt)
     std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
     const QStringList cases = {u"name "_s, u"NAME "_s, u"Name "_s};
     const auto isNumber = [](int id) { return id % 1000 == 0; };
-    QVector<CheckListModel::Row> rows;
+    const auto isChecked = [](int id) { return id % 7 == 0; };
+    CheckRows rows;
     for (const int id : ids) {
         const QString text
             = isNumber(id) ? QString::number(30000 - id) : cases[id % 3] + u"%1"_s.arg(id / 3, 5, 10, QChar(u'0'));
-        rows.append({QString::number(id), {text}, id % 7 == 0});
+        rows.append(QString::number(id), text, isChecked(id));
     }
     const auto expected = [&](bool checkedFirst) {
-        QVector<CheckListModel::Row> sorted = rows;
-        const auto rank = [&](const CheckListModel::Row& row) {
-            const int id = row.key.toInt();
-            return std::tuple(checkedFirst && !row.checked, !isNumber(id), isNumber(id) ? 30000 - id : id / 3);
+        std::vector<int> sorted = ids;
+        const auto rank = [&](int id) {
+            return std::tuple(checkedFirst && !isChecked(id), !isNumber(id), isNumber(id) ? 30000 - id : id / 3);
         };
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return rank(a) < rank(b); });
         QStringList keys;
-        for (const auto& row : sorted)
-            keys << row.key;
+        for (const int id : sorted)
+            keys << QString::number(id);
         return keys;
     };
-    const auto keysOf = [](const CheckListModel& model) {
-        QStringList keys;
-        for (const auto& row : model.rows())
-            keys << row.key;
-        return keys;
-    };
-    CheckListModel model({u"name"_s}, {0});
+    CheckListModel model({u"name"_s}, {CheckListModel::kTextColumn});
     model.setRows(rows);
-    model.sortByText(0);
-    EXPECT_EQ(keysOf(model), expected(false));
+    model.sortByText();
+    EXPECT_EQ(keysOf(model.rows()), expected(false));
     model.setRows(rows);
-    model.sortByCheckThenText(0);
-    EXPECT_EQ(keysOf(model), expected(true));
+    model.sortByCheckThenText();
+    EXPECT_EQ(keysOf(model.rows()), expected(true));
 }
 
 TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
@@ -235,18 +236,23 @@ TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
     EXPECT_EQ(changed[0], std::make_pair(model.index(1, 0), model.index(1, 0)));
     EXPECT_EQ(changed[2], std::make_pair(model.index(0, 0), model.index(3, 2))) << "every row and column is shown anew";
 
-    model.setRows({{u"1"_s, {u"O'Brien & Sons <Ltd>"_s, u"+972-4-8123456"_s}}});
-    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), u"\u2068O'Brien & Sons <Ltd>\u2069"_s)
+    CheckRows rows;
+    rows.append(u"+972-4-8123456", u"O'Brien & Sons <Ltd>");
+    model.setRows(rows);
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), u"\u2068+972-4-8123456\u2069"_s)
         << "a value shows in its own direction, isolated from the grid's";
-    EXPECT_EQ(model.row(0).texts.front(), u"O'Brien & Sons <Ltd>"_s) << "and is kept as stored";
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), u"\u2068O'Brien & Sons <Ltd>\u2069"_s);
+    EXPECT_EQ(model.rows().text(0), u"O'Brien & Sons <Ltd>"_s) << "and is kept as stored";
 }
 
 TEST(CheckListModel, APrefixIsFoundFromTheTopWithoutRegardToCase)
 {
     PickerList model;
-    EXPECT_EQ(model.findPrefix(1, u"ALP"_s), 1) << "the first from the top, without regard to case";
-    EXPECT_EQ(model.findPrefix(1, u"gamma!"_s), -1);
-    EXPECT_EQ(model.findPrefix(1, QString()), -1) << "an empty search finds nothing";
+    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"ALP"), 1)
+        << "the first from the top, without regard to case";
+    EXPECT_EQ(model.findPrefix(CheckListModel::kKeyColumn, u"C"), 2) << "among the keys";
+    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"gamma!"), -1);
+    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, QString()), -1) << "an empty search finds nothing";
 }
 
 }  // namespace

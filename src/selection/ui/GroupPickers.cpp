@@ -39,8 +39,8 @@ void layOut(QDialog& dialog, QTableView* grid, const CheckButtons& buttons, QWid
 }  // namespace
 
 CardGroupDialog::CardGroupDialog(Services services, SessionState& state, const QString& connString, QWidget* parent)
-    : QDialog(parent), model({u"השתייכות"_s, u"משתתפת"_s}, {0, CheckListModel::kCheckColumn}), services_(services),
-      state_(state)
+    : QDialog(parent), model({u"השתייכות"_s, u"משתתפת"_s}, {CheckListModel::kTextColumn, CheckListModel::kCheckColumn}),
+      services_(services), state_(state)
 {
     setObjectName(u"frmCardGroup"_s);
     setWindowTitle(u"בחירת קבוצות השתייכות"_s);
@@ -49,7 +49,7 @@ CardGroupDialog::CardGroupDialog(Services services, SessionState& state, const Q
     connect(buttons.cmdOK, &QPushButton::clicked, this, &CardGroupDialog::cmdOK_Click);
     connect(buttons.cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     layOut(*this, CardGroups, buttons);
-    QVector<CheckListModel::Row> groups;
+    CheckRows groups;
     try {
         readCardGroups(services_.database, connString, state_.GroupCardType, groups);
         // The stored choice follows the groups of the type, as many as were read.
@@ -71,7 +71,7 @@ void CardGroupDialog::UpdateGridByArray()
 void CardGroupDialog::UpdateArrayByGrid()
 {
     for (int r = 0; r < model.rowCount(); ++r)
-        state_.SelCardGroups[r + 1] = {static_cast<short>(model.row(r).key.toInt()), model.row(r).checked};
+        state_.SelCardGroups[r + 1] = {static_cast<short>(model.rows().key(r).toInt()), model.rows().checked(r)};
 }
 
 void CardGroupDialog::cmdOK_Click()
@@ -81,7 +81,8 @@ void CardGroupDialog::cmdOK_Click()
 }
 
 QryGroupDialog::QryGroupDialog(Services services, SessionState& state, const QString& connString, QWidget* parent)
-    : QDialog(parent), model({u"מאפיין"_s, u"משתתף"_s}, {0, CheckListModel::kCheckColumn}), state_(state)
+    : QDialog(parent), model({u"מאפיין"_s, u"משתתף"_s}, {CheckListModel::kTextColumn, CheckListModel::kCheckColumn}),
+      state_(state)
 {
     setObjectName(u"frmQryGroup"_s);
     setWindowTitle(u"בחירת מאפיינים"_s);
@@ -99,7 +100,7 @@ QryGroupDialog::QryGroupDialog(Services services, SessionState& state, const QSt
     options->addWidget(Option1);
     options->addWidget(Option2);
     layOut(*this, QryGroups, buttons, relation);
-    QVector<CheckListModel::Row> properties = unnamedProperties();
+    CheckRows properties = unnamedProperties();
     try {
         nameProperties(services.database, connString, properties);
     } catch (const Failure& failure) {
@@ -119,7 +120,7 @@ void QryGroupDialog::UpdateGridByArray()
 void QryGroupDialog::UpdateArrayByGrid()
 {
     for (int n = 1; n <= 64 && n <= model.rowCount(); ++n)
-        state_.QryGroupSel[n] = model.row(n - 1).checked;
+        state_.QryGroupSel[n] = model.rows().checked(n - 1);
     state_.QryGroupRelation = Option1->isChecked() ? u"OR"_s : u"AND"_s;
 }
 

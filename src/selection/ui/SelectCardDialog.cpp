@@ -28,8 +28,6 @@ namespace pelmar {
 
 namespace {
 
-constexpr int kCodeText = 0;
-constexpr int kNameText = 1;
 constexpr char16_t kTitle[] = u"בחירת כרטיסים";
 
 // Shows the card-page sign beside each code.
@@ -77,8 +75,8 @@ private:
 
 SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
                                    std::function<void(const QString&)> openCardPage, QWidget* parent)
-    : QDialog(parent),
-      model({u"קוד כרטיס"_s, u"להדפיס"_s, u"שם כרטיס"_s}, {kCodeText, CheckListModel::kCheckColumn, kNameText}),
+    : QDialog(parent), model({u"קוד כרטיס"_s, u"להדפיס"_s, u"שם כרטיס"_s},
+                             {CheckListModel::kKeyColumn, CheckListModel::kCheckColumn, CheckListModel::kTextColumn}),
       services_(services), state_(state), openCardPage_(std::move(openCardPage))
 {
     setObjectName(u"frmSelectCard"_s);
@@ -148,7 +146,7 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
     work_.start(
         [this, &client, connString, statement](const std::atomic_bool& cancelled) {
             try {
-                readCardList(client, connString, statement, [&](const QVector<CheckListModel::Row>& rows) {
+                readCardList(client, connString, statement, [&](const CheckRows& rows) {
                     if (cancelled)
                         throw Failure(u"The card list is no longer wanted."_s);
                     work_.post([this, rows] { model.appendRows(rows); });
@@ -160,9 +158,9 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
         [] {});
 }
 
-void SelectCardDialog::findAndCheck(int textIndex, const QString& prefix)
+void SelectCardDialog::findAndCheck(CheckListModel::Column column, const QString& prefix)
 {
-    const int found = model.findPrefix(textIndex, prefix);
+    const int found = model.findPrefix(column, prefix);
     if (found < 0)
         return;
     model.setChecked(found, true);
@@ -173,12 +171,12 @@ void SelectCardDialog::findAndCheck(int textIndex, const QString& prefix)
 
 void SelectCardDialog::cmdFindKey_Click()
 {
-    findAndCheck(kCodeText, txtToItemkey->text());
+    findAndCheck(CheckListModel::kKeyColumn, txtToItemkey->text());
 }
 
 void SelectCardDialog::cmdFindByDesc_Click()
 {
-    findAndCheck(kNameText, txtToItemName->text());
+    findAndCheck(CheckListModel::kTextColumn, txtToItemName->text());
 }
 
 void SelectCardDialog::selectTopLeft()
@@ -191,11 +189,11 @@ void SelectCardDialog::selectTopLeft()
 // meanwhile would be lost.
 void SelectCardDialog::sortInBackground(bool checkedFirst)
 {
-    auto sorted = std::make_shared<QVector<CheckListModel::Row>>();
+    auto sorted = std::make_shared<CheckRows>();
     VSSelectItems->setEnabled(false);
     setWindowTitle(QString::fromUtf16(kTitle) + u" - ממיין..."_s);
-    work_.start([rows = model.rows(), sorted, checkedFirst](
-                    const std::atomic_bool&) { *sorted = CheckListModel::sortedRows(rows, kNameText, checkedFirst); },
+    work_.start([rows = model.rows(), sorted,
+                 checkedFirst](const std::atomic_bool&) { *sorted = CheckListModel::sortedRows(rows, checkedFirst); },
                 [this, sorted] {
                     model.setRows(std::move(*sorted));
                     VSSelectItems->setEnabled(true);
@@ -227,7 +225,7 @@ void SelectCardDialog::openCurrentCard()
 void SelectCardDialog::openCard(const QModelIndex& cell)
 {
     if (cell.isValid())
-        openCardPage_(model.row(cell.row()).key.trimmed());
+        openCardPage_(model.rows().key(cell.row()).trimmed().toString());
 }
 
 void SelectCardDialog::keyPressEvent(QKeyEvent* event)

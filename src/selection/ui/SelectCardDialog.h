@@ -54,7 +54,7 @@ protected:
 
 private:
     void buildControls();
-    void findAndCheck(int textIndex, const QString& prefix);
+    void findAndCheck(CheckListModel::Column column, const QString& prefix);
     void selectTopLeft();
     void openCard(const QModelIndex& cell);
     void sortInBackground(bool checkedFirst);

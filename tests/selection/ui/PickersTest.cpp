@@ -7,6 +7,7 @@
 #include "selection/ui/SelectCardDialog.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
+#include "support/PickerRows.h"
 #include "support/ui/ModalCloser.h"
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
@@ -43,14 +44,6 @@ protected:
     Services services() { return Services{messages, browser, files, *store, engine->client()}; }
     QString conn() const { return engine->connString(u"pickers"_s); }
 
-    static QStringList texts(const CheckListModel& model, int textIndex = 0)
-    {
-        QStringList found;
-        for (const auto& row : model.rows())
-            found << row.texts.value(textIndex);
-        return found;
-    }
-
     // Lets the picker's reading or sorting finish, its batches and ending handled.
     static void waitUntilIdle(const SelectCardDialog& picker)
     {
@@ -71,7 +64,7 @@ TEST_F(PickersTest, EachCardTypeListsItsGroupsAndLeadsListTheCustomerGroups)
     for (const auto& [type, names] : cases) {
         state.GroupCardType = type;
         CardGroupDialog dialog(services(), state, conn());
-        EXPECT_EQ(texts(dialog.model), names) << type;
+        EXPECT_EQ(textsOf(dialog.model.rows()), names) << type;
     }
 }
 
@@ -175,9 +168,9 @@ TEST_F(PickersTest, PropertiesListAllSixtyFourAndTheRelationComesBack)
     {
         QryGroupDialog dialog(services(), state, conn());
         ASSERT_EQ(dialog.model.rowCount(), 64) << "OCQG names only 20 of them";
-        EXPECT_EQ(dialog.model.row(2).texts, QStringList{u"מאפיין 3"_s});
-        EXPECT_EQ(dialog.model.row(12).texts, QStringList{u"-"_s}) << "an empty name";
-        EXPECT_EQ(dialog.model.row(40).texts, QStringList{u"-"_s}) << "a property OCQG does not list";
+        EXPECT_EQ(dialog.model.rows().text(2), u"מאפיין 3"_s);
+        EXPECT_EQ(dialog.model.rows().text(12), u"-"_s) << "an empty name";
+        EXPECT_EQ(dialog.model.rows().text(40), u"-"_s) << "a property OCQG does not list";
         EXPECT_TRUE(dialog.Option2->isChecked()) << "no relation yet reads as AND";
         dialog.model.setChecked(2, true);
         dialog.model.setChecked(63, true);
@@ -197,7 +190,7 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
         handMadeCompany(900000,
                         {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C003"_s}, {u"CardName"_s, u"gamma"_s}}),
                          insertRow(u"OCRD"_s, {{u"CardCode"_s, u"   "_s}, {u"CardName"_s, u"no code"_s}}),
-                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C001"_s}, {u"CardName"_s, u"Beta"_s}}),
+                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C001"_s}, {u"CardName"_s, u"  Beta  "_s}}),
                          insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C002"_s}, {u"CardName"_s, u""_s}}),
                          insertRow(u"OCRD"_s, {{u"CardCode"_s, u"c004"_s}, {u"CardName"_s, u"alpha"_s}}),
                          insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C005"_s}, {u"CardName"_s, u"אלף"_s}})}));
@@ -209,8 +202,8 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     EXPECT_EQ(picker.windowTitle(), u"בחירת כרטיסים - קורא את רשימת הכרטיסים..."_s);
     waitUntilIdle(picker);
     EXPECT_EQ(picker.windowTitle(), u"בחירת כרטיסים"_s);
-    EXPECT_EQ(texts(picker.model), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s, u"c004"_s}));
-    EXPECT_EQ(picker.model.row(1).texts[1], u"-"_s);
+    EXPECT_EQ(keysOf(picker.model.rows()), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s, u"c004"_s}));
+    EXPECT_EQ(picker.model.rows().text(1), u"-"_s);
 
     picker.txtToItemkey->setText(u"C00"_s);
     picker.cmdFindKey_Click();
@@ -236,10 +229,10 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     EXPECT_FALSE(picker.VSSelectItems->isEnabled()) << "the grid waits for the new order";
     waitUntilIdle(picker);
     EXPECT_TRUE(picker.VSSelectItems->isEnabled());
-    EXPECT_EQ(texts(picker.model), (QStringList{u"c004"_s, u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s}));
+    EXPECT_EQ(keysOf(picker.model.rows()), (QStringList{u"c004"_s, u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s}));
     picker.cmdShowAll_Click();
     waitUntilIdle(picker);
-    EXPECT_EQ(texts(picker.model, 1), (QStringList{u"-"_s, u"alpha"_s, u"Beta"_s, u"gamma"_s, u"אלף"_s}));
+    EXPECT_EQ(textsOf(picker.model.rows()), (QStringList{u"-"_s, u"alpha"_s, u"Beta"_s, u"gamma"_s, u"אלף"_s}));
     picker.cmdOK_Click();
     EXPECT_EQ(state.WantedCrd, (QStringList{u"c004"_s, u"C001"_s})) << "grid order, not the order of checking";
 
