@@ -98,7 +98,12 @@ QList<TableSchema> buildCompanyTables()
         table(u"OCRY"_s, {{u"Code"_s, u"VARCHAR(3)"_s}, {u"Name"_s, kText}}, u"Code"_s),
         table(u"OCST"_s, {{u"Code"_s, u"VARCHAR(3)"_s}, {u"Country"_s, u"VARCHAR(3)"_s}, {u"Name"_s, kText}},
               u"Code, Country"_s),
-        table(u"OCRD"_s, cardColumns(), u"CardCode"_s, {u"CardName"_s, u"CardType, GroupCode"_s}),
+        // The card picker reads codes and names in code order, its join to the main contact asking
+        // for CntctPrsn too. The ERP's server reads them from the table, which it keeps in code
+        // order; this index gives the embedded engine the same, instead of a look-up in the table
+        // for each card.
+        table(u"OCRD"_s, cardColumns(), u"CardCode"_s,
+              {u"CardName"_s, u"CardType, GroupCode"_s, u"CardCode, CardName, CntctPrsn"_s}),
         table(u"OCPR"_s,
               {{u"CntctCode"_s, u"INTEGER"_s},
                {u"CardCode"_s, kCode},
