@@ -11,7 +11,7 @@ QString TrimField(const QVariant& value)
 {
     const QString text = FieldText(value);
     const QStringView trimmed = trimmedBlanks(text);
-    return text.mid(trimmed.data() - text.constData(), trimmed.size());
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 QStringView trimmedBlanks(QStringView text)

@@ -32,10 +32,8 @@ QVariant CheckListModel::data(const QModelIndex& index, int role) const
     if (column == kCheckColumn)
         return role == Qt::CheckStateRole ? QVariant(rows_.checked(index.row()) ? Qt::Checked : Qt::Unchecked)
                                           : QVariant();
-    if (role == Qt::DisplayRole) {
-        const QStringView shown = column == kKeyColumn ? rows_.key(index.row()) : rows_.text(index.row());
-        return isolated(shown.toString());
-    }
+    if (role == Qt::DisplayRole)
+        return isolated(shown(column, index.row()).toString());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeading | Qt::AlignVCenter);
     return {};
@@ -101,13 +99,17 @@ void CheckListModel::invertChecks()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::CheckStateRole});
 }
 
+QStringView CheckListModel::shown(Column column, qsizetype row) const
+{
+    return column == kKeyColumn ? rows_.key(row) : rows_.text(row);
+}
+
 int CheckListModel::findPrefix(Column column, QStringView prefix) const
 {
     if (prefix.isEmpty())
         return -1;
     for (qsizetype i = 0; i < rows_.size(); ++i) {
-        const QStringView shown = column == kKeyColumn ? rows_.key(i) : rows_.text(i);
-        if (shown.startsWith(prefix, Qt::CaseInsensitive))
+        if (shown(column, i).startsWith(prefix, Qt::CaseInsensitive))
             return static_cast<int>(i);
     }
     return -1;
@@ -119,9 +121,11 @@ namespace {
 // compare without regard to case. The text is folded once, so that each comparison is a plain
 // one, and its first four units are packed into a number that decides most comparisons alone.
 struct SortKey {
+    // The text folded: the row's own text when folding leaves it as it is (foldedAt -1); else
+    // its place in its half's block of folded texts, viewed once the block has stopped growing.
     QStringView folded;
-    qsizetype foldedAt = -1;  // where folded stands in its half's block of folded texts, if there,
-    qsizetype foldedLength = 0;  // until the block stops growing
+    qsizetype foldedAt = -1;
+    qsizetype foldedLength = 0;
     double number = 0;
     quint64 head = 0;
     qsizetype position = 0;

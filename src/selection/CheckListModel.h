@@ -51,6 +51,9 @@ public:
     QStringList checkedKeys() const;
 
 private:
+    // The key or the text of a row, as a column shows it.
+    QStringView shown(Column column, qsizetype row) const;
+
     QStringList headers_;
     QList<Column> columns_;
     CheckRows rows_;

@@ -4,9 +4,10 @@ namespace pelmar {
 
 void CheckRows::append(QStringView key, QStringView text, bool checked)
 {
-    rows_.append({texts_.size(), key.size(), text.size(), checked});
-    texts_.append(key);
-    texts_.append(text);
+    const qsizetype at = block_.size();
+    block_.append(key);
+    block_.append(text);
+    rows_.append({at, key.size(), text.size(), checked});
 }
 
 void CheckRows::append(const CheckRows& rows)
@@ -15,9 +16,10 @@ void CheckRows::append(const CheckRows& rows)
         *this = rows;
         return;
     }
-    const qsizetype shift = texts_.size();
-    texts_.append(rows.texts_);
-    for (Row row : rows.rows_) {
+    const CheckRows added = rows;  // shares them, and stays as it is when rows are these rows
+    const qsizetype shift = block_.size();
+    block_.append(added.block_);
+    for (Row row : added.rows_) {
         row.at += shift;
         rows_.append(row);
     }
@@ -39,16 +41,16 @@ void CheckRows::setText(qsizetype row, QStringView text)
 {
     const QString key = this->key(row).toString();  // text may view the block, which may move as it grows
     const QString shown = text.toString();
-    Row& r = rows_[row];
-    r = {texts_.size(), key.size(), shown.size(), r.checked};
-    texts_.append(key);
-    texts_.append(shown);
+    const qsizetype at = block_.size();
+    block_.append(key);
+    block_.append(shown);
+    rows_[row] = {at, key.size(), shown.size(), rows_[row].checked};
 }
 
 CheckRows CheckRows::inOrder(const std::vector<qsizetype>& positions) const
 {
     CheckRows ordered;
-    ordered.texts_ = texts_;
+    ordered.block_ = block_;
     ordered.rows_.reserve(static_cast<qsizetype>(positions.size()));
     for (const qsizetype position : positions)
         ordered.rows_.append(rows_[position]);

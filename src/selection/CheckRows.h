@@ -17,12 +17,13 @@ public:
     qsizetype size() const { return rows_.size(); }
     bool isEmpty() const { return rows_.isEmpty(); }
 
-    // The views stay valid until these rows next change.
-    QStringView key(qsizetype row) const { return QStringView(texts_).sliced(rows_[row].at, rows_[row].keyLength); }
+    // The views stay valid until rows are appended, a text is set, or these rows are assigned or
+    // destroyed; checks do not move them.
+    QStringView key(qsizetype row) const { return QStringView(block_).sliced(rows_[row].at, rows_[row].keyLength); }
     QStringView text(qsizetype row) const
     {
         const Row& r = rows_[row];
-        return QStringView(texts_).sliced(r.at + r.keyLength, r.textLength);
+        return QStringView(block_).sliced(r.at + r.keyLength, r.textLength);
     }
     bool checked(qsizetype row) const { return rows_[row].checked; }
 
@@ -46,7 +47,7 @@ private:
         bool checked = false;
     };
 
-    QString texts_;
+    QString block_;
     QList<Row> rows_;
 };
 

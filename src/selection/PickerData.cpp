@@ -19,10 +19,11 @@ namespace {
 
 constexpr int kBatch = 5000;
 
-QString nameOrDash(const QVariant& value)
+// A name as a picker shows it: without the blanks at its ends, "-" when nothing is left.
+QStringView nameOrDash(QStringView name)
 {
-    const QString name = TrimField(value);
-    return name.isEmpty() ? u"-"_s : name;
+    const QStringView trimmed = trimmedBlanks(name);
+    return trimmed.isEmpty() ? QStringView(u"-") : trimmed;
 }
 
 // The field of a line: the start moves past one tab per column after the first, falling back to
@@ -47,7 +48,8 @@ void readCardGroups(const DatabaseClient& client, const QString& connString, sho
         statement += u" WHERE GroupType='"_s + CardTypeCode(cardType, true) + u"'"_s;
     statement += u" ORDER BY GroupType, GroupCode"_s;
     for (auto groups = client.open(statement, connString); !groups->eof(); groups->moveNext())
-        rows.append(QString::number(groups->value(u"GroupCode"_s).toInt()), nameOrDash(groups->value(u"GroupName"_s)));
+        rows.append(QString::number(groups->value(u"GroupCode"_s).toInt()),
+                    nameOrDash(FieldText(groups->value(u"GroupName"_s))));
 }
 
 CheckRows unnamedProperties()
@@ -64,7 +66,7 @@ void nameProperties(const DatabaseClient& client, const QString& connString, Che
          names->moveNext()) {
         const int n = names->value(u"GroupCode"_s).toInt();
         if (n >= 1 && n <= 64)
-            properties.setText(n - 1, nameOrDash(names->value(u"GroupName"_s)));
+            properties.setText(n - 1, nameOrDash(FieldText(names->value(u"GroupName"_s))));
     }
 }
 
@@ -79,8 +81,7 @@ void readCardList(const DatabaseClient& client, const QString& connString, const
         const QStringView key = trimmedBlanks(cards->textAt(code).value_or(QStringView()));
         if (key.isEmpty())
             continue;
-        const QStringView shown = trimmedBlanks(cards->textAt(name).value_or(QStringView()));
-        rows.append(key, shown.isEmpty() ? QStringView(u"-") : shown);
+        rows.append(key, nameOrDash(cards->textAt(name).value_or(QStringView())));
         if (rows.size() == kBatch) {
             batch(rows);
             rows = {};
