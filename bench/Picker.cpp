@@ -1,12 +1,22 @@
 #include "bench/Picker.h"
 
+#include "common/Failure.h"
+#include "common/SessionState.h"
 #include "db/ConnString.h"
 #include "db/DatabaseClient.h"
+#include "options/MailingOptions.h"
 #include "selection/CheckListModel.h"
 #include "selection/PickerData.h"
+#include "selection/SelectBuilder.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +32,61 @@ double seconds(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Batches handed from the thread that reads the list to the window's; none marks the end.
+class BatchQueue {
+public:
+    void push(std::optional<CheckRows> batch)
+    {
+        const std::lock_guard lock(mutex_);
+        batches_.push_back(std::move(batch));
+        ready_.notify_one();
+    }
+    std::optional<CheckRows> pop()
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !batches_.empty(); });
+        std::optional<CheckRows> batch = std::move(batches_.front());
+        batches_.pop_front();
+        return batch;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::optional<CheckRows>> batches_;
+};
+
+// Reads the list on a thread of its own while this one appends each batch to the model, as the
+// picker does; returns the longest an append held this thread. Throws the reading's Failure.
+double fillInBatches(CheckListModel& model, const DatabaseClient& client, const QString& connString)
+{
+    BatchQueue queue;
+    std::optional<Failure> failed;
+    std::jthread reader([&] {
+        try {
+            readCardList(client, connString,
+                         recipientStatement(MailingOptions{}, SessionState{}, kCardList, false, true),
+                         [&](const CheckRows& rows) { queue.push(rows); });
+        } catch (const Failure& failure) {
+            failed = failure;
+        }
+        queue.push(std::nullopt);
+    });
+    double longestBatch = 0;
+    while (const std::optional<CheckRows> rows = queue.pop())
+        longestBatch = std::max(longestBatch, seconds([&] { model.appendRows(*rows); }));
+    reader.join();
+    if (failed)
+        throw *failed;
+    return longestBatch;
+}
+
 }  // namespace
 
-// The card picker as its window drives it: the list read on another thread and appended batch by
-// batch on the window's thread, each sort computed on another thread and applied on the window's,
-// the search on the window's. Prints each whole time and the longest the window's thread was held.
+// The card picker as its window drives it, on the statement it reads with the options as they
+// first stand: the list read on another thread and appended batch by batch on the window's
+// thread, each sort computed on another thread and applied on the window's, the search on the
+// window's. Prints each whole time and the longest the window's thread was held.
 int measurePicker(const QString& folder, const QString& database)
 {
     const DatabaseClient client{QString()};
@@ -36,13 +96,7 @@ int measurePicker(const QString& folder, const QString& database)
                          {CheckListModel::kKeyColumn, CheckListModel::kCheckColumn, CheckListModel::kTextColumn});
     QTextStream out(stdout);
     double longestBatch = 0;
-    const double fill = seconds([&] {
-        readCardList(client, connString,
-                     u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY OCRD.CardCode"_s,
-                     [&](const CheckRows& rows) {
-                         longestBatch = std::max(longestBatch, seconds([&] { model.appendRows(rows); }));
-                     });
-    });
+    const double fill = seconds([&] { longestBatch = fillInBatches(model, client, connString); });
     for (int i = 0; i < model.rowCount(); i += 7)
         model.setChecked(i, true);
     const auto sort = [&](bool checkedFirst) {
