@@ -58,7 +58,7 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
     DesktopBrowser().open(page);
-    for (int waited = 0; waited < 100 && readFile(copy).isEmpty(); ++waited)
+    for (int waited = 0; waited < 1200 && readFile(copy).isEmpty(); ++waited)
         QThread::msleep(50);
     EXPECT_EQ(readFile(copy), "<p>") << "the path is the command's last argument";
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <chrono>
 #include <thread>
 
@@ -19,10 +21,14 @@ TEST(RunProgress, TheSinkHearsOfTheCountOnlyEveryTenthOfASecondAndTheWindowRepai
     StopToken stop(stopFlag, [&] { ++yields; });
     FakeProgress sink;
     {
+        QElapsedTimer paused;
+        paused.start();
         RunProgress progress(sink, stop);
         progress.step(u"כותב"_s, 1000);
         for (int i = 0; i < 512; ++i)
             progress.advance();
+        if (paused.elapsed() >= 100)
+            GTEST_SKIP() << "the machine held the test up for a tenth of a second: the first report is not known";
         ASSERT_EQ(sink.reports.size(), 1) << "no tenth of a second has passed";
         std::this_thread::sleep_for(std::chrono::milliseconds(110));
         for (int i = 0; i < 255; ++i)

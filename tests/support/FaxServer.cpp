@@ -61,7 +61,7 @@ FaxServer::FaxServer() : dir_(u"/tmp/pelmar-fax-XXXXXX"_s)
     QElapsedTimer timer;
     timer.start();
     while (!accepts(port_)) {
-        if (timer.elapsed() > 20'000)
+        if (timer.elapsed() > 60'000)
             throw std::runtime_error("hfaxd did not start: " + hfaxd_.readAll().toStdString());
         QThread::msleep(100);
     }

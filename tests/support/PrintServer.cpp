@@ -85,7 +85,7 @@ void PrintServer::waitUntilReady()
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20'000) {
+    while (timer.elapsed() < 60'000) {
         QProcess lpstat;
         lpstat.start(u"lpstat"_s, {u"-r"_s});
         lpstat.waitForFinished();

@@ -8,6 +8,7 @@
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/PickerRows.h"
+#include "support/WaitUntil.h"
 #include "support/ui/ModalCloser.h"
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
@@ -47,8 +48,7 @@ protected:
     // Lets the picker's reading or sorting finish, its batches and ending handled.
     static void waitUntilIdle(const SelectCardDialog& picker)
     {
-        while (picker.busy())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(waitUntil([&] { return !picker.busy(); })) << "the picker is still reading or sorting";
     }
 
     std::unique_ptr<Engine> engine = makeSqliteEngine();
@@ -250,7 +250,8 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
     EXPECT_TRUE(c().ChkSelectAccount->isChecked());
     EXPECT_FALSE(c().ChkItems->isChecked());
     ASSERT_NE(card->cardPicker(), nullptr);
-    EXPECT_EQ(card->cardPicker()->model.rowCount(), 60);
+    waitUntilIdle(*card->cardPicker());
+    ASSERT_EQ(card->cardPicker()->model.rowCount(), 60);
     card->cardPicker()->model.setChecked(4, true);
     SelectCardDialog* first = card->cardPicker();
 
@@ -263,6 +264,8 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
 
     messages.answers = {true};
     card->cmdSelectAccount_Click();
+    waitUntilIdle(*card->cardPicker());
+    EXPECT_EQ(card->cardPicker()->model.rowCount(), 60);
     EXPECT_TRUE(card->cardPicker()->model.checkedKeys().isEmpty()) << "a rebuilt list starts unchecked";
 }
 
