@@ -100,9 +100,26 @@ void printStatement(const CommandLine& line, const MailingOptions& options, Sess
     out() << recipientStatement(options, state, kind, line.allDetails, !line.noOrder) << Qt::endl;
 }
 
-void runOutput(const Output& output, const CommandLine& line, const MailingOptions& options, SessionState& state,
-               const Services& services)
+// 0 when the run did all it had to; for an output that sends: 1 when nobody was reached and
+// somebody should have been, 3 when some recipients were not reached.
+int exitStatus(const Output& output, const RunContext& context, const ConsoleMessages& messages)
 {
+    const Delivery& delivery = context.delivery;
+    if (!output.sends())
+        return messages.failed() ? 1 : 0;
+    if (delivery.complete && delivery.notReached == 0 && !messages.failed())
+        return 0;
+    return delivery.reached > 0 ? 3 : 1;
+}
+
+// Runs an output; an output that sends or prints runs only once its question was answered Yes.
+int runOutput(const Output& output, const CommandLine& line, const MailingOptions& options, SessionState& state,
+              const Services& services, ConsoleMessages& messages)
+{
+    if (output.sends() && !messages.question(u"שאלה חשובה"_s, output.question())) {
+        messages.plain(u"לא נשלח דבר."_s);
+        return 1;
+    }
     ConsoleProgress progress;
     StopToken stop(state.StopRequested);
     RunRequest request{line.output, {}, line.cardCode.trimmed()};
@@ -112,7 +129,8 @@ void runOutput(const Output& output, const CommandLine& line, const MailingOptio
     output.run(context);
     const QString finish = finishText(output, context);
     if (!finish.isEmpty())
-        services.messages.information(u"הודעה"_s, finish);
+        messages.information(u"הודעה"_s, finish);
+    return exitStatus(output, context, messages);
 }
 
 int runDemo(const CommandLine& line)
@@ -128,7 +146,7 @@ int runCommand(const CommandLine& line)
 {
     SettingsStore store = SettingsStore::forCurrentUser();
     const DatabaseClient database = configuredDatabaseClient(store);
-    ConsoleMessages messages(line.yes);
+    ConsoleMessages messages({.yes = line.yes, .restart = line.restart});
     DesktopBrowser desktop;
     ConsoleBrowser browser(desktop, line.open);
     ConsoleFileDialogs files(line.output);
@@ -139,11 +157,10 @@ int runCommand(const CommandLine& line)
     if (line.save)
         SetGetRegParams(1, store, options);
     try {
-        if (line.command == u"sql"_s)
-            printStatement(line, options, state, database);
-        else
-            runOutput(*outputNamed(line.command, line.fileOption), line, options, state,
-                      {messages, browser, files, store, database});
+        if (line.command != u"sql"_s)
+            return runOutput(*outputNamed(line.command, line.fileOption), line, options, state,
+                             {messages, browser, files, store, database}, messages);
+        printStatement(line, options, state, database);
     } catch (const Failure& failure) {
         messages.critical(u"תקלה"_s, failure.description());
     }

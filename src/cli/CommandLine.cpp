@@ -168,6 +168,8 @@ private:
                 throw UsageError(u"--relation takes AND or OR"_s);
         } else if (word == u"--yes"_s) {
             line.yes = true;
+        } else if (word == u"--restart"_s) {
+            line.restart = true;
         } else if (word == u"--help"_s || word == u"-h"_s) {
             line.help = true;
         } else if (word == u"--version"_s) {
@@ -229,11 +231,20 @@ Options for every command:
   --groups CODE,...     card groups (turns the card type criterion on)
   --properties N,...    card properties 1..64 (turns the properties criterion on)
   --relation AND|OR     how the properties combine
-  --yes                 answer Yes to the questions a run asks
+  --yes                 answer Yes to the questions a run asks: confirm a run that sends or
+                        prints, and go on with a campaign where it stopped
+  --restart             start a campaign that stopped half-way over (everyone again)
   -h, --help, --version
   --controls            print the control names --set takes, one a line
 
-Exit status: 0 done, 1 the run failed or was refused, 2 a usage error.
+A command that sends or prints (letters, fax, email) asks its question on the terminal
+(default No); without a terminal it sends nothing unless --yes is given. A campaign that stopped
+half-way is continued with --yes, started over with --restart; on a terminal the question's
+default is to send nothing.
+
+Exit status: 0 done (every recipient reached), 1 the run failed, was refused or sent nothing,
+2 a usage error, 3 the run ended with some recipients not reached (they are listed in
+pelmar-dropped.csv in the temporary folder).
 )"_s;
 }
 

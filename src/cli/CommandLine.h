@@ -39,6 +39,7 @@ struct CommandLine {
     std::optional<QList<int>> properties;
     QString relation;
     bool yes = false;
+    bool restart = false;  // start an unfinished campaign over
     bool help = false;
     bool version = false;
     bool controls = false;  // print the control names --set takes

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -15,9 +16,21 @@ namespace pelmar {
 
 namespace {
 
+// Whether a progress line stands unfinished on standard error: the terminal has one cursor, so
+// this is the process's own state, not an object's.
+bool progressLineOpen = false;
+
+void endProgressLine(QTextStream& err)
+{
+    if (progressLineOpen)
+        err << Qt::endl;
+    progressLineOpen = false;
+}
+
 void say(const QString& title, const QString& text)
 {
     QTextStream err(stderr);
+    endProgressLine(err);
     if (!title.isEmpty())
         err << withoutIsolates(title) << u": "_s;
     err << withoutIsolates(text) << Qt::endl;
@@ -31,17 +44,55 @@ bool isYesAnswer(const QString& answer)
     return word == u"y"_s || word == u"yes"_s || word == u"כ"_s || word == u"כן"_s;
 }
 
+bool isNoAnswer(const QString& answer)
+{
+    const QString word = answer.trimmed().toLower();
+    return word == u"n"_s || word == u"no"_s || word == u"ל"_s || word == u"לא"_s;
+}
+
+namespace {
+
+// The line typed on the terminal after the question; nothing when standard input is no terminal.
+// Read a byte at a time, so that what was typed ahead stays for the next question.
+std::optional<QString> askTerminal(const QString& title, const QString& text, const QString& choices)
+{
+    if (!::isatty(STDIN_FILENO))
+        return std::nullopt;
+    say(title, text + u' ' + choices);
+    QByteArray line;
+    char c = 0;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
+        line += c;
+    return QString::fromUtf8(line);
+}
+
+}  // namespace
+
 bool ConsoleMessages::question(const QString& title, const QString& text)
 {
-    if (yes_)
+    if (answers_.yes)
         return true;
-    if (!::isatty(STDIN_FILENO)) {
-        say(title, text + u" (no: run with --yes to answer yes)"_s);
-        return false;
-    }
-    say(title, text + u" [y/N]"_s);
-    QTextStream in(stdin);
-    return isYesAnswer(in.readLine());
+    if (const auto typed = askTerminal(title, text, u"[y/N]"_s))
+        return isYesAnswer(*typed);
+    say(title, text + u" (not asked: standard input is not a terminal; run with --yes to answer yes)"_s);
+    unanswered_ = true;
+    return false;
+}
+
+Messages::Answer ConsoleMessages::yesNoCancel(const QString& title, const QString& text)
+{
+    if (answers_.restart)
+        return Answer::No;
+    if (answers_.yes)
+        return Answer::Yes;
+    if (const auto typed = askTerminal(title, text, u"[y/n/C]"_s))
+        return isYesAnswer(*typed) ? Answer::Yes : isNoAnswer(*typed) ? Answer::No : Answer::Cancel;
+    say(title,
+        text
+            + u" (not asked: standard input is not a terminal; run with --yes to answer yes or --restart to answer "
+              "no)"_s);
+    unanswered_ = true;
+    return Answer::Cancel;
 }
 
 void ConsoleMessages::information(const QString& title, const QString& text)
@@ -116,19 +167,15 @@ void ConsoleProgress::report(const QString& text, qint64 done, qint64 total)
     if (!terminal_)
         return;
     QTextStream err(stderr);
-    if (text.isEmpty() && total == 0) {
-        if (shown_)
-            err << Qt::endl;
-        shown_ = false;
-        return;
-    }
+    if (text.isEmpty() && total == 0)
+        return endProgressLine(err);
     if (done == 0 || done < lastDone_)
         countingSince_ = milliseconds_();
     lastDone_ = done;
     // "\x1b[K" clears what a longer earlier line left on the right.
     err << u'\r' << text << (done > 0 || total > 0 ? counts(done, total, countingSince_) : QString()) << u"\x1b[K"_s
         << Qt::flush;
-    shown_ = true;
+    progressLineOpen = true;
 }
 
 }  // namespace pelmar

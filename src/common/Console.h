@@ -15,13 +15,26 @@ namespace pelmar {
 // it allowed.
 bool isYesAnswer(const QString& answer);
 
-// Message boxes on standard error, each with its title. A question is answered Yes when the
-// caller said so beforehand (--yes); otherwise it is asked on the terminal, and answered No when
-// standard input is not one.
+// True for a typed answer that says no: "n", "no", "ל" or "לא", in any case, blanks around it
+// allowed.
+bool isNoAnswer(const QString& answer);
+
+// The answers given on the command line before any question is asked.
+struct ConsoleAnswers {
+    bool yes = false;  // --yes: Yes to every question
+    bool restart = false;  // --restart: No to a Yes/No/Cancel question (the resume question: start over)
+};
+
+// Message boxes on standard error, each with its title; a progress line still open is ended
+// first. A question is answered as the command line said beforehand; otherwise it is asked on
+// the terminal (a Yes/No question defaults to No, a Yes/No/Cancel question to Cancel). When
+// standard input is no terminal it is not asked: the text goes out with the options that would
+// answer it, the answer is No (Cancel), and unanswered() turns true.
 class ConsoleMessages : public Messages {
 public:
-    explicit ConsoleMessages(bool yes) : yes_(yes) {}
+    explicit ConsoleMessages(ConsoleAnswers answers = {}) : answers_(answers) {}
     bool question(const QString& title, const QString& text) override;
+    Answer yesNoCancel(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     void critical(const QString& title, const QString& text) override;
     void exclamation(const QString& text) override;
@@ -29,10 +42,13 @@ public:
 
     // True once a critical box was shown: the command then failed.
     bool failed() const { return failed_; }
+    // True once a question could not be asked for want of a terminal.
+    bool unanswered() const { return unanswered_; }
 
 private:
-    bool yes_;
+    ConsoleAnswers answers_;
     bool failed_ = false;
+    bool unanswered_ = false;
 };
 
 // Shows a file by printing its path on standard output; opens it in the real browser as well
@@ -61,7 +77,8 @@ private:
 // A progress line on standard error, rewritten in place, when standard error is a terminal;
 // nothing otherwise: "text  done מתוך total (percent%)  rate בשנייה  נותרו m:ss" ("done עד כה"
 // without a total), the parts not known yet left out. The rate counts from the report where done
-// was last 0. The empty report that ends a run ends the line.
+// was last 0. The empty report that ends a run ends the line, as does any message written
+// meanwhile, so that no text runs on from the progress line.
 class ConsoleProgress : public ProgressSink {
 public:
     // milliseconds: a steady clock; by default the time since the object was made.
@@ -72,7 +89,6 @@ private:
     QString counts(qint64 done, qint64 total, qint64 since) const;
 
     bool terminal_;
-    bool shown_ = false;
     std::function<qint64()> milliseconds_;
     qint64 countingSince_ = 0;
     qint64 lastDone_ = 0;

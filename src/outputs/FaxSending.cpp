@@ -1,7 +1,6 @@
 #include "outputs/FaxSending.h"
 
 #include "common/Fields.h"
-#include "common/Messages.h"
 #include "outputs/ExternalProgram.h"
 
 using namespace Qt::StringLiterals;
@@ -36,14 +35,6 @@ QStringList scheduleOption(int delay)
     if (delay <= 0)
         return {};
     return {u"-a"_s, u"now + %1 minutes"_s.arg(delay)};
-}
-
-void submit(const FaxServerClient& server, const QStringList& options, const QString& to, const QString& document,
-            Messages& messages)
-{
-    const QString error = server.submit(options, to, document);
-    if (!error.isEmpty())
-        messages.plain(error);
 }
 
 }  // namespace
@@ -87,23 +78,22 @@ QString FaxServerClient::submit(const QStringList& jobOptions, const QString& de
     return u"Error number: %1, %2"_s.arg(sendfax.exitCode).arg(sendfax.reason());
 }
 
-void SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& server, Messages& messages)
+QString SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& server)
 {
     if (details.FaxNumber.trimmed().isEmpty())
-        return;
+        return {};
     const QString subject = jobText(details.Subject);
     const QStringList options
         = QStringList{u"-n"_s, u"-r"_s, subject, u"-i"_s, subject} + scheduleOption(details.Delay);
-    submit(server, options, destination(details.RecipientName, faxServiceDialString(details)), details.DocFile,
-           messages);
+    return server.submit(options, destination(details.RecipientName, faxServiceDialString(details)), details.DocFile);
 }
 
-void SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server, Messages& messages)
+QString SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server)
 {
     const QStringList options = QStringList{u"-x"_s, jobText(details.RecipientName), u"-r"_s, jobText(details.Subject)}
         + scheduleOption(details.Delay);
-    submit(server, options, destination(details.RecipientName, details.AreaCode + details.FaxNumber), details.DocFile,
-           messages);
+    return server.submit(options, destination(details.RecipientName, details.AreaCode + details.FaxNumber),
+                         details.DocFile);
 }
 
 }  // namespace pelmar

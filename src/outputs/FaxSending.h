@@ -6,8 +6,6 @@
 
 namespace pelmar {
 
-class Messages;
-
 // What a fax run hands the transport for one recipient.
 struct FaxDetails {
     QString LocalAreaPrefix;
@@ -44,13 +42,14 @@ private:
     QString host_;
 };
 
-// The two transports. Each submits one job and shows its failure in a box with an OK button
-// only ("Error number: ..."); neither reports a failure to its caller.
-// The fax service: an empty number is skipped silently; no cover page; the local prefix
-// stripped from the dial string; the subject as the regarding line and the job's name.
-void SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& server, Messages& messages);
+// The two transports. Each submits one job and returns "" when the server queued it, else the
+// failure ("Error number: ..."); the caller decides what the user hears of it.
+// The fax service: an empty number is skipped ("" returned, nothing queued); no cover page; the
+// local prefix stripped from the dial string; the subject as the regarding line and the job's
+// name.
+QString SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& server);
 // The desktop fax: a cover page naming the recipient as person and company, with the subject;
 // the area code and the number as given.
-void SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server, Messages& messages);
+QString SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server);
 
 }  // namespace pelmar

@@ -10,6 +10,7 @@
 #include "db/Recordset.h"
 #include "options/Lists.h"
 #include "options/MailingOptions.h"
+#include "outputs/DroppedRecipients.h"
 #include "outputs/FaxSending.h"
 #include "outputs/FormDocument.h"
 #include "outputs/LetterPrinter.h"
@@ -78,12 +79,13 @@ struct MergeField {
 
 class LetterRun {
 public:
-    LetterRun(bool letters, RunContext& context, OfficeConverter& converter)
+    LetterRun(bool letters, RunContext& context, OfficeConverter& converter, DroppedRecipients& dropped)
         : letters_(letters), context_(context), o_(context.options), converter_(converter), printer_(o_.printer),
-          faxServer_(o_.faxHost)
+          faxServer_(o_.faxHost), dropped_(dropped)
     {}
 
     void run();
+    QString outcome() const;
 
 private:
     void show(const QString& text)
@@ -92,10 +94,12 @@ private:
         context_.progress.report(step_, processed_, total_);
     }
     int count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const;
+    bool sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted);
     void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
     void fax(const Recordset& rows, const QString& document);
+    void faxFailed(const Recordset& rows, const QString& error);
     QString pdfOf(const QString& document);
 
     const bool letters_;
@@ -104,7 +108,10 @@ private:
     OfficeConverter& converter_;
     const LetterPrinter printer_;
     const FaxServerClient faxServer_;
+    DroppedRecipients& dropped_;
     FaxDetails fax_;
+    int withoutNumber_ = 0;
+    bool askedToGoOn_ = false;
     std::optional<FormDocument> template_;
     QString templatePdf_;
     int documents_ = 0;
@@ -165,8 +172,10 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
     for (const MergeField& field : fields)
         document.setResult(field.formField, field.column < 0 ? QString() : FieldText(rows.valueAt(field.column)));
     document.saveAs(path);
-    if (letters_)
+    if (letters_) {
         printer_.print(pdfOf(path), QFileInfo(path).completeBaseName());
+        ++context_.delivery.reached;
+    }
     return path;
 }
 
@@ -193,15 +202,46 @@ void LetterRun::fax(const Recordset& rows, const QString& document)
     fax_.FaxNumber = GetDigitsOnly(FieldText(ValueOrDefault(rows.value(u"CFax"_s), rows.value(u"Fax"_s))));
     fax_.AreaCode.clear();
     show(u"מייצר מכתב עבור "_s + QString(fax_.RecipientName).replace(u'"', u'\''));
-    // No PDF is made for a recipient the transport will not send to: none chosen, or the fax
-    // service and no number.
-    if ((o_.faxTransport != 1 && o_.faxTransport != 2) || (o_.faxTransport == 2 && fax_.FaxNumber.trimmed().isEmpty()))
+    // No PDF is made for a recipient the transport will not send to: none chosen, or no number.
+    // Neither transport dials an empty number: the desktop fax would queue a job to nobody.
+    if (o_.faxTransport != 1 && o_.faxTransport != 2)
         return;
+    if (fax_.FaxNumber.trimmed().isEmpty())
+        return void(++withoutNumber_);
     fax_.DocFile = pdfOf(document);
-    if (o_.faxTransport == 1)
-        SendFaxByWinFax(fax_, faxServer_, context_.services.messages);
+    const QString error
+        = o_.faxTransport == 1 ? SendFaxByWinFax(fax_, faxServer_) : SendFaxByFaxService(fax_, faxServer_);
+    if (error.isEmpty())
+        ++context_.delivery.reached;
     else
-        SendFaxByFaxService(fax_, faxServer_, context_.services.messages);
+        faxFailed(rows, error);
+}
+
+// A fax the server did not take: its recipient is listed among those not reached. The first
+// such failure asks whether to go on with the others (a server that is down would fail them
+// all); stopping ends the run as the stop button does.
+void LetterRun::faxFailed(const Recordset& rows, const QString& error)
+{
+    dropped_.add(FieldText(rows.value(u"CardCode"_s)), FieldText(rows.value(u"CName"_s)), fax_.FaxNumber, error);
+    ++context_.delivery.notReached;
+    if (askedToGoOn_)
+        return;
+    askedToGoOn_ = true;
+    const QString question = u"שליחת הפקס אל %1 נכשלה:\n%2\nלהמשיך לשלוח לשאר הנמענים? מי שהפקס לא יישלח אליו "
+                             "יירשם בקובץ הנמענים שלא הושגו."_s.arg(isolated(fax_.RecipientName), isolated(error));
+    if (!context_.services.messages.question(u"שאלה"_s, question))
+        context_.stop.request();
+}
+
+QString LetterRun::outcome() const
+{
+    if (letters_)
+        return u"הודפסו %1 מכתבים."_s.arg(context_.delivery.reached);
+    QString text
+        = u"נשלחו %1 פקסים; %2 לא נשלחו."_s.arg(context_.delivery.reached).arg(context_.delivery.notReached);
+    if (withoutNumber_ > 0)
+        text += u" ל-%1 נמענים אין מספר פקס."_s.arg(withoutNumber_);
+    return text;
 }
 
 void LetterRun::run()
@@ -213,32 +253,42 @@ void LetterRun::run()
     auto rows
         = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
     const auto wanted = selectedCardsFilter(context_);
+    bool completed = true;
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);
         total_ = count(*rows, wanted);
         show(u"מכין את נתוני המכתב"_s);
         fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
-        const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
-        if (wordInUse) {
-            show(u"פותח קובץ וורד"_s);
-            loadTemplate();
-        }
-        const int code = rows->requiredColumn(u"CardCode"_s);
-        rows->moveFirst();
-        const QList<MergeField> fields = mergeFields(*rows);
-        for (; !rows->eof(); rows->moveNext()) {
-            if (wanted && !wanted(FieldText(rows->valueAt(code))))
-                continue;
-            const QString document = wordInUse ? fillDocument(*rows, fields) : o_.faxFile;
-            if (!letters_)
-                fax(*rows, document);
-            context_.progress.report(step_, ++processed_, total_);
-            if (context_.stop.requested())
-                break;
-        }
+        completed = sendAll(*rows, wanted);
     }
+    context_.delivery.complete = completed;
     processed_ = total_ = 0;
     show(u"הדיוור הסתיים"_s);
+}
+
+// Fills, prints or faxes the document of each recipient; false when the run was stopped.
+bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted)
+{
+    const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
+    if (wordInUse) {
+        show(u"פותח קובץ וורד"_s);
+        loadTemplate();
+    }
+    const int code = rows.requiredColumn(u"CardCode"_s);
+    rows.moveFirst();
+    const QList<MergeField> fields = mergeFields(rows);
+    for (; !rows.eof(); rows.moveNext()) {
+        if (wanted && !wanted(FieldText(rows.valueAt(code))))
+            continue;
+        const QString document = wordInUse ? fillDocument(rows, fields) : o_.faxFile;
+        if (!letters_)
+            fax(rows, document);
+        context_.outcome = outcome();
+        context_.progress.report(step_, ++processed_, total_);
+        if (context_.stop.requested())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -248,12 +298,15 @@ void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& c
     context.progress.report({}, 0, 0);
     if (!QFileInfo(context.options.faxFile).isFile())
         return context.services.messages.critical(u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s);
+    DroppedRecipients dropped;
     try {
-        LetterRun(pLetters, context, converter).run();
+        LetterRun(pLetters, context, converter, dropped).run();
     } catch (const Failure& failure) {
         context.stop.request();
         context.services.messages.critical(u"תקלה"_s, failure.description());
     }
+    if (!pLetters)
+        closeDelivery(context, dropped, u"משלוח פקסים"_s);
 }
 
 }  // namespace pelmar

@@ -1,11 +1,19 @@
 #include "outputs/MailJournal.h"
 
 #include "common/Failure.h"
+#include "common/PrivateFiles.h"
+#include "common/TempFolder.h"
 #include "common/UserText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -13,61 +21,154 @@ namespace pelmar {
 
 namespace {
 
-[[noreturn]] void journalFailure(const QFile& file)
+// A row as one line of the journal: a line break or a backslash in a name cannot end the line.
+QByteArray escapedLine(const QString& row)
 {
-    throw Failure(u"לא ניתן לכתוב ביומן המשלוח \"%1\": %2. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s.arg(
-        isolated(file.fileName()), file.errorString()));
+    QByteArray line;
+    for (const char c : row.toUtf8()) {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    }
+    return line + '\n';
+}
+
+QString unescapedLine(const QByteArray& line)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            bytes += line[i];
+            continue;
+        }
+        const char next = line[++i];
+        bytes += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool sameFile(int fd, const QByteArray& name)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
 }
 
 }  // namespace
 
 MailJournal::MailJournal(const QString& folder, const QByteArray& campaign)
 {
-    if (!QDir().mkpath(folder))
+    try {
+        privateFolder(folder);
+    } catch (const Failure&) {
         throw Failure(u"לא ניתן ליצור את תיקיית יומני המשלוח \"%1\"."_s.arg(isolated(folder)));
-    const QByteArray digest = QCryptographicHash::hash(campaign, QCryptographicHash::Sha256).toHex();
-    file_.setFileName(QDir(folder).filePath(QString::fromLatin1(digest.left(32)) + u".journal"_s));
-    if (file_.exists()) {
-        if (!file_.open(QIODevice::ReadOnly))
-            journalFailure(file_);
-        for (const QByteArray& line : file_.readAll().split('\n')) {
-            if (!line.isEmpty())
-                sent_.insert(QString::fromUtf8(line));
-        }
-        file_.close();
     }
-    open(QIODevice::Append);
+    const QByteArray digest = QCryptographicHash::hash(campaign, QCryptographicHash::Sha256).toHex();
+    path_ = QDir(folder).filePath(QString::fromLatin1(digest.left(32)) + u".journal"_s);
+    openLocked();
+    readEarlierRows();
 }
 
-void MailJournal::open(QIODevice::OpenMode mode)
+MailJournal::~MailJournal()
 {
-    file_.close();
-    if (!file_.open(mode | QIODevice::WriteOnly))
-        journalFailure(file_);
-    file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+// Opens the journal and takes its lock. A run that finished meanwhile removed the file it
+// locked, so the lock only counts while the name still leads to the locked file.
+void MailJournal::openLocked()
+{
+    const QByteArray name = QFile::encodeName(path_);
+    for (;;) {
+        fd_ = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            fail(systemReason());
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            const QString reason = systemReason();
+            ::close(fd_);
+            fd_ = -1;
+            if (held)
+                throw Failure(u"הפצה זו כבר פועלת בתהליך אחר, ולא נשלח דבר כדי שאף נמען לא יקבל את ההודעה פעמיים. "
+                              "אפשר להפעיל אותה שוב כשתסתיים."_s);
+            fail(reason);
+        }
+        if (sameFile(fd_, name))
+            return;
+        ::close(fd_);
+    }
+}
+
+void MailJournal::readEarlierRows()
+{
+    QByteArray bytes;
+    char buffer[65536];
+    for (ssize_t size; (size = ::pread(fd_, buffer, sizeof buffer, bytes.size())) != 0;) {
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0)
+            fail(systemReason());
+        bytes.append(buffer, size);
+    }
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (!line.isEmpty()) {
+            ++earlier_[unescapedLine(line)];
+            ++sentBefore_;
+        }
+    }
+}
+
+bool MailJournal::takeSentBefore(const QString& row)
+{
+    const auto found = earlier_.find(row);
+    if (found == earlier_.end() || found.value() == 0)
+        return false;
+    --found.value();
+    return true;
 }
 
 void MailJournal::startOver()
 {
-    sent_.clear();
-    open(QIODevice::Truncate);
+    earlier_.clear();
+    sentBefore_ = 0;
+    if (::ftruncate(fd_, 0) != 0)
+        fail(systemReason());
 }
 
-void MailJournal::record(const QStringList& recipients)
+void MailJournal::record(const QStringList& rows)
 {
     QByteArray lines;
-    for (const QString& recipient : recipients) {
-        lines += recipient.toUtf8() + '\n';
-        sent_.insert(recipient);
+    for (const QString& row : rows)
+        lines += escapedLine(row);
+    const char* data = lines.constData();
+    for (qsizetype left = lines.size(); left > 0;) {
+        const ssize_t written = ::write(fd_, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            fail(systemReason());
+        data += written;
+        left -= written;
     }
-    if (file_.write(lines) != lines.size() || !file_.flush())
-        journalFailure(file_);
 }
 
 void MailJournal::finish()
 {
-    file_.close();
-    file_.remove();
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void MailJournal::fail(const QString& reason) const
+{
+    throw Failure(u"לא ניתן לכתוב ביומן המשלוח \"%1\": %2. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s.arg(
+        isolated(path_), reason));
 }
 
 QString MailJournal::userFolder()

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,24 +11,36 @@ namespace pelmar {
 // half-way can go on without sending anyone a second copy. A campaign is known by everything
 // that makes its message and its recipients (sender, subject, body, attachment, method, group
 // size, recipient statement); its journal is a file named by a digest of that, in the folder of
-// journals. Each recipient whose message the server accepted is written and flushed before the
-// next message starts. A finished run removes the journal.
+// journals. The journal names recipient rows (a row's key, as the run makes it), each written
+// before the next message starts, once the server accepted the row's message. A finished run
+// removes the journal.
+//
+// A server's acceptance and the journal's line are two steps: a process killed between them
+// sends that one message again on the next run. Nothing else is sent twice.
+//
+// The journal is locked while its run lives (the lock dies with the process), so a second run
+// of the same campaign cannot start beside the first.
 class MailJournal {
 public:
-    // The journal of the campaign in the folder (created when missing); one left by an earlier
-    // run is read. Throws Failure when the folder or the file cannot be used.
+    // The journal of the campaign in the folder (created 0700 when missing); one left by an
+    // earlier run is read. Throws Failure when the folder or the file cannot be used, or when
+    // another run of the campaign holds it.
     MailJournal(const QString& folder, const QByteArray& campaign);
+    ~MailJournal();
+    MailJournal(const MailJournal&) = delete;
+    MailJournal& operator=(const MailJournal&) = delete;
 
-    // How many recipients an earlier, unfinished run of the campaign sent to.
-    qsizetype sentBefore() const { return sent_.size(); }
-    // True for a recipient that an earlier run already sent to.
-    bool wasSent(const QString& recipient) const { return sent_.contains(recipient); }
+    // How many rows an earlier, unfinished run of the campaign served.
+    qsizetype sentBefore() const { return sentBefore_; }
+    // True when an earlier run served this row, and one of its servings is then taken: a row
+    // that stands twice in the recipients was served twice before it is skipped twice.
+    bool takeSentBefore(const QString& row);
 
     // Forgets what earlier runs sent: the campaign starts over.
     void startOver();
-    // Writes the recipients of a message the server accepted. Throws Failure when the journal
-    // cannot be written: going on would risk sending them again.
-    void record(const QStringList& recipients);
+    // Writes the rows of a message the server accepted. Throws Failure when the journal cannot
+    // be written: going on would risk sending them again.
+    void record(const QStringList& rows);
     // The campaign is done: the journal goes.
     void finish();
 
@@ -37,10 +48,14 @@ public:
     static QString userFolder();
 
 private:
-    void open(QIODevice::OpenMode mode);
+    void openLocked();
+    void readEarlierRows();
+    [[noreturn]] void fail(const QString& reason) const;
 
-    QFile file_;
-    QSet<QString> sent_;
+    QString path_;
+    int fd_ = -1;
+    QHash<QString, int> earlier_;  // row → how many of its servings are not yet taken
+    qsizetype sentBefore_ = 0;
 };
 
 }  // namespace pelmar

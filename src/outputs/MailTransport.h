@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace pelmar {
+
+// A recipient of the envelope that the server would not take, and the server's own words.
+struct RefusedRecipient {
+    QString address;
+    QString reason;
+    bool operator==(const RefusedRecipient&) const = default;
+};
 
 // Where a campaign's messages go: one message at a time, to the recipients of its envelope.
 class MailTransport {
@@ -12,13 +20,12 @@ public:
     virtual ~MailTransport() = default;
 
     // Hands one message to the server: the sender and the recipients of the envelope (the blind
-    // copies among them), and the message as headers followed by content. Returns the empty
-    // string when the server accepted the message, else the address of the recipient it refused;
-    // a message with a refused recipient is not sent to anyone. Throws Failure when the server
-    // cannot be reached, goes away, or refuses the message itself: the message may then not have
-    // been sent, and the run cannot go on.
-    virtual QString send(const QString& sender, const QStringList& recipients, const QByteArray& headers,
-                         const QByteArray& content)
+    // copies among them), and the message as headers followed by content. Returns the recipients
+    // the server refused: the message went to all the others, and to nobody when every one was
+    // refused. Throws Failure when the server cannot be reached, goes away, or refuses the
+    // message itself: the message may then not have been sent, and the run cannot go on.
+    virtual QList<RefusedRecipient> send(const QString& sender, const QStringList& recipients,
+                                         const QByteArray& headers, const QByteArray& content)
         = 0;
 };
 

@@ -50,6 +50,16 @@ struct RunRequest {
     QString cardCode;
 };
 
+// Whom a run that sends or prints reached. A recipient the run could not reach (a refused
+// address, a failed fax) is counted as not reached; one without any address or number is
+// neither. complete turns true when the run went through every recipient (also when there
+// were none): a run stopped, cancelled, refused or ended by a failure leaves it false.
+struct Delivery {
+    qint64 reached = 0;
+    qint64 notReached = 0;
+    bool complete = false;
+};
+
 // Everything one run works with. The options are a copy taken when the run started; the session
 // is the process-wide state the run reads (hand-picked cards, groups, properties, label styles)
 // and writes (the schema level).
@@ -63,6 +73,7 @@ struct RunContext {
     // What the run adds to its finish message (how many it sent, how many it dropped); empty
     // for nothing.
     QString outcome{};
+    Delivery delivery{};
 };
 
 // What the command line needs to know to run an output.
@@ -92,6 +103,9 @@ struct OutputDescription {
     QString question{};
     QString finishMessage{};
     CommandLineUse commandLine{};
+    // The output reaches people (sends or prints): its question must be answered Yes by a
+    // person, also on the command line, and its run fills the context's delivery.
+    bool sends = false;
 };
 
 // One output of the program: the label sheet (HTML and PDF), the recipient list, the SMS list, the
@@ -106,6 +120,7 @@ public:
     const QString& question() const { return description_.question; }
     const QString& finishMessage() const { return description_.finishMessage; }
     const CommandLineUse& commandLine() const { return description_.commandLine; }
+    bool sends() const { return description_.sends; }
 
     // Runs the output. Throws Failure with the description the user is shown; a statement the
     // database refused while a free SQL condition is on names the box "חתך SQL" too, since the

@@ -107,8 +107,9 @@ public:
                   .kind = 4,
                   .question = u"להתחיל במשלוח דואר אלקטרוני?"_s,
                   .finishMessage = u"הדיוור האלקטרוני הסתיים"_s,
-                  .commandLine
-                  = {u"email [--yes]"_s, u"the e-mail campaign, through the outgoing mail server of the options"_s}})
+                  .commandLine = {u"email [--yes] [--restart]"_s,
+                                  u"the e-mail campaign, through the outgoing mail server of the options"_s},
+                  .sends = true})
     {}
 
 private:
@@ -133,12 +134,14 @@ private:
                     .kind = 6,
                     .question = u"להתחיל בהדפסת המכתבים?"_s,
                     .finishMessage = u"הדפסת המכתבים הסתיימה"_s,
-                    .commandLine = {u"letters [--yes]"_s, u"the letters, printed on the printer of txtPrinter"_s}};
+                    .commandLine = {u"letters [--yes]"_s, u"the letters, printed on the printer of txtPrinter"_s},
+                    .sends = true};
         return {.name = u"fax"_s,
                 .kind = 3,
                 .question = u"להתחיל במשלוח הפקסים?"_s,
                 .finishMessage = u"משלוח הפקסים הסתיים"_s,
-                .commandLine = {u"fax [--yes]"_s, u"the faxes, submitted to the fax server of txtFaxHost"_s}};
+                .commandLine = {u"fax [--yes]"_s, u"the faxes, submitted to the fax server of txtFaxHost"_s},
+                .sends = true};
     }
 
     void perform(RunContext& context) const override

@@ -1,11 +1,17 @@
 #include "outputs/RunSupport.h"
 
+#include "common/Failure.h"
+#include "common/Messages.h"
 #include "common/SessionState.h"
 #include "common/TempFolder.h"
 #include "db/Connection.h"
+#include "log/RunLog.h"
 #include "options/MailingOptions.h"
+#include "outputs/DroppedRecipients.h"
 #include "outputs/Output.h"
 #include "selection/SelectedCards.h"
+
+using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
@@ -22,6 +28,18 @@ std::function<bool(const QString&)> selectedCardsFilter(const RunContext& contex
     if (!selectionFilterOn(context.state, context.options.selectAccount))
         return {};
     return selectedCardTest(context.state);
+}
+
+void closeDelivery(RunContext& context, DroppedRecipients& dropped, const QString& title)
+{
+    try {
+        const QString line = droppedFileLine(dropped.close());
+        if (!line.isEmpty())
+            context.outcome += (context.outcome.isEmpty() ? QString() : u"\n"_s) + line;
+    } catch (const Failure& failure) {
+        context.services.messages.critical(u"תקלה"_s, failure.description());
+    }
+    WriteLog(u"הושגו %1 נמענים; %2 לא הושגו."_s.arg(context.delivery.reached).arg(context.delivery.notReached), title);
 }
 
 QString runFile(const RunContext& context, const QString& ownName)

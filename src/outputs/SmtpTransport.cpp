@@ -47,15 +47,17 @@ struct SmtpTransport::Session {
     qsizetype offset = 0;
 
     // What the exchange with the server has come to, read from libcurl's trace: the recipient
-    // last named to the server, and whether the message itself has started to go out.
-    QString lastRecipient;
+    // named to the server and not answered yet, those it refused, and whether the message
+    // itself has started to go out.
+    QString pendingRecipient;
+    QList<RefusedRecipient> refused;
     bool dataStarted = false;
 
     static size_t read(char* buffer, size_t size, size_t count, void* self);
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     CURLcode perform(const QString& sender, const QStringList& recipients);
-    long lastResponse() const;
+    void heard(const QByteArray& line);
 };
 
 size_t SmtpTransport::Session::read(char* buffer, size_t size, size_t count, void* self)
@@ -79,20 +81,31 @@ size_t SmtpTransport::Session::read(char* buffer, size_t size, size_t count, voi
 
 int SmtpTransport::Session::trace(CURL*, curl_infotype type, char* data, size_t size, void* self)
 {
+    auto& session = *static_cast<Session*>(self);
+    const QByteArray text(data, static_cast<qsizetype>(size));
+    if (type == CURLINFO_HEADER_IN)
+        session.heard(text.trimmed());
     if (type != CURLINFO_HEADER_OUT)
         return 0;
-    auto& session = *static_cast<Session*>(self);
-    const QByteArray command(data, static_cast<qsizetype>(size));
-    if (command.startsWith("MAIL FROM:")) {
-        session.lastRecipient.clear();
-        session.dataStarted = false;
-    } else if (command.startsWith("RCPT TO:<")) {
-        const qsizetype end = command.indexOf('>');
-        session.lastRecipient = QString::fromUtf8(command.mid(9, end - 9));
-    } else if (command.startsWith("DATA")) {
+    if (text.startsWith("RCPT TO:<")) {
+        const qsizetype end = text.indexOf('>');
+        session.pendingRecipient = QString::fromUtf8(text.mid(9, end - 9));
+    } else if (text.startsWith("DATA")) {
         session.dataStarted = true;
     }
     return 0;
+}
+
+// A line of the server's reply: the last line of the reply to a RCPT says whether it took the
+// recipient.
+void SmtpTransport::Session::heard(const QByteArray& line)
+{
+    const bool lastLine = line.size() == 3 || (line.size() > 3 && line[3] == ' ');
+    if (pendingRecipient.isEmpty() || !lastLine)
+        return;
+    if (line.left(3).toInt() >= 400)
+        refused.append({pendingRecipient, QString::fromUtf8(line)});
+    pendingRecipient.clear();
 }
 
 CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringList& recipients)
@@ -105,20 +118,14 @@ CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringLis
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(parts[0]->size() + parts[1]->size()));
     part = 0;
     offset = 0;
-    lastRecipient.clear();
+    pendingRecipient.clear();
+    refused.clear();
     dataStarted = false;
     error[0] = '\0';
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_slist_free_all(envelope);
     return code;
-}
-
-long SmtpTransport::Session::lastResponse() const
-{
-    long response = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
-    return response;
 }
 
 SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_unique<Session>())
@@ -139,6 +146,8 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
         curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.toUtf8().constData());
     }
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    // A refused recipient must not cost the others their message (spelled so up to libcurl 8.1).
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Session::read);
     curl_easy_setopt(curl, CURLOPT_READDATA, session_.get());
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -157,19 +166,18 @@ SmtpTransport::~SmtpTransport()
     curl_easy_cleanup(session_->curl);
 }
 
-QString SmtpTransport::send(const QString& sender, const QStringList& recipients, const QByteArray& headers,
-                            const QByteArray& content)
+QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QStringList& recipients,
+                                            const QByteArray& headers, const QByteArray& content)
 {
     Session& session = *session_;
     session.parts = {&headers, &content};
     const CURLcode code = session.perform(sender, recipients);
-    if (code == CURLE_OK)
-        return {};
-    const long response = session.lastResponse();
-    const bool recipientRefused
-        = !session.lastRecipient.isEmpty() && !session.dataStarted && response >= 400 && response != 421;
-    if (recipientRefused)
-        return session.lastRecipient;
+    // A server that is closing (421) refuses everything that follows: that is no recipient's fault.
+    const bool closing = std::any_of(session.refused.begin(), session.refused.end(),
+                                     [](const RefusedRecipient& r) { return r.reason.startsWith(u"421"_s); });
+    const bool everyoneRefused = !session.dataStarted && session.refused.size() == recipients.size();
+    if (!closing && (code == CURLE_OK || everyoneRefused))
+        return session.refused;
     const QString detail
         = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
     throw Failure(u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בדף הדואר האלקטרוני."_s.arg(

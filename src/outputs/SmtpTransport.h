@@ -24,7 +24,8 @@ struct SmtpServer {
 
 // The mail transport over SMTP (libcurl). One connection serves the whole run: it is opened
 // with the first message and kept; libcurl sees when the server has closed it between two
-// messages and opens a new one for the next. A server's certificate is always verified.
+// messages and opens a new one for the next. A server's certificate is always verified. A
+// recipient the server refuses costs that recipient only: the message goes to the others.
 class SmtpTransport : public MailTransport {
 public:
     explicit SmtpTransport(const SmtpServer& server);
@@ -32,8 +33,8 @@ public:
     SmtpTransport(const SmtpTransport&) = delete;
     SmtpTransport& operator=(const SmtpTransport&) = delete;
 
-    QString send(const QString& sender, const QStringList& recipients, const QByteArray& headers,
-                 const QByteArray& content) override;
+    QList<RefusedRecipient> send(const QString& sender, const QStringList& recipients, const QByteArray& headers,
+                                 const QByteArray& content) override;
 
 private:
     struct Session;

@@ -46,6 +46,15 @@ bool QtMessages::question(const QString& title, const QString& text)
     return show(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Messages::Answer QtMessages::yesNoCancel(const QString& title, const QString& text)
+{
+    switch (show(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
 void QtMessages::information(const QString& title, const QString& text)
 {
     show(parent_, QMessageBox::Information, title, text, QMessageBox::Ok);

@@ -13,6 +13,7 @@ class QtMessages : public Messages {
 public:
     explicit QtMessages(QWidget* parent = nullptr) : parent_(parent) {}
     bool question(const QString& title, const QString& text) override;
+    Answer yesNoCancel(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     void critical(const QString& title, const QString& text) override;
     void exclamation(const QString& text) override;

@@ -44,35 +44,6 @@ TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatfo
     }
 }
 
-TEST_F(CommandLineTest, EmailSendsTheCampaignThroughTheServerOfTheOptionsAndSaysHowItWent)
-{
-    SmtpSink sink;
-    const QStringList arguments = {u"email"_s,
-                                   u"--set"_s,
-                                   u"txtSmtpServer=127.0.0.1"_s,
-                                   u"--set"_s,
-                                   u"txtSmtpPort=%1"_s.arg(sink.port()),
-                                   u"--set"_s,
-                                   u"txtEmailHTMLBody="_s,
-                                   u"--set"_s,
-                                   u"txtEmailAttachFile="_s,
-                                   u"--set"_s,
-                                   u"OptEmailMethod_2=True"_s,
-                                   u"--set"_s,
-                                   u"txtEmailGroupSize=5"_s};
-    const Result result = pelmar(arguments);
-    EXPECT_EQ(result.exit, 0) << result.err.toStdString();
-    EXPECT_EQ(result.err, u"הודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה.\n"_s);
-    ASSERT_EQ(sink.messages().size(), 1);
-    EXPECT_EQ(sink.messages()[0].recipients,
-              (QStringList{u"lakohot@pelmar.co.il"_s, u"info@c1.co.il"_s, u"abc@smith.com"_s}));
-
-    const Result refused = pelmar({u"email"_s, u"--set"_s, u"txtEmailAttachFile="_s, u"--set"_s, u"txtEmailHTMLBody="_s,
-                                   u"--set"_s, u"txtEmailSubject="_s});
-    EXPECT_EQ(refused.exit, 1);
-    EXPECT_EQ(refused.err, u"שגיאה: חובה לציין נושא להודעה\nהודעה: הדיוור האלקטרוני הסתיים\n"_s);
-}
-
 TEST_F(CommandLineTest, SqlPrintsTheStatementOfTheChosenOrTheRequestedKind)
 {
     const Result chosen = pelmar({u"sql"_s, u"--set"_s, u"cmbOutType=3"_s, u"--no-order"_s});

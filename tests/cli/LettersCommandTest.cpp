@@ -25,7 +25,7 @@ TEST_F(LettersCommandTest, LettersArePrintedOnTheCupsPrinterOnePerRecipient)
     PrintServer printer;
     const ProgramResult result = run(u"letters"_s);
     EXPECT_EQ(result.exit, 0) << result.err.toStdString();
-    EXPECT_EQ(result.err, u"הודעה: הדפסת המכתבים הסתיימה\n"_s);
+    EXPECT_EQ(result.err, u"הודעה: הדפסת המכתבים הסתיימה\nהודפסו 2 מכתבים.\n"_s);
     const QList<QByteArray> printed = printer.received(2);
     ASSERT_EQ(printed.size(), 2);
     EXPECT_TRUE(printed[0].startsWith("%PDF-"));
@@ -59,7 +59,7 @@ TEST_F(LettersCommandTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)
     const ProgramResult result
         = run(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s, u"--set"_s, u"txtFaxHost="_s + server.host()});
     EXPECT_EQ(result.exit, 0) << result.err.toStdString();
-    EXPECT_EQ(result.err, u"הודעה: משלוח הפקסים הסתיים\n"_s);
+    EXPECT_EQ(result.err, u"הודעה: משלוח הפקסים הסתיים\nנשלחו 2 פקסים; 0 לא נשלחו.\n"_s);
     const QList<FaxJob> jobs = server.jobs();
     ASSERT_EQ(jobs.size(), 2);
     EXPECT_EQ(jobs[0].value(u"number"_s), u"1234567"_s);

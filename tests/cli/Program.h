@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <unistd.h>
+
 namespace pelmar::test {
 
 struct ProgramResult {
@@ -53,6 +56,27 @@ inline ProgramResult runProgram(const QString& folder, const QStringList& argume
     process.start(QStringLiteral(PELMAR_BINARY), arguments);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Runs the program as runProgram does, with a terminal for its standard input on which typed
+// has been typed (a question answered by a person); its standard error stays a pipe.
+inline ProgramResult runOnTerminal(const QString& folder, const QStringList& arguments, const QByteArray& typed,
+                                   const QProcessEnvironment& extra = {})
+{
+    int terminal = -1;
+    int input = -1;
+    if (::openpty(&terminal, &input, nullptr, nullptr, nullptr) != 0)
+        return {-1, {}, QStringLiteral("no terminal")};
+    EXPECT_EQ(::write(terminal, typed.constData(), static_cast<size_t>(typed.size())), typed.size());
+    QProcess process;
+    process.setProcessEnvironment(programEnvironment(folder, extra));
+    process.setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
+    process.start(QStringLiteral(PELMAR_BINARY), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
+    ::close(input);
+    ::close(terminal);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }

@@ -55,10 +55,14 @@ QByteArray written(int stream, const std::function<void()>& work, bool terminal 
 
 TEST(Console, MessagesGoToStandardErrorWithTheirTitlesAndACriticalOneFailsTheCommand)
 {
-    ConsoleMessages messages(true);
+    ConsoleMessages messages({.yes = true});
     EXPECT_EQ(written(2,
                       [&] {
                           EXPECT_TRUE(messages.question(u"שאלה חשובה"_s, u"להתחיל?"_s)) << "--yes answers yes";
+                          EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Yes);
+                          EXPECT_EQ(ConsoleMessages({.yes = true, .restart = true}).yesNoCancel({}, {}),
+                                    Messages::Answer::No)
+                              << "--restart answers the three-way question No, whatever --yes says";
                           messages.information(u"הודעה"_s, u"מוכן"_s);
                           messages.plain(u"שורה"_s);
                       }),
@@ -68,12 +72,35 @@ TEST(Console, MessagesGoToStandardErrorWithTheirTitlesAndACriticalOneFailsTheCom
     EXPECT_TRUE(messages.failed());
 }
 
-TEST(Console, OnlyAnAnswerThatSaysYesIsYes)
+TEST(Console, AQuestionThatNoTerminalCanAnswerIsAnsweredNoOrCancelAndNamesTheOptionsThatWould)
+{
+    std::fflush(nullptr);
+    const int saved = ::dup(STDIN_FILENO);
+    QFile nothing(u"/dev/null"_s);
+    ASSERT_TRUE(nothing.open(QIODevice::ReadOnly));
+    ::dup2(nothing.handle(), STDIN_FILENO);
+    ConsoleMessages messages;
+    const QByteArray said = written(2, [&] {
+        EXPECT_FALSE(messages.question(u"שאלה חשובה"_s, u"לשלוח?"_s));
+        EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Cancel);
+    });
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    EXPECT_EQ(said, QByteArray("שאלה חשובה: לשלוח? (not asked: standard input is not a terminal; run with --yes to "
+                               "answer yes)\nשאלה: להמשיך? (not asked: standard input is not a terminal; run with --yes "
+                               "to answer yes or --restart to answer no)\n"));
+    EXPECT_TRUE(messages.unanswered());
+    EXPECT_FALSE(messages.failed());
+}
+
+TEST(Console, OnlyAnAnswerThatSaysYesIsYesAndOnlyOneThatSaysNoIsNo)
 {
     for (const QString& yes : {u"y"_s, u"Y"_s, u" yes \n"_s, u"YES"_s, u"כ"_s, u"כן"_s})
-        EXPECT_TRUE(isYesAnswer(yes)) << yes.toStdString();
-    for (const QString& no : {u""_s, u"n"_s, u"no"_s, u"yess"_s, u"y y"_s, u"לא"_s})
-        EXPECT_FALSE(isYesAnswer(no)) << no.toStdString();
+        EXPECT_TRUE(isYesAnswer(yes) && !isNoAnswer(yes)) << yes.toStdString();
+    for (const QString& no : {u"n"_s, u" NO\n"_s, u"ל"_s, u"לא"_s})
+        EXPECT_TRUE(isNoAnswer(no) && !isYesAnswer(no)) << no.toStdString();
+    for (const QString& neither : {u""_s, u"yess"_s, u"y y"_s, u"nope"_s, u"c"_s})
+        EXPECT_FALSE(isYesAnswer(neither) || isNoAnswer(neither)) << neither.toStdString();
 }
 
 TEST(Console, TheBrowserPrintsThePathAndOpensTheFileOnlyWhenAsked)
@@ -115,6 +142,18 @@ TEST(Console, TheProgressLineCountsRateAndTimeLeftInPlaceOnATerminalAndIsNotWrit
                          "\rכותב  250 מתוך 9000250 (0%)  125 בשנייה  נותרו 20:00:00\x1b[K"
                          "\rרשימה\x1b[K"
                          "\rרשימה  500 עד כה  1000 בשנייה\x1b[K\r\n"));
+
+    const QByteArray interrupted = written(
+        2,
+        [] {
+            ConsoleProgress progress([] { return 0; });
+            progress.report(u"שולח"_s, 1, 2);
+            ConsoleMessages().information(u"הודעה"_s, u"הסתיים"_s);
+            progress.report({}, 0, 0);
+        },
+        true);
+    EXPECT_EQ(interrupted, QByteArray("\rשולח  1 מתוך 2 (50%)\x1b[K\r\nהודעה: הסתיים\r\n"))
+        << "a message starts on a line of its own, and the ended run adds no empty line";
 }
 
 }  // namespace

@@ -82,5 +82,24 @@ TEST_F(DialogSizesTest, AShortMessageUnderALongTitleShowsTheTitleWhole)
     EXPECT_GE(shown, needed);
 }
 
+TEST_F(DialogSizesTest, AThreeWayQuestionAnswersWithTheButtonPressedAndAClosedBoxIsCancel)
+{
+    using Answer = Messages::Answer;
+    const std::pair<QMessageBox::StandardButton, Answer> cases[]
+        = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel},
+           {QMessageBox::NoButton, Answer::Cancel}};
+    for (const auto& [button, answer] : cases) {
+        const ModalCloser closer([button](QDialog& shown) {
+            auto& box = static_cast<QMessageBox&>(shown);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (button == QMessageBox::NoButton)
+                box.reject();
+            else
+                box.button(button)->click();
+        });
+        EXPECT_EQ(QtMessages().yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), answer) << button;
+    }
+}
+
 }  // namespace
 }  // namespace pelmar::test

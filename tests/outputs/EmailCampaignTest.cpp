@@ -1,5 +1,6 @@
 #include "common/UserText.h"
 #include "outputs/MailFixture.h"
+#include "support/FailureOf.h"
 
 #include <QSet>
 
@@ -34,7 +35,7 @@ class EmailCampaignTest : public MailTest {};
 class JournalWatchingTransport : public MailTransport {
 public:
     explicit JournalWatchingTransport(std::function<QStringList()> journal) : journal_(std::move(journal)) {}
-    QString send(const QString&, const QStringList&, const QByteArray&, const QByteArray&) override
+    QList<RefusedRecipient> send(const QString&, const QStringList&, const QByteArray&, const QByteArray&) override
     {
         seen.append(journal_().size());
         return {};
@@ -44,6 +45,28 @@ public:
 private:
     std::function<QStringList()> journal_;
 };
+
+TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCounted)
+{
+    const QStringList rows = {u"C1\tדנה"_s, u"C2\tשורה\nשנייה \\ n"_s, u"C1\tדנה"_s, u"C3"_s};
+    {
+        MailJournal first(journalFolder(), "campaign");
+        EXPECT_EQ(failureOf([&] { MailJournal second(journalFolder(), "campaign"); }),
+                  u"הפצה זו כבר פועלת בתהליך אחר, ולא נשלח דבר כדי שאף נמען לא יקבל את ההודעה פעמיים. אפשר "
+                  "להפעיל אותה שוב כשתסתיים."_s);
+        MailJournal other(journalFolder(), "another campaign");
+        first.record(rows);
+    }
+    MailJournal again(journalFolder(), "campaign");
+    EXPECT_EQ(again.sentBefore(), 4);
+    EXPECT_TRUE(again.takeSentBefore(u"C2\tשורה\nשנייה \\ n"_s));
+    EXPECT_FALSE(again.takeSentBefore(u"C2\tשורה"_s)) << "a line break in a name does not end its row";
+    EXPECT_TRUE(again.takeSentBefore(u"C1\tדנה"_s));
+    EXPECT_TRUE(again.takeSentBefore(u"C1\tדנה"_s)) << "a row served twice is skipped twice";
+    EXPECT_FALSE(again.takeSentBefore(u"C1\tדנה"_s)) << "and not a third time";
+    again.finish();
+    EXPECT_EQ(MailJournal(journalFolder(), "campaign").sentBefore(), 0);
+}
 
 TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStarts)
 {
@@ -161,13 +184,16 @@ TEST_F(EmailCampaignTest, EachMissingOptionStopsTheRunBeforeAnythingIsSent)
     EXPECT_EQ(sink.connections(), 1) << "only the run that was not refused";
 }
 
-TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddressAndBadOnesAreDropped)
+TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddressAndBadOnesAreDroppedAndListed)
 {
     cards(u"A1"_s, u"A9"_s);
     SmtpSink::Options refusing;
     refusing.refused = {u"refuse@a5.test"_s};
     SmtpSink sink(refusing);
-    EXPECT_EQ(send(sink), u"נשלחו 5 הודעות; 2 נמענים לא קיבלו את ההודעה."_s);
+    EXPECT_EQ(send(sink), withDroppedFile(u"נשלחו 5 הודעות; 2 נמענים לא קיבלו את ההודעה."_s));
+    EXPECT_EQ(delivery.reached, 5);
+    EXPECT_EQ(delivery.notReached, 2);
+    EXPECT_TRUE(delivery.complete);
     QStringList to;
     for (const ReceivedMail& mail : sink.messages())
         to << decodedHeader(mail.header("To"));
@@ -186,18 +212,105 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
         messages.boxes,
         (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'חמש<refuse@a5.test>'"_s},
                     {u"exclamation"_s, {}, u"Cannot resolve address 'שבע<x@a7.test>\r\nRCPT TO:<spy@evil.test>'"_s}}));
+    QByteArray listed = readFile(DroppedRecipients::path());
+    EXPECT_TRUE(listed.startsWith("\xEF\xBB\xBF" "CardCode,Contact,Address,Reason\r\n"));
+    EXPECT_TRUE(listed.contains("A5,,refuse@a5.test,550 5.1.1 <refuse@a5.test>: Recipient address rejected\r\n"))
+        << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("A7,,\"x@a7.test>\r\nRCPT TO:<spy@evil.test\",הכתובת אינה כתובת "
+                                               "דואר אלקטרוני תקינה\r\n")
+                                    .toUtf8()))
+        << "a field with a line break is quoted";
+    EXPECT_EQ(listed.count("\r\n"), 4);
+
+    SmtpSink clean;
+    cards(u"M01"_s, u"M02"_s);
+    EXPECT_EQ(send(clean), u"נשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s);
+    EXPECT_FALSE(QFile::exists(DroppedRecipients::path())) << "the list always speaks of the last run";
 }
 
-TEST_F(EmailCampaignTest, ARecipientThatCannotBeReachedDropsItsWholeGroup)
+TEST_F(EmailCampaignTest, OneBadAddressCostsItsOwnRowAndTheRestOfItsGroupIsSent)
 {
-    cards(u"A1"_s, u"A9"_s);
     options.emailMethod = 2;
+    options.emailGroupSize = u"20"_s;
+    options.emailToMain = u" lakohot@pelmar.test "_s;
+    cards(u"G01"_s, u"G21"_s);
+    SmtpSink::Options refusing;
+    refusing.refused = {u"refuse@g10.test"_s};
+    SmtpSink sink(refusing);
+    EXPECT_EQ(send(sink), withDroppedFile(u"נשלחו 1 הודעות; 1 נמענים לא קיבלו את ההודעה."_s));
+    ASSERT_EQ(sink.messages().size(), 1) << "twenty rows with an address; G15's has no \"@\" and takes no place";
+    const QStringList envelope = sink.messages()[0].recipients;
+    EXPECT_EQ(envelope.size(), 1 + 19);
+    EXPECT_EQ(envelope.front(), u"lakohot@pelmar.test"_s) << "the main recipient without its blanks";
+    EXPECT_TRUE(envelope.contains(u"g05@example.test"_s)) << "blanks around an address are no fault";
+    EXPECT_TRUE(envelope.contains(u"g21@example.test"_s));
+    EXPECT_EQ(delivery.reached, 19);
+    EXPECT_EQ(messages.boxes, (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'קבוצה 10<refuse@g10.test>'"_s}}));
+    EXPECT_TRUE(readFile(DroppedRecipients::path()).endsWith("\r\nG10,,refuse@g10.test,550 5.1.1 <refuse@g10.test>: "
+                                                             "Recipient address rejected\r\n"));
+
+    cards(u"A1"_s, u"A9"_s);
     options.emailGroupSize = u"7"_s;
-    SmtpSink sink;
-    EXPECT_EQ(send(sink), u"נשלחו 0 הודעות; 7 נמענים לא קיבלו את ההודעה."_s);
-    EXPECT_TRUE(sink.messages().isEmpty());
+    messages.boxes.clear();
+    SmtpSink again;
+    EXPECT_EQ(send(again), withDroppedFile(u"נשלחו 1 הודעות; 1 נמענים לא קיבלו את ההודעה."_s));
+    ASSERT_EQ(again.messages().size(), 1);
+    EXPECT_EQ(again.messages()[0].recipients.size(), 1 + 6) << "A7's address is no mailbox; the six others get it";
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Cannot resolve address 'שבע<x@a7.test>"_s));
+}
+
+TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAlsoWhenTheyShareTheCardsAddress)
+{
+    options.allContacts = true;
+    cards(u"F1"_s, u"F1"_s);
+    SmtpSink sink;
+    EXPECT_EQ(send(sink), u"נשלחו 3 הודעות; 0 נמענים לא קיבלו את ההודעה."_s)
+        << "nothing of an earlier distribution in a fresh run";
+    QStringList to;
+    for (const ReceivedMail& mail : sink.messages()) {
+        EXPECT_EQ(mail.recipients, QStringList{u"family@f1.test"_s});
+        to << decodedHeader(mail.header("To"));
+    }
+    to.sort();
+    EXPECT_EQ(to, (QStringList{u"אבא <family@f1.test>"_s, u"אמא <family@f1.test>"_s, u"בן <family@f1.test>"_s}));
+
+    options.emailMethod = 2;
+    options.emailGroupSize = u"20"_s;
+    SmtpSink grouped;
+    EXPECT_EQ(send(grouped), u"נשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה."_s);
+    ASSERT_EQ(grouped.messages().size(), 1);
+    EXPECT_EQ(grouped.messages()[0].recipients, (QStringList{u"lakohot@pelmar.test"_s, u"family@f1.test"_s}))
+        << "one address once in one envelope";
+    EXPECT_EQ(delivery.reached, 3) << "the one delivery serves the three rows";
+}
+
+TEST_F(EmailCampaignTest, AResumedRunSkipsExactlyTheRowsServedBefore)
+{
+    options.allContacts = true;
+    cards(u"F1"_s, u"F1"_s);
+    int rows = 0;
+    StopToken stopAfterTwo(state.StopRequested, [&] {
+        if (++rows == 2)
+            state.StopRequested = true;
+    });
+    {
+        SmtpSink sink;
+        options.smtpPort = QString::number(sink.port());
+        SmtpTransport transport(smtpServerOf(options));
+        RunContext run{options, state, services(), progress, stopAfterTwo, {}};
+        SendEmailCampaign(run, transport, journalFolder());
+        EXPECT_EQ(sink.messages().size(), 2);
+        EXPECT_FALSE(run.delivery.complete);
+    }
+    EXPECT_EQ(journal().size(), 2);
+    state.StopRequested = false;
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    SmtpSink rest;
+    EXPECT_EQ(send(rest), u"נשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה. 2 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
+    ASSERT_EQ(rest.messages().size(), 1);
+    EXPECT_EQ(decodedHeader(rest.messages()[0].header("To")), u"בן <family@f1.test>"_s);
+    EXPECT_TRUE(journal().isEmpty());
 }
 
 TEST_F(EmailCampaignTest, ARecipientTheServerPutsOffIsDroppedLikeOneItRefuses)
@@ -206,7 +319,7 @@ TEST_F(EmailCampaignTest, ARecipientTheServerPutsOffIsDroppedLikeOneItRefuses)
     SmtpSink::Options busy;
     busy.deferred = {mAddress(2)};
     SmtpSink sink(busy);
-    EXPECT_EQ(send(sink), u"נשלחו 2 הודעות; 1 נמענים לא קיבלו את ההודעה."_s);
+    EXPECT_EQ(send(sink), withDroppedFile(u"נשלחו 2 הודעות; 1 נמענים לא קיבלו את ההודעה."_s));
     EXPECT_EQ(messages.boxes,
               (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'לקוח 02<m02@example.test>'"_s}}));
     EXPECT_FALSE(state.StopRequested);
@@ -232,20 +345,21 @@ TEST_F(EmailCampaignTest, AServerThatGoesAwayEndsTheRunAndARerunGoesOnOrStartsOv
 
     state.StopRequested = false;
     messages.boxes.clear();
-    messages.answers = {true};
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
     SmtpSink rest;
     EXPECT_EQ(send(rest), u"נשלחו 10 הודעות; 0 נמענים לא קיבלו את ההודעה. 8 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
     ASSERT_FALSE(messages.boxes.isEmpty());
-    EXPECT_EQ(
-        messages.boxes[0],
-        (Box{u"question"_s, u"שאלה"_s, u"ההפצה הקודמת של הודעה זו נעצרה אחרי 8 נמענים. להמשיך מהמקום שבו נעצרה?"_s}));
+    EXPECT_EQ(messages.boxes[0],
+              (Box{u"yes/no/cancel"_s, u"שאלה"_s,
+                   u"ההפצה הקודמת של הודעה זו נעצרה אחרי 8 נמענים. להמשיך מהמקום שבו נעצרה?\nכן: להמשיך, בלי לשלוח "
+                   "שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s}));
     QSet<QString> restAddresses = addressesOf(rest.messages());
     restAddresses.remove(options.emailToMain);
     EXPECT_EQ(restAddresses.size(), 37);
     EXPECT_TRUE(journal().isEmpty());
 }
 
-TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverAndTheStopFlagKeepsThePartlyFilledGroup)
+TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverCancelSendsNothingAndTheStopFlagKeepsThePartlyFilledGroup)
 {
     options.emailMethod = 2;
     options.emailGroupSize = u"20"_s;
@@ -265,7 +379,13 @@ TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverAndTheStopFlagKeepsThePa
     }
     EXPECT_EQ(journal().size(), 20);
     state.StopRequested = false;
-    messages.answers = {false};
+    SmtpSink cancelled;
+    EXPECT_EQ(send(cancelled), u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s)
+        << "Cancel (or a closed box)";
+    EXPECT_EQ(cancelled.connections(), 0);
+    EXPECT_FALSE(delivery.complete);
+    EXPECT_EQ(journal().size(), 20);
+    messages.threeWayAnswers = {FakeMessages::Answer::No};
     SmtpSink again;
     send(again);
     EXPECT_EQ(again.messages().size(), 3) << "No sends to everyone again";

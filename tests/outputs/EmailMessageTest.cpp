@@ -180,16 +180,38 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
     auto first = std::make_unique<SmtpSink>();
     const int port = first->port();
     SmtpTransport transport({u"127.0.0.1"_s, port, SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content), QString());
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"e@d.test"_s}, headers, content), QString());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"e@d.test"_s}, headers, content).isEmpty());
     EXPECT_EQ(first->connections(), 1);
     first.reset();
     SmtpSink::Options samePort;
     samePort.port = port;
     SmtpSink second(samePort);
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content), QString());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty());
     ASSERT_EQ(second.messages().size(), 1);
     EXPECT_TRUE(second.messages()[0].data.startsWith(headers + content.trimmed()));
+}
+
+TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsNothing)
+{
+    const QByteArray headers = "From: a@b.test\r\nSubject: x\r\n";
+    const QByteArray content = "MIME-Version: 1.0\r\n\r\nbody\r\n";
+    SmtpSink::Options options;
+    options.refused = {u"no@d.test"_s};
+    options.deferred = {u"later@d.test"_s};
+    SmtpSink sink(options);
+    SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s},
+                             headers, content),
+              (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s},
+                                       {u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s}}));
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
+
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, headers, content).size(), 2);
+    EXPECT_EQ(sink.messages().size(), 1) << "nobody to send to";
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty()) << "the run goes on";
+    EXPECT_EQ(sink.messages().size(), 2);
 }
 
 }  // namespace

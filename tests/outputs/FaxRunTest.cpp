@@ -99,16 +99,18 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
     EXPECT_EQ(converter.starts(), 1);
 }
 
-TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndAnEmptyNumberIsAnError)
+TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNumber)
 {
     options.faxTransport = 1;
     options.faxDelay = u"not a number"_s;
     const qint64 submitted = QDateTime::currentSecsSinceEpoch();
-    runLetters(false);
+    RunContext run = context();
+    CreateLettersOrFaxes(false, run, converter);
     EXPECT_EQ(numbers(), QStringList({u"041234567"_s, u"97248112233"_s, u"049876543"_s, u"097654321"_s}));
-    ASSERT_EQ(messages.boxes.size(), 1) << "L4 has no number";
-    EXPECT_EQ(messages.boxes[0],
-              (FakeMessages::Box{u"plain"_s, {}, u"Error number: 255, sendfax: Null destination for \"\"."_s}));
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "L4 has no number: no job to nobody, no box";
+    EXPECT_EQ(run.outcome, u"נשלחו 4 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס."_s);
+    EXPECT_EQ(run.delivery.reached, 4);
+    EXPECT_TRUE(run.delivery.complete);
     for (const FaxJob& job : server->jobs()) {
         EXPECT_TRUE(hasCover(job));
         EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s));
@@ -130,20 +132,29 @@ TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
     EXPECT_EQ(converter.starts(), 1);
 }
 
-TEST_F(FaxTest, AServerThatIsDownGivesOneMessagePerRecipientAndTheRunGoesOn)
+TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
 {
     options.faxHost = u"127.0.0.1:%1"_s.arg(freeLoopbackPort());
     options.faxTransport = 2;
     options.selectAccount = true;
-    replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
-    runLetters(false);
-    ASSERT_EQ(messages.boxes.size(), 2);
-    for (const auto& box : messages.boxes) {
-        EXPECT_EQ(box.kind, u"plain"_s);
-        EXPECT_TRUE(box.text.startsWith(u"Error number: 255, "_s)) << box;
+    replaceSelectedCards(state, {u"L1"_s, u"L2"_s, u"L3"_s});
+    for (const bool goOn : {true, false}) {
+        messages.boxes.clear();
+        messages.answers = {goOn};
+        state.StopRequested = false;
+        RunContext run = context();
+        CreateLettersOrFaxes(false, run, converter);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0].kind, u"question"_s);
+        EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שליחת הפקס אל \u2068כהן & בניו\u2069 נכשלה:\n\u2068Error number: 255, "_s))
+            << messages.boxes[0];
+        EXPECT_EQ(run.delivery.notReached, goOn ? 3 : 1);
+        EXPECT_EQ(run.delivery.complete, goOn);
+        EXPECT_EQ(state.StopRequested, !goOn) << "stopping ends the run as the stop button does";
+        const QByteArray listed = readFile(tempPath(u"pelmar-dropped.csv"_s));
+        EXPECT_EQ(listed.count("\r\n"), 1 + run.delivery.notReached);
+        EXPECT_TRUE(listed.contains("\r\nL1,דנה לוי,041234567,\"Error number: 255, ")) << listed.toStdString();
     }
-    EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
-    EXPECT_FALSE(state.StopRequested);
 }
 
 TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaid)

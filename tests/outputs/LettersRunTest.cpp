@@ -112,7 +112,7 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
     EXPECT_EQ(printer.received(1).size(), 1);
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s}));
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
-    EXPECT_EQ(finishText(*letters, run), u"הדפסת המכתבים הסתיימה"_s);
+    EXPECT_EQ(finishText(*letters, run), u"הדפסת המכתבים הסתיימה\nהודפסו 1 מכתבים."_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/OptionBindings.h"
+#include "outputs/DroppedRecipients.h"
 #include "outputs/EmailCampaign.h"
 #include "outputs/MailJournal.h"
 #include "support/CompanyRows.h"
@@ -13,10 +14,12 @@
 
 namespace pelmar::test {
 
-// Cards M01..M45, each with its own e-mail and a Hebrew name, and cards A1..A8 that each show
-// one way a row can come: a contact's e-mail, no "@", no contact, no name, an address the server
+// Cards M01..M45, each with its own e-mail and a Hebrew name; cards A1..A8 that each show one
+// way a row can come: a contact's e-mail, no "@", no contact, no name, an address the server
 // refuses, a name that tries to add a header, an address that tries to add a recipient, a contact
-// without an e-mail.
+// without an e-mail; card F1, whose three contacts have no e-mail of their own and fall back to
+// the card's address (stored with blanks around it); and cards G01..G21 for a group of twenty:
+// G05's address has blanks around it, G10's is refused by the tests' servers, G15's has no "@".
 inline QStringList mailCards()
 {
     using namespace Qt::StringLiterals;
@@ -49,6 +52,18 @@ inline QStringList mailCards()
                        {u"CardCode"_s, u"A8"_s},
                        {u"Name"_s, u"Contact Eight"_s},
                        {u"E_MailL"_s, u""_s}});
+    rows << card(u"F1"_s, u"משפחת כהן"_s, u" family@f1.test "_s);
+    int contactCode = 10;
+    for (const QString& name : {u"אבא"_s, u"אמא"_s, u"בן"_s})
+        rows << insertRow(u"OCPR"_s, {{u"CntctCode"_s, contactCode++}, {u"CardCode"_s, u"F1"_s}, {u"Name"_s, name}});
+    for (int n = 1; n <= 21; ++n) {
+        const QString number = QString::number(n).rightJustified(2, u'0');
+        const QString address = n == 5 ? u"\t g05@example.test  "_s
+            : n == 10                  ? u"refuse@g10.test"_s
+            : n == 15                  ? u"no-at.g15.test"_s
+                                       : u"g"_s + number + u"@example.test"_s;
+        rows << card(u"G"_s + number, u"קבוצה "_s + number, address);
+    }
     return rows;
 }
 
@@ -107,13 +122,20 @@ protected:
         return runCampaign();
     }
 
-    // Runs the campaign to the server of the options.
+    // Runs the campaign to the server of the options; its delivery is kept in delivery.
     QString runCampaign()
     {
         SmtpTransport transport(smtpServerOf(options));
         RunContext run = context();
         SendEmailCampaign(run, transport, journalFolder());
+        delivery = run.delivery;
         return run.outcome;
+    }
+
+    // The outcome of a run that dropped somebody: its counts and the line naming the file.
+    static QString withDroppedFile(const QString& counts)
+    {
+        return counts + u'\n' + droppedFileLine(DroppedRecipients::path());
     }
 
     QString journalFolder() const { return path(QStringLiteral("journal")); }
@@ -128,6 +150,7 @@ protected:
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
+    Delivery delivery;
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 

@@ -12,6 +12,12 @@ bool FakeMessages::question(const QString& title, const QString& text)
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 
+Messages::Answer FakeMessages::yesNoCancel(const QString& title, const QString& text)
+{
+    boxes.append({QStringLiteral("yes/no/cancel"), title, text});
+    return threeWayAnswers.isEmpty() ? Answer::Cancel : threeWayAnswers.takeFirst();
+}
+
 void FakeMessages::information(const QString& title, const QString& text)
 {
     boxes.append({QStringLiteral("information"), title, text});

@@ -11,17 +11,19 @@
 
 namespace pelmar::test {
 
-// Records every box; questions take the scripted answers in order, then defaultAnswer.
+// Records every box; questions take the scripted answers in order, then defaultAnswer; a
+// Yes/No/Cancel question takes the next of threeWayAnswers, then Cancel.
 class FakeMessages : public Messages {
 public:
     struct Box {
-        QString kind;  // "question", "information", "critical", "exclamation", "plain"
+        QString kind;  // "question", "yes/no/cancel", "information", "critical", "exclamation", "plain"
         QString title;
         QString text;
         bool operator==(const Box&) const = default;
     };
 
     bool question(const QString& title, const QString& text) override;
+    Answer yesNoCancel(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     void critical(const QString& title, const QString& text) override;
     void exclamation(const QString& text) override;
@@ -30,6 +32,7 @@ public:
     QList<Box> boxes;
     QList<bool> answers;
     bool defaultAnswer = true;
+    QList<Answer> threeWayAnswers;
 };
 
 std::ostream& operator<<(std::ostream& out, const FakeMessages::Box& box);

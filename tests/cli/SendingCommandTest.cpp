@@ -1,0 +1,159 @@
+#include "cli/CommandLineCompany.h"
+#include "support/Docx.h"
+#include "support/PgCluster.h"
+#include "support/SmtpSink.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+using Result = ProgramResult;
+
+// The commands that send or print, against the hand-made company: its e-mail goes to C1's card
+// address and C2's contact address.
+class SendingCommandTest : public CommandLineTest {
+protected:
+    // The e-mail campaign's options for the sink, one message a recipient.
+    QStringList email(const SmtpSink& sink, const QStringList& more = {}) const
+    {
+        return QStringList{u"email"_s,
+                           u"--set"_s,
+                           u"txtSmtpServer=127.0.0.1"_s,
+                           u"--set"_s,
+                           u"txtSmtpPort=%1"_s.arg(sink.port()),
+                           u"--set"_s,
+                           u"txtEmailHTMLBody="_s,
+                           u"--set"_s,
+                           u"txtEmailAttachFile="_s}
+            + more;
+    }
+
+    // The letters or faxes of C1 and C2 from a template of the customer's name.
+    QStringList letters(const QString& command, const QStringList& more = {}) const
+    {
+        const QString letter = fileWith(u"letter.docx"_s, docxWith(paragraph(formField(u"CustomerName"_s, {}), true)));
+        return QStringList{command, u"--set"_s, u"txtFaxFile="_s + letter, u"--set"_s, u"chkFaxField_0=1"_s,
+                           u"--card"_s, u"C1"_s, u"--card"_s, u"C2"_s}
+            + more;
+    }
+
+    QStringList workFiles() const { return QDir(path(u"temp"_s)).entryList({u"pmfx*"_s}, QDir::Files); }
+
+    QByteArray dropped() const { return readFile(path(u"temp/pelmar-dropped.csv"_s)); }
+};
+
+TEST_F(SendingCommandTest, NothingIsSentOrPrintedThatNobodyConfirmed)
+{
+    SmtpSink sink;
+    for (const QStringList& command : {letters(u"letters"_s), letters(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s}),
+                                       email(sink)}) {
+        const Result refused = pelmar(command);
+        EXPECT_EQ(refused.exit, 1) << command.front().toStdString();
+        EXPECT_TRUE(refused.err.contains(u"run with --yes to answer yes"_s)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.endsWith(u"לא נשלח דבר.\n"_s)) << refused.err.toStdString();
+        const Result declined = runOnTerminal(folder(), command, "\n");
+        EXPECT_EQ(declined.exit, 1) << "a terminal's question defaults to No";
+        EXPECT_TRUE(declined.err.contains(u" [y/N]"_s)) << declined.err.toStdString();
+    }
+    EXPECT_EQ(sink.connections(), 0);
+    EXPECT_TRUE(workFiles().isEmpty()) << "no letter was even made";
+
+    const Result confirmed = runOnTerminal(folder(), email(sink), "כן\n");
+    EXPECT_EQ(confirmed.exit, 0) << confirmed.err.toStdString();
+    EXPECT_EQ(sink.messages().size(), 2);
+}
+
+TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
+{
+    SmtpSink::Options refusing;
+    refusing.refused = {u"abc@smith.com"_s};
+    SmtpSink sink(refusing);
+    const Result some = pelmar(email(sink, {u"--yes"_s}));
+    EXPECT_EQ(some.exit, 3) << some.err.toStdString();
+    const QString list = path(u"temp/pelmar-dropped.csv"_s);
+    EXPECT_EQ(some.err, u"Cannot resolve address 'ABC<abc@smith.com>'\nהודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 "
+                        "הודעות; 1 נמענים לא קיבלו את ההודעה.\nהנמענים שלא הושגו, וסיבת כל אחד, רשומים בקובץ \"%1\".\n"_s
+                            .arg(list));
+    EXPECT_EQ(dropped(), "\xEF\xBB\xBF" "CardCode,Contact,Address,Reason\r\nC2,ABC,abc@smith.com,550 5.1.1 "
+                         "<abc@smith.com>: Recipient address rejected\r\n");
+
+    refusing.refused << u"info@c1.co.il"_s;
+    SmtpSink refusingAll(refusing);
+    EXPECT_EQ(pelmar(email(refusingAll, {u"--yes"_s})).exit, 1) << "nobody reached";
+
+    SmtpSink accepting;
+    const Result all = pelmar(email(accepting, {u"--yes"_s, u"--set"_s, u"OptEmailMethod_2=True"_s}));
+    EXPECT_EQ(all.exit, 0) << all.err.toStdString();
+    EXPECT_EQ(all.err, u"הודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה.\n"_s);
+    EXPECT_EQ(accepting.messages()[0].recipients,
+              (QStringList{u"lakohot@pelmar.co.il"_s, u"info@c1.co.il"_s, u"abc@smith.com"_s}));
+    EXPECT_TRUE(dropped().isEmpty()) << "the list speaks of the last run";
+
+    const Result unreadableMain = pelmar(email(
+        accepting, {u"--yes"_s, u"--set"_s, u"OptEmailMethod_2=True"_s, u"--set"_s, u"txtEmailToMain=lakohot"_s}));
+    EXPECT_EQ(unreadableMain.exit, 1);
+    EXPECT_TRUE(unreadableMain.err.startsWith(u"שגיאה: הנמען הראשי \"lakohot\" אינו כתובת דואר אלקטרוני תקינה\n"_s))
+        << unreadableMain.err.toStdString();
+    const Result emptyBody
+        = pelmar(email(accepting, {u"--yes"_s, u"--set"_s, u"txtEmailHTMLBody="_s + fileWith(u"body.htm"_s, {})}));
+    EXPECT_EQ(emptyBody.exit, 1);
+    EXPECT_TRUE(emptyBody.err.startsWith(u"שגיאה: קובץ גוף ההודעה ריק\n"_s)) << emptyBody.err.toStdString();
+    EXPECT_EQ(accepting.messages().size(), 1);
+}
+
+TEST_F(SendingCommandTest, AStoppedCampaignGoesOnOnlyWhenToldAndStartsOverOnlyWithRestart)
+{
+    // The server goes away after one message: C1 reached, C2 not, the journal left.
+    const auto stopHalfWay = [&] {
+        SmtpSink::Options goingAway;
+        goingAway.acceptLimit = 1;
+        SmtpSink sink(goingAway);
+        EXPECT_EQ(pelmar(email(sink, {u"--yes"_s})).exit, 3) << "one of two reached";
+    };
+    stopHalfWay();
+    SmtpSink sink;
+    const Result cancelled = runOnTerminal(folder(), email(sink), "y\n\n");
+    EXPECT_EQ(cancelled.exit, 1) << "the terminal's default sends nothing";
+    EXPECT_TRUE(cancelled.err.contains(u"ביטול: לא לשלוח דבר עכשיו. [y/n/C]"_s)) << cancelled.err.toStdString();
+    EXPECT_EQ(sink.connections(), 0);
+
+    EXPECT_EQ(pelmar(email(sink, {u"--yes"_s})).exit, 0) << "--yes goes on";
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"abc@smith.com"_s}) << "only the one not reached";
+
+    stopHalfWay();
+    EXPECT_EQ(runOnTerminal(folder(), email(sink), "y\ny\n").exit, 0);
+    EXPECT_EQ(sink.messages().size(), 2) << "Yes on the terminal goes on too";
+
+    stopHalfWay();
+    EXPECT_EQ(pelmar(email(sink, {u"--yes"_s, u"--restart"_s})).exit, 0);
+    EXPECT_EQ(sink.messages().size(), 4) << "--restart sends to everyone again";
+    stopHalfWay();
+    EXPECT_EQ(runOnTerminal(folder(), email(sink), "y\nn\n").exit, 0);
+    EXPECT_EQ(sink.messages().size(), 6) << "so does No on the terminal";
+}
+
+TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGoOn)
+{
+    const Result failed = pelmar(letters(u"fax"_s, {u"--yes"_s, u"--set"_s, u"OptOLE_2=1"_s, u"--set"_s,
+                                                     u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}));
+    EXPECT_EQ(failed.exit, 1) << failed.err.toStdString();
+    EXPECT_FALSE(failed.err.contains(u"Error number"_s)) << "no message a recipient: the list names the reasons";
+    EXPECT_TRUE(failed.err.contains(u"נשלחו 0 פקסים; 2 לא נשלחו."_s)) << failed.err.toStdString();
+    const QByteArray list = dropped();
+    EXPECT_TRUE(list.contains("\r\nC1,"));
+    EXPECT_TRUE(list.contains("\r\nC2,ABC,1555,\"Error number: 255, ")) << list.toStdString();
+
+    const Result stopped = runOnTerminal(folder(), letters(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s, u"--set"_s,
+                                                                      u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}),
+                                         "y\n\n");
+    EXPECT_EQ(stopped.exit, 1);
+    EXPECT_EQ(stopped.err.count(u"שליחת הפקס אל"_s), 1) << stopped.err.toStdString();
+    EXPECT_EQ(dropped().count("\r\n"), 2) << "the answer No stops the run after the first failure";
+}
+
+}  // namespace
+}  // namespace pelmar::test
