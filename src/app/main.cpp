@@ -1,18 +1,11 @@
 #include "cli/Cli.h"
 #include "common/Failure.h"
-#include "common/SessionState.h"
 #include "common/TempFolder.h"
-#include "control/MainCard.h"
-#include "control/RealServices.h"
-#include "widgets/QtTranslation.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QMainWindow>
-#include <QTranslator>
 
 #include <unistd.h>
 
@@ -41,41 +34,12 @@ void ensureRuntimeFolder()
     }
 }
 
-// The host window: it asks the mailing control before it closes.
-class HostWindow : public QMainWindow {
-public:
-    pelmar::MainCard* card = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (card && !card->mayClose())
-            event->ignore();
-    }
-};
-
-// The window: the mailing control on a host window titled "Pelmar".
+// The window: the mailing control on a host window.
 int runWindow(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     nameTheApplication();
-    // The desktop entry's name and icon, so that the window is shown as the menu shows it.
-    QGuiApplication::setDesktopFileName(u"il.co.pelmar.Pelmar"_s);
-    QApplication::setWindowIcon(QIcon(u":/pelmar/il.co.pelmar.Pelmar.svg"_s));
-    QTranslator translator;
-    pelmar::installQtHebrew(translator);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    pelmar::RealServices real;
-    pelmar::SessionState state;
-    HostWindow window;
-    window.setWindowTitle(u"Pelmar"_s);
-    auto* card = new pelmar::MainCard(real.services(), state, &window);
-    window.card = card;
-    window.setCentralWidget(card);
-    card->UserControl_Initialize();
-    window.resize(1024, 720);
-    window.show();
-    return QApplication::exec();
+    return pelmar::showMainWindow();
 }
 
 // A command that draws pages gets Qt's GUI on the offscreen platform: it needs fonts, not a display.

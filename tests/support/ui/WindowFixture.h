@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/SessionState.h"
-#include "control/MainCard.h"
+#include "window/MainCard.h"
 #include "db/DatabaseClient.h"
 #include "settings/SettingsStore.h"
 #include "support/Fakes.h"
