@@ -15,13 +15,14 @@ struct Field {
     const char16_t* key;
     unsigned char LabelDefRec::*member;
     unsigned char fallback;
+    std::optional<unsigned char> (*value)(const QString&);
 };
 
-constexpr Field kFields[] = {{u"Font", &LabelDefRec::Font, 0},
-                             {u"FontSize", &LabelDefRec::FontSize, 9},
-                             {u"FontWeight", &LabelDefRec::FontWeight, 0},
-                             {u"FontUL", &LabelDefRec::FontUL, 0},
-                             {u"FontItalic", &LabelDefRec::FontItalic, 0}};
+constexpr Field kFields[] = {{u"Font", &LabelDefRec::Font, 0, byteValue},
+                             {u"FontSize", &LabelDefRec::FontSize, 9, fontSizeValue},
+                             {u"FontWeight", &LabelDefRec::FontWeight, 0, byteValue},
+                             {u"FontUL", &LabelDefRec::FontUL, 0, byteValue},
+                             {u"FontItalic", &LabelDefRec::FontItalic, 0, byteValue}};
 
 bool hasFixedText(int line)
 {
@@ -48,7 +49,7 @@ void load(const SettingsStore& store, const QString& section, int line, LabelDef
     for (const Field& field : kFields) {
         const QString text
             = store.value(kPelmarApp, section, QString::fromUtf16(field.key), QString::number(field.fallback));
-        if (const auto value = byteValue(text))
+        if (const auto value = field.value(text))
             def.*field.member = *value;
     }
     if (hasFixedText(line))
@@ -82,6 +83,12 @@ std::optional<unsigned char> byteValue(const QString& text)
     if (!ok || value < 0 || value > 255)
         return std::nullopt;
     return static_cast<unsigned char>(value);
+}
+
+std::optional<unsigned char> fontSizeValue(const QString& text)
+{
+    const auto value = byteValue(text);
+    return value == 0 ? std::nullopt : value;
 }
 
 void SetGetLabelDefs(unsigned char action, SettingsStore& store, LabelDefTable& defs)

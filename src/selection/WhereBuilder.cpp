@@ -159,8 +159,8 @@ QString BuildWhere(const MailingOptions& c, const SessionState& state)
     if (c.agent)
         where += u" AND OCRD.SlpCode = "_s + QString::number(agentCode(c));
     if (c.dates)
-        where += BuildDatesCriteria(DateFromText(c.fromDate), DateFromText(c.toDate), c.docType, c.byDoc, c.fromDocNum,
-                                    c.toDocNum);
+        where += BuildDatesCriteria(DateFromText(c.fromDate, u"מתאריך"_s), DateFromText(c.toDate, u"עד תאריך"_s),
+                                    c.docType, c.byDoc, c.fromDocNum, c.toDocNum);
     if (c.items)
         where += BuildItemsCriteria(boxText(c.fromItem, u"מפריט"_s), boxText(c.toItem, u"עד פריט"_s));
     if (c.properties)

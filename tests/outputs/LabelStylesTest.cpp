@@ -46,6 +46,9 @@ TEST_F(LabelStyles, AStoredValueThatIsNotAByteIsPassedOver)
         store.setValue(u"Pelmar"_s, u"LabelDef4"_s, QString::fromUtf16(key), QString::fromUtf16(value));
     SetGetLabelDefs(2, store, defs);
     EXPECT_EQ(defs[4], (LabelDefRec{1, 17, 1, 0, 255, {}})) << "256, -1 and two are passed over; 0 and 255 taken";
+    store.setValue(u"Pelmar"_s, u"LabelDef4"_s, u"FontSize"_s, u"0"_s);
+    SetGetLabelDefs(2, store, defs);
+    EXPECT_EQ(defs[4].FontSize, 17) << "a size of 0 would hide the line: passed over too";
 }
 
 }  // namespace

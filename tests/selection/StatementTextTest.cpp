@@ -105,7 +105,7 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
     const std::pair<QString, QString> cases[] = {
         {u"ChkAgent=1"_s, u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s},
         {u"ChkDates=1|TxtFromDate=yesterday"_s,
-         u"התאריך \"\u2068yesterday\u2069\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s},
+         u"התאריך \"\u2068yesterday\u2069\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s},
         {dates + u"txtFromDocNum=1; DROP TABLE OCRD"_s,
          u"מספר המסמך הראשון \"\u20681; DROP TABLE OCRD\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
         {dates + u"txtToDocNum=12.5"_s, u"מספר המסמך האחרון \"\u206812.5\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
@@ -148,27 +148,30 @@ TEST(StatementText, ATextLongerThanItsBoxIsRefusedByNameNotCut)
     EXPECT_TRUE(failureOf([&] { BuildWhere(options, SessionState{}); }).startsWith(u"הטקסט בשדה \"עד כרטיס\""_s));
 }
 
-TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndRollOver)
+TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRefused)
 {
-    EXPECT_EQ(DateFromText(u"31/12/99"_s), QDate(1999, 12, 31));
-    EXPECT_EQ(DateFromText(u"1/1/00"_s), QDate(2000, 1, 1));
-    EXPECT_EQ(DateFromText(u"15/6/2004"_s), QDate(2004, 6, 15));
-    EXPECT_EQ(DateFromText(u"5/3/05"_s), DateFromText(u"05/03/2005"_s));
-    EXPECT_EQ(DateFromText(u"01/01/79"_s), QDate(2079, 1, 1)) << "below 80 is this century";
-    EXPECT_EQ(DateFromText(u"01/01/80"_s), QDate(1980, 1, 1));
-    EXPECT_EQ(DateFromText(u"1/1/100"_s), QDate(100, 1, 1)) << "three digits are taken as written";
-    EXPECT_EQ(DateFromText(u"32/12/2004"_s), QDate(2005, 1, 1));
-    EXPECT_EQ(DateFromText(u"1/13/2004"_s), QDate(2005, 1, 1));
-    for (const QString& text :
-         {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s, u"123/05"_s}) {
-        try {
-            DateFromText(text);
-            ADD_FAILURE() << text.toStdString();
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.description(),
-                      u"התאריך \"%1\" אינו תקין. יש לכתוב תאריך בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(isolated(text)));
-        }
+    const auto date = [](const QString& text) { return DateFromText(text, u"מתאריך"_s); };
+    EXPECT_EQ(date(u"31/12/99"_s), QDate(1999, 12, 31));
+    EXPECT_EQ(date(u"1/1/00"_s), QDate(2000, 1, 1));
+    EXPECT_EQ(date(u"15/6/2004"_s), QDate(2004, 6, 15));
+    EXPECT_EQ(date(u"5/3/05"_s), date(u"05/03/2005"_s));
+    EXPECT_EQ(date(u"01/01/79"_s), QDate(2079, 1, 1)) << "below 80 is this century";
+    EXPECT_EQ(date(u"01/01/80"_s), QDate(1980, 1, 1));
+    EXPECT_EQ(date(u"1/1/100"_s), QDate(100, 1, 1)) << "three digits are taken as written";
+    EXPECT_EQ(date(u"29/02/2024"_s), QDate(2024, 2, 29));
+    for (const QString& text : {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s,
+                                u"123/05"_s, u"31/02/2024"_s, u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s,
+                                u"0/1/2004"_s, u"1/0/2004"_s}) {
+        EXPECT_EQ(failureOf([&] { date(text); }),
+                  u"התאריך \"%1\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s
+                      .arg(isolated(text)))
+            << text.toStdString();
     }
+    MailingOptions options;
+    options.dates = true;
+    options.fromDate = u"01/02/2024"_s;
+    options.toDate = u"31/02/2024"_s;
+    EXPECT_TRUE(failureOf([&] { BuildWhere(options, SessionState{}); }).contains(u"בשדה \"עד תאריך\""_s));
 }
 
 TEST(StatementText, TheAddressExpressionStandsOnlyWhenSwitchedOnAndGiven)

@@ -111,7 +111,7 @@ void LabelStyleDialog::fromForm(int i)
 {
     LabelDefRec& def = defs_[i];
     def.Font = static_cast<unsigned char>(std::max(0, CmbFont[i]->currentIndex()));
-    const auto size = byteValue(txtFontSize[i]->text());
+    const auto size = fontSizeValue(txtFontSize[i]->text());
     if (!size)
         throw Failure(u"Overflow"_s, 6);
     def.FontSize = *size;
@@ -136,9 +136,9 @@ void LabelStyleDialog::cmdOK_Click()
 {
     for (const StyleRow& style : kRows) {
         QLineEdit* size = txtFontSize[style.line];
-        if (!byteValue(size->text())) {
+        if (!fontSizeValue(size->text())) {
             messages_.critical(u"שגיאה"_s,
-                               u"הגודל \"%1\" בשורה \"%2\" אינו מספר שלם בין 0 ל-255. יש לתקן אותו."_s.arg(
+                               u"הגודל \"%1\" בשורה \"%2\" אינו מספר שלם בין 1 ל-255. יש לתקן אותו."_s.arg(
                                    isolated(size->text()), QString::fromUtf16(style.caption)));
             size->setFocus();
             size->selectAll();

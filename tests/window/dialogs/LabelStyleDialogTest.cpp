@@ -35,18 +35,21 @@ TEST_F(LabelStyles, ABadSizeIsNamedAndTheDialogKeepsWhatWasTyped)
     dialog.cmdOK_Click();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
-    EXPECT_EQ(messages.boxes[0].text, u"הגודל \"\u2068big\u2069\" בשורה \"כתובת\" אינו מספר שלם בין 0 ל-255. יש לתקן אותו."_s);
+    EXPECT_EQ(messages.boxes[0].text, u"הגודל \"\u2068big\u2069\" בשורה \"כתובת\" אינו מספר שלם בין 1 ל-255. יש לתקן אותו."_s);
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
     EXPECT_EQ(dialog.txtFixed[11]->text(), u"שלום"_s) << "with what was typed";
     EXPECT_EQ(defs[0].Font, 0) << "and nothing is taken yet";
     EXPECT_EQ(key(0, u"Font"_s), u"<none>"_s);
 
+    dialog.txtFontSize[4]->setText(u"0"_s);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(messages.boxes.size(), 2) << "a line of size 0 would vanish from every label";
     dialog.txtFontSize[4]->setText(u"256"_s);
     dialog.cmdOK_Click();
-    EXPECT_EQ(messages.boxes.size(), 2) << "256 is one past the largest size";
+    EXPECT_EQ(messages.boxes.size(), 3) << "256 is one past the largest size";
     dialog.txtFontSize[4]->setText(u"255"_s);
     dialog.cmdOK_Click();
-    EXPECT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes.size(), 3);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(defs[0].Font, 1);
     EXPECT_EQ(defs[4].FontSize, 255);
