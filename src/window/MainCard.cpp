@@ -106,6 +106,7 @@ bool MainCard::eventFilter(QObject* watched, QEvent* event)
 void MainCard::cmbCS_Validate()
 {
     state_.clearCardGroups();
+    showChoices();
 }
 
 bool MainCard::mayClose()
@@ -185,7 +186,7 @@ QString MainCard::PickOpenFile(int index)
         {},
         u"All Files (*.*)|*.*|HTML Files (*.htm,*.html)|*.htm;*.html"_s,
         u"All Files (*.*)|*.*"_s,
-        u"All Files (*.*)|*.*|Word Files (*.doc)|*.doc"_s,
+        u"All Files (*.*)|*.*|Word Files (*.docx;*.doc;*.odt)|*.docx;*.doc;*.odt"_s,
     };
     return services_.files.openFile(filters[index], 2);
 }

@@ -80,6 +80,8 @@ private:
     void connectHandlers();
     void showOptions();
     void showDeptCaption();
+    // Beside the group and property buttons: how many of each are chosen.
+    void showChoices();
     // Runs an output on a copy of the options; its finish text when it returned, nothing when
     // a failure ended it (the failure was shown) or another run is still going: a run lets the
     // window repaint, and a button pressed meanwhile must not start a second run on top of it.

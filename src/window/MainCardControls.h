@@ -46,10 +46,12 @@ struct MainCardControls {
     QCheckBox* ChkCatCode = nullptr;
     QComboBox* cmbCS = nullptr;
     QPushButton* CmdSelectGroup = nullptr;
+    QLabel* LblGroupsChosen = nullptr;  // how many card groups are chosen, beside their button
     QComboBox* CmbAgent = nullptr;
     QCheckBox* ChkItems = nullptr;
     QCheckBox* chkQryGroup = nullptr;
     QPushButton* cmdQryGroup = nullptr;
+    QLabel* LblPropertiesChosen = nullptr;
     QCheckBox* ChkSelectAccount = nullptr;
     QPushButton* cmdSelectAccount = nullptr;
     QPushButton* cmdSelByFile = nullptr;

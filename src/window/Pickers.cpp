@@ -8,6 +8,9 @@
 #include "window/dialogs/SelectCardDialog.h"
 
 #include <QCheckBox>
+#include <QLabel>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,7 @@ void MainCard::CmdSelectGroup_Click()
     c_.ChkCatCode->setChecked(true);
     CardGroupDialog dialog(services_, state_, companyConnString(state_), this);
     dialog.exec();
+    showChoices();
 }
 
 void MainCard::cmdQryGroup_Click()
@@ -49,6 +53,20 @@ void MainCard::cmdQryGroup_Click()
     c_.chkQryGroup->setChecked(true);
     QryGroupDialog dialog(services_, state_, companyConnString(state_), this);
     dialog.exec();
+    showChoices();
+}
+
+void MainCard::showChoices()
+{
+    const auto groups = std::count_if(state_.SelCardGroups.begin(), state_.SelCardGroups.end(),
+                                      [](const CardGroupSel& group) { return group.Selected; });
+    const auto properties = std::count(state_.QryGroupSel.begin(), state_.QryGroupSel.end(), true);
+    c_.LblGroupsChosen->setText(groups == 0 ? QString()
+                                    : groups == 1 ? u"קבוצה אחת נבחרה"_s
+                                                  : u"%1 קבוצות נבחרו"_s.arg(groups));
+    c_.LblPropertiesChosen->setText(properties == 0 ? QString()
+                                        : properties == 1 ? u"מאפיין אחד נבחר"_s
+                                                          : u"%1 מאפיינים נבחרו"_s.arg(properties));
 }
 
 void MainCard::cmdSelByFile_Click()

@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/Messages.h"
 #include "common/SessionState.h"
+#include "common/UserText.h"
 #include "db/DatabaseClient.h"
 #include "selection/PickerData.h"
 #include "selection/SelectedCards.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -110,6 +112,8 @@ void SelectCardDialog::buildControls()
     for (const auto& [name, text, box, handler] : searches) {
         QPushButton* search = button(name, text);
         connect(search, &QPushButton::clicked, this, handler);
+        // Enter searches the box it was typed in.
+        connect(box, &QLineEdit::returnPressed, this, handler);
         buttons_ << search;
         find->addWidget(search, row, 0);
         find->addWidget(box, row++, 1);
@@ -133,6 +137,9 @@ void SelectCardDialog::buildControls()
     layout->addLayout(find);
     layout->addWidget(VSSelectItems, 1);
     layout->addLayout(buttons);
+    // No button is a default that Enter presses by surprise (Cancel, after a sort).
+    for (QPushButton* any : findChildren<QPushButton*>())
+        any->setAutoDefault(false);
     resize(640, 560);
 }
 
@@ -143,12 +150,19 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
     model.setRows({});
     const DatabaseClient& client = services_.database;
     setWindowTitle(QString::fromUtf16(kTitle) + u" - קורא את רשימת הכרטיסים..."_s);
+    // The cards of the selected-card list in force come ticked, also in a list read afresh.
+    const QSet<QString> wanted(state_.WantedCrd.begin(), state_.WantedCrd.end());
     work_.start(
-        [this, &client, connString, statement](const std::atomic_bool& cancelled) {
+        [this, &client, connString, statement, wanted](const std::atomic_bool& cancelled) {
             try {
-                readCardList(client, connString, statement, [&](const CheckRows& rows) {
+                readCardList(client, connString, statement, [&](const CheckRows& batch) {
                     if (cancelled)
                         throw Failure(u"The card list is no longer wanted."_s);
+                    CheckRows rows = batch;
+                    for (qsizetype row = 0; !wanted.isEmpty() && row < rows.size(); ++row) {
+                        if (wanted.contains(rows.key(row).toString()))
+                            rows.setChecked(row, true);
+                    }
                     work_.post([this, rows] { model.appendRows(rows); });
                 });
             } catch (const Failure& failure) {
@@ -160,9 +174,14 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
 
 void SelectCardDialog::findAndCheck(CheckListModel::Column column, const QString& prefix)
 {
-    const int found = model.findPrefix(column, prefix);
-    if (found < 0)
+    if (work_.running())
         return;
+    const int found = model.findPrefix(column, prefix);
+    if (found < 0) {
+        const QString what = column == CheckListModel::kKeyColumn ? u"שקוד שלו"_s : u"ששמו"_s;
+        return services_.messages.information(u"הודעה"_s,
+                                              u"לא נמצא כרטיס %1 מתחיל ב-\"%2\"."_s.arg(what, isolated(prefix)));
+    }
     model.setChecked(found, true);
     const QModelIndex cell = VSSelectItems->model()->index(found, 0);
     VSSelectItems->setCurrentIndex(cell);
@@ -197,6 +216,7 @@ void SelectCardDialog::sortInBackground(bool checkedFirst)
                 [this, sorted] {
                     model.setRows(std::move(*sorted));
                     VSSelectItems->setEnabled(true);
+                    VSSelectItems->setFocus();
                     selectTopLeft();
                 });
 }

@@ -19,7 +19,7 @@ namespace pelmar {
 namespace {
 
 // Columns of the criteria grid: switch, caption, first input, "עד:", second input, button.
-enum Column { kSwitch, kCaption, kFirst, kTo, kSecond, kButton };
+enum Column { kSwitch, kCaption, kFirst, kTo, kSecond, kButton, kChosen };
 
 void addRange(QGridLayout* grid, int row, QLineEdit* from, QLineEdit* to)
 {
@@ -38,6 +38,8 @@ void buildCardRows(QGridLayout* grid, MainCardControls& c)
     grid->addWidget(LblCatCode, 0, kCaption);
     grid->addWidget(c.cmbCS, 0, kFirst);
     grid->addWidget(c.CmdSelectGroup, 0, kButton);
+    c.LblGroupsChosen = caption({}, u"LblGroupsChosen"_s);
+    grid->addWidget(c.LblGroupsChosen, 0, kChosen);
 
     auto* ChkAccKey = checkBox(u"ChkAccKey"_s);
     auto* TxtFromCrd = leftToRightBox(u"TxtFromCrd"_s);
@@ -103,6 +105,8 @@ void buildOtherRows(QGridLayout* grid, MainCardControls& c)
     grid->addWidget(c.chkQryGroup, 9, kSwitch);
     grid->addWidget(caption(u"מאפיינים:"_s), 9, kCaption);
     grid->addWidget(c.cmdQryGroup, 9, kButton);
+    c.LblPropertiesChosen = caption({}, u"LblPropertiesChosen"_s);
+    grid->addWidget(c.LblPropertiesChosen, 9, kChosen);
 
     auto* ChkUseSQLW = checkBox(u"ChkUseSQLW"_s);
     auto* txtSQLWhere = leftToRightBox(u"txtSQLWhere"_s);

@@ -14,7 +14,9 @@
 #include "support/ui/WindowFixture.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,28 @@ TEST_F(PickersTest, TheGroupButtonNeedsACardTypeAndTicksTheCriterion)
     EXPECT_TRUE(c().chkQryGroup->isChecked());
 }
 
+TEST_F(PickersTest, TheChosenGroupsAndPropertiesAreCountedBesideTheirButtons)
+{
+    c().cmbCS->setCurrentIndex(0);
+    const auto chosen = [&] { return std::pair{c().LblGroupsChosen->text(), c().LblPropertiesChosen->text()}; };
+    EXPECT_EQ(chosen(), (std::pair{QString(), QString()}));
+    const ModalCloser closer([&](QDialog& dialog) {
+        if (auto* groups = qobject_cast<CardGroupDialog*>(&dialog)) {
+            for (int row = 0; row < 3; ++row)
+                groups->model.setChecked(row, true);
+            groups->cmdOK_Click();
+        } else if (auto* properties = qobject_cast<QryGroupDialog*>(&dialog)) {
+            properties->model.setChecked(5, true);
+            properties->cmdOK_Click();
+        }
+    });
+    card->CmdSelectGroup_Click();
+    card->cmdQryGroup_Click();
+    EXPECT_EQ(chosen(), (std::pair{u"3 קבוצות נבחרו"_s, u"מאפיין אחד נבחר"_s}));
+    card->cmbCS_Validate();
+    EXPECT_EQ(c().LblGroupsChosen->text(), QString()) << "the groups go with the card type";
+}
+
 TEST_F(PickersTest, PropertiesListAllSixtyFourAndTheRelationComesBack)
 {
     {
@@ -224,6 +248,9 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     picker.txtToItemName->setText(u"zzz"_s);
     picker.cmdFindByDesc_Click();
     EXPECT_EQ(picker.model.checkedKeys().size(), 2) << "a search that finds nothing changes nothing";
+    EXPECT_EQ(messages.boxes.last(),
+              (FakeMessages::Box{u"information"_s, u"הודעה"_s, u"לא נמצא כרטיס ששמו מתחיל ב-\"\u2068zzz\u2069\"."_s}))
+        << "and says so";
 
     picker.cmdShowMarked_Click();
     EXPECT_FALSE(picker.VSSelectItems->isEnabled()) << "the grid waits for the new order";
@@ -266,7 +293,46 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
     card->cmdSelectAccount_Click();
     waitUntilIdle(*card->cardPicker());
     EXPECT_EQ(card->cardPicker()->model.rowCount(), 60);
-    EXPECT_TRUE(card->cardPicker()->model.checkedKeys().isEmpty()) << "a rebuilt list starts unchecked";
+    EXPECT_TRUE(card->cardPicker()->model.checkedKeys().isEmpty()) << "a mark never confirmed is not in force";
+
+    card->cardPicker()->model.setChecked(7, true);
+    card->cardPicker()->cmdOK_Click();
+    const QStringList inForce = state.WantedCrd;
+    messages.answers = {true};
+    card->cmdSelectAccount_Click();
+    waitUntilIdle(*card->cardPicker());
+    EXPECT_EQ(card->cardPicker()->model.checkedKeys(), inForce) << "a rebuilt list shows the ticks still in force";
+}
+
+TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurprise)
+{
+    engine->createDatabase(
+        u"cards"_s,
+        handMadeCompany(900000, {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"A1"_s}, {u"CardName"_s, u"zeta"_s}}),
+                                 insertRow(u"OCRD"_s, {{u"CardCode"_s, u"Z9"_s}, {u"CardName"_s, u"alpha"_s}})}));
+    SelectCardDialog picker(services(), state, [](const QString&) {});
+    picker.FillCardList(engine->connString(u"cards"_s), u"SELECT CardCode, CardName FROM OCRD ORDER BY CardCode"_s);
+    waitUntilIdle(picker);
+    picker.show();
+    const auto enter = [](QWidget* widget) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+    };
+    picker.txtToItemName->setText(u"z"_s);
+    enter(picker.txtToItemName);
+    EXPECT_EQ(picker.model.checkedKeys(), QStringList{u"A1"_s}) << "by description, not by code";
+    picker.txtToItemkey->setText(u"z"_s);
+    enter(picker.txtToItemkey);
+    EXPECT_EQ(picker.model.checkedKeys(), (QStringList{u"A1"_s, u"Z9"_s}));
+
+    picker.cmdShowAll_Click();
+    waitUntilIdle(picker);
+    EXPECT_TRUE(picker.VSSelectItems->hasFocus() || !QApplication::focusWidget()) << "the grid, not Cancel, after a sort";
+    for (QPushButton* any : picker.findChildren<QPushButton*>()) {
+        EXPECT_FALSE(any->isDefault() || any->autoDefault()) << any->objectName().toStdString();
+        enter(any);
+    }
+    EXPECT_TRUE(picker.isVisible()) << "Enter on a button closed nothing";
 }
 
 class CardFileTest : public MainCardTest {
