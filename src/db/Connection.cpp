@@ -49,13 +49,18 @@ QString companyConnString(const SessionState& state)
 
 bool TestConnection(const DatabaseClient& client, const SessionState& state, const QString& database)
 {
+    return connectionProblem(client, state, database).isEmpty();
+}
+
+QString connectionProblem(const DatabaseClient& client, const SessionState& state, const QString& database)
+{
     const QString name = database.isEmpty() ? state.ConnDataBase : database;
     try {
         client.connect(BuildConnString(state.ConnServer, state.ConnUID, state.ConnPWD, name), kStartupLoginTimeout);
     } catch (const Failure& failure) {
-        return failure.number() == kIgnoredOpenError;
+        return failure.number() == kIgnoredOpenError ? QString() : failure.description();
     }
-    return true;
+    return {};
 }
 
 short GetSboVersionLevel(const DatabaseClient& client, const QString& connString)

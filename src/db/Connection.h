@@ -23,6 +23,8 @@ QString companyConnString(const SessionState& state);
 // True when the saved server accepts a connection to database (ConnDataBase when empty)
 // within 4 seconds. Never throws and shows nothing.
 bool TestConnection(const DatabaseClient& client, const SessionState& state, const QString& database);
+// Why the saved server does not accept that connection, as the user is told; empty when it does.
+QString connectionProblem(const DatabaseClient& client, const SessionState& state, const QString& database);
 
 // Schema level of the company database: 1 when CINF.Version / 1000 is 62 or more, else 0.
 // Throws Failure describing why when the version cannot be read (the level is then -1 and the

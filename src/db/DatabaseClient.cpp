@@ -1,10 +1,13 @@
 #include "db/DatabaseClient.h"
 
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "db/ConnectionTarget.h"
 #include "db/DatabaseConnection.h"
 
 #include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
@@ -25,6 +28,26 @@ QString forQtOdbc(const ConnectionTarget& target, const QString& odbcString)
     return rest;
 }
 
+// Where the target is, as the user set it: the server (or data source, or folder) and the database.
+QString targetName(const ConnectionTarget& target)
+{
+    const QString server = target.kind == ConnectionTarget::Kind::Embedded ? u"sqlite:"_s + target.folder
+        : target.port > 0                                                 ? u"%1,%2"_s.arg(target.host).arg(target.port)
+                                                                          : target.host;
+    return target.database.isEmpty()
+        ? u"\"%1\""_s.arg(isolated(server))
+        : u"\"%1\" בשרת \"%2\""_s.arg(isolated(target.database), isolated(server));
+}
+
+// A connection the driver could not make, led by what failed and what to check; the driver's
+// own words follow on a line of their own, and the number stays.
+Failure connectionFailure(const ConnectionTarget& target, const Failure& driver)
+{
+    return Failure(u"לא ניתן להתחבר למסד הנתונים %1. יש לבדוק את שם השרת, את שם מסד הנתונים, את שם המשתמש והסיסמה "
+                   "ואת החיבור לרשת.\n%2"_s.arg(targetName(target), driver.description()),
+                   driver.number());
+}
+
 }  // namespace
 
 DatabaseClient::DatabaseClient(QString sqlServerDriver, int commandTimeoutSeconds)
@@ -35,6 +58,16 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::openConnection(const QString
                                                                    int loginTimeoutSeconds) const
 {
     const ConnectionTarget target = ConnectionTarget::parse(connString);
+    try {
+        return connectTo(target, loginTimeoutSeconds);
+    } catch (const Failure& failure) {
+        throw connectionFailure(target, failure);
+    }
+}
+
+std::unique_ptr<DatabaseConnection> DatabaseClient::connectTo(const ConnectionTarget& target,
+                                                              int loginTimeoutSeconds) const
+{
     if (target.kind == ConnectionTarget::Kind::Embedded) {
         const QString file = target.embeddedFile();
         if (!QFileInfo(file).isFile())

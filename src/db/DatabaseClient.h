@@ -8,6 +8,8 @@
 
 namespace pelmar {
 
+struct ConnectionTarget;
+
 // Opens the connection strings of BuildConnString: SQL Server strings through ODBC with the
 // chosen SQL Server driver, "DSN=" strings through unixODBC's data sources, and servers written
 // "sqlite:<folder>" on the embedded engine (read-only, with SQL Server literals adapted).
@@ -34,7 +36,10 @@ public:
     int commandTimeout() const { return commandTimeout_; }
 
 private:
+    // Throws Failure led by a sentence that says which database could not be reached and what to
+    // check, the driver's own words below it.
     std::unique_ptr<DatabaseConnection> openConnection(const QString& connString, int loginTimeoutSeconds) const;
+    std::unique_ptr<DatabaseConnection> connectTo(const ConnectionTarget& target, int loginTimeoutSeconds) const;
 
     QString sqlServerDriver_;
     int commandTimeout_;

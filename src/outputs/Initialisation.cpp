@@ -23,7 +23,8 @@ void ignoringFailure(Step step)
 
 }  // namespace
 
-void initialiseSession(SettingsStore& store, const DatabaseClient& client, SessionState& state, MailingOptions& options)
+QString initialiseSession(SettingsStore& store, const DatabaseClient& client, SessionState& state,
+                          MailingOptions& options)
 {
     // Settings that cannot be read would log in to the default server as the default user.
     state.ConnDataBase = QString::fromUtf16(kUnconfiguredDatabase);
@@ -34,15 +35,19 @@ void initialiseSession(SettingsStore& store, const DatabaseClient& client, Sessi
     // choice counts only when the refilled list can show it.
     options.agents.clear();
     options.agentIndex = -1;
+    QString problem;
     ignoringFailure([&] {
-        if (state.ConnDataBase != QString::fromUtf16(kUnconfiguredDatabase)
-            && TestConnection(client, state, state.ConnDataBase))
+        if (state.ConnDataBase == QString::fromUtf16(kUnconfiguredDatabase))
+            return;
+        problem = connectionProblem(client, state, state.ConnDataBase);
+        if (problem.isEmpty())
             FillCmbAgent(client, companyConnString(state), options);
     });
     ignoringFailure([&] { SetGetRegParams(2, store, options); });
     ignoringFailure([&] { SetGetLabelDefs(2, store, state.LabelDefs); });
     state.CardListSQL.clear();
     state.clearCardGroups();
+    return problem;
 }
 
 }  // namespace pelmar

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace pelmar {
 
 class DatabaseClient;
@@ -13,8 +15,10 @@ struct SessionState;
 // employee list; every option of the pages; the label line styles; the card picker's statement
 // and the chosen card groups cleared. A settings file that cannot be read is the one failure
 // that stops it: the Failure names the file, and the session is left unconfigured, so that
-// nothing logs in with the default server and user.
-void initialiseSession(SettingsStore& store, const DatabaseClient& client, SessionState& state,
-                       MailingOptions& options);
+// nothing logs in with the default server and user. Returns why the configured company database
+// could not be reached, for the caller to say at start-up; empty when it was, or when none is
+// configured.
+QString initialiseSession(SettingsStore& store, const DatabaseClient& client, SessionState& state,
+                          MailingOptions& options);
 
 }  // namespace pelmar

@@ -1,4 +1,5 @@
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "db/ConnString.h"
 #include "db/DatabaseConnection.h"
 #include "support/Engines.h"
@@ -186,16 +187,26 @@ TEST(DatabaseClientServers, AStatementThatStallsIsCancelledAtTheCommandTimeoutAn
     EXPECT_NO_THROW(client.open(u"SELECT pg_sleep(0.1)"_s, postgres->connString(u"stall"_s)));
 }
 
-TEST(DatabaseClientServers, ARefusedConnectionCarriesTheDriversDescription)
+TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDriversOwnWords)
 {
     const DatabaseClient client(QLatin1String(PgCluster::kDriver));
-    const QString connString = BuildConnString(u"127.0.0.1,%1"_s.arg(freeLoopbackPort()), u"sa"_s, u"pw"_s, u"SBO"_s);
-    try {
-        client.open(u"SELECT 1"_s, connString, 4);
-        FAIL() << "nothing listens there";
-    } catch (const Failure& failure) {
-        EXPECT_FALSE(failure.description().isEmpty());
-    }
+    const int port = freeLoopbackPort();
+    const QString connString = BuildConnString(u"127.0.0.1,%1"_s.arg(port), u"sa"_s, u"pw"_s, u"SBO"_s);
+    const QStringList lines = failureOf([&] { client.open(u"SELECT 1"_s, connString, 4); }).split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0],
+              u"לא ניתן להתחבר למסד הנתונים \"%1\" בשרת \"%2\". יש לבדוק את שם השרת, את שם מסד הנתונים, את שם "
+              "המשתמש והסיסמה ואת החיבור לרשת."_s.arg(isolated(u"SBO"_s), isolated(u"127.0.0.1,%1"_s.arg(port))));
+    EXPECT_FALSE(lines[1].isEmpty()) << "the driver's own description";
+
+    const QString embedded = failureOf([] {
+        DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:/no/such/folder"_s, {}, {}, u"demo"_s));
+    });
+    EXPECT_TRUE(embedded.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068demo\u2069\" בשרת \"\u2068sqlite:/no/such/folder\u2069\"."_s))
+        << embedded.toStdString();
+    EXPECT_TRUE(embedded.endsWith(u"\nCannot open database \"demo\" requested by the login: there is no file "
+                                  "/no/such/folder/demo.sqlite."_s))
+        << embedded.toStdString();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(SmsListTest, AnUnreadableCompanyWritesNothingAndSaysNothingIsReady)
     const QString path = tempPath(u"mine.txt"_s);
     writeFile(path, "kept");
     files.answers = {path};
-    EXPECT_TRUE(failureOf([&] { run(u"sms"_s); }).startsWith(u"Cannot open database \"missing\""_s));
+    EXPECT_TRUE(failureOf([&] { run(u"sms"_s); }).contains(u"\nCannot open database \"missing\""_s));
     EXPECT_EQ(readFile(path), QByteArray("kept"));
     EXPECT_TRUE(messages.boxes.isEmpty()) << "no 'ready'";
 }

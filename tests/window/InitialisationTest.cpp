@@ -48,6 +48,18 @@ TEST_F(Initialisation, AConfiguredCompanyFillsTheSalesEmployees)
     EXPECT_EQ(c().CmbAgent->currentIndex(), 0) << "the stored agent index 0 is loaded after the list is filled";
 }
 
+TEST_F(Initialisation, ACompanyThatCannotBeOpenedIsSaidAtStartUpAndAnUnconfiguredOneIsNotTried)
+{
+    card->UserControl_Initialize();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "the unconfigured company is not tried";
+    pointAt(u"missing"_s);
+    card->UserControl_Initialize();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068missing\u2069\""_s))
+        << messages.boxes[0];
+}
+
 TEST_F(Initialisation, ClosingTheLogonDialogReloadsTheStoredSettingsAndEmptiesTheLog)
 {
     card->UserControl_Initialize();
