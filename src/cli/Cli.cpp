@@ -107,7 +107,7 @@ int exitStatus(const Output& output, const RunContext& context, const ConsoleMes
     const Delivery& delivery = context.delivery;
     if (!output.sends())
         return messages.failed() ? 1 : 0;
-    if (delivery.complete && delivery.notReached == 0 && !messages.failed())
+    if (delivery.ending == Delivery::Ending::Completed && delivery.notReached == 0 && !messages.failed())
         return 0;
     return delivery.reached > 0 ? 3 : 1;
 }
@@ -116,6 +116,10 @@ int exitStatus(const Output& output, const RunContext& context, const ConsoleMes
 int runOutput(const Output& output, const CommandLine& line, const MailingOptions& options, SessionState& state,
               const Services& services, ConsoleMessages& messages)
 {
+    if (const QStringList refusals = output.refusals(options); !refusals.isEmpty()) {
+        messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
+        return 1;
+    }
     if (output.sends() && !messages.question(u"שאלה חשובה"_s, output.question())) {
         messages.plain(u"לא נשלח דבר."_s);
         return 1;

@@ -71,7 +71,7 @@ struct MailingOptions {
     QString sqlAddress;
 
     // Letters page.
-    QString faxFile = QStringLiteral("c:\\mivtza1.doc");  // the Word template
+    QString faxFile;  // the Word template (no default: the classic one was a Windows path)
     std::array<bool, 8> faxField{};  // which merge rows are filled
     std::array<QString, 8> faxExpr{};  // the free rows' SQL expressions (rows 4..7)
     int faxTransport = 1;  // OptOLE: 1 WinFax, 2 the fax service, 0 neither chosen
@@ -86,8 +86,9 @@ struct MailingOptions {
     QString emailFromDesc = QStringLiteral("טרבל - מחלקת שיווק");
     QString emailSubject = QStringLiteral("מבצעי השבוע");
     QString emailContent = QStringLiteral("שלום רב. מצורף מידע על המבצעים החדשים");
-    QString emailHtmlBody = QStringLiteral("c:\\nover.html");
-    QString emailAttachFile = QStringLiteral("c:\\nover.doc");
+    // No default file: the classic defaults were Windows paths that cannot exist here.
+    QString emailHtmlBody;
+    QString emailAttachFile;
     QString emailAttachFileDesc = QStringLiteral("פרטי המבצע");
     int emailMethod = 1;  // OptEmailMethod: 1 a message per recipient, 2 groups, 0 neither chosen
     QString emailGroupSize = QStringLiteral("20");

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -45,35 +46,6 @@ int groupSizeOf(const MailingOptions& o)
     if (o.emailMethod != 2 || !numeric(o.emailGroupSize))
         return 1;
     return wholeNumberIn(o.emailGroupSize, u"גודל הקבוצה"_s, 1, kLargestGroup);
-}
-
-// The first option that keeps the run from starting, as the message the user is shown; empty
-// when the options are complete.
-QString optionsRefusal(const MailingOptions& o)
-{
-    if (!o.emailAttachFile.isEmpty() && !QFileInfo(o.emailAttachFile).isFile())
-        return u"הקובץ המצורף אינו נמצא"_s;
-    if (!o.emailHtmlBody.isEmpty() && !QFileInfo(o.emailHtmlBody).isFile())
-        return u"הקובץ לגוף ההודעה אינו נמצא"_s;
-    if (o.emailFrom.isEmpty())
-        return u"חובה לציין כתובת השולח"_s;
-    if (!isMailbox(o.emailFrom))
-        return u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה"_s.arg(isolated(o.emailFrom));
-    if (o.emailSubject.isEmpty())
-        return u"חובה לציין נושא להודעה"_s;
-    if (o.emailMethod == 2 && o.emailToMain.isEmpty())
-        return u"חובה לציין נמען ראשי בשיטה זו"_s;
-    if (o.emailMethod == 2 && !isMailbox(o.emailToMain.trimmed()))
-        return u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה"_s.arg(isolated(o.emailToMain));
-    try {
-        groupSizeOf(o);
-        wholeNumberIn(o.smtpPort, u"פורט"_s, 1, 65535);
-    } catch (const Failure& refusal) {
-        return refusal.description();
-    }
-    if (o.smtpServer.trimmed().isEmpty())
-        return u"חובה לציין שרת דואר יוצא"_s;
-    return {};
 }
 
 // Everything that makes a campaign what it is: its message, its method and its recipients. A
@@ -151,24 +123,53 @@ void runCampaign(RunContext& context, MailTransport& transport, const QString& j
     }
     if (completed)
         journal.finish();
-    context.delivery.complete = completed;
+    context.delivery.ending = completed ? Delivery::Ending::Completed : Delivery::Ending::Stopped;
     context.progress.report(u"הדיוור הסתיים"_s, 0, 0);
 }
 
 }  // namespace
 
+QStringList emailRefusals(const MailingOptions& o)
+{
+    QStringList refusals;
+    const auto missingFile = [](const QString& path) { return !path.isEmpty() && !QFileInfo(path).isFile(); };
+    if (missingFile(o.emailAttachFile))
+        refusals << u"הקובץ המצורף אינו נמצא: \"%1\" (בשדה \"קובץ מצורף\")."_s.arg(isolated(o.emailAttachFile));
+    if (missingFile(o.emailHtmlBody))
+        refusals << u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(isolated(o.emailHtmlBody));
+    if (o.emailFrom.isEmpty())
+        refusals << u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s;
+    else if (!isMailbox(o.emailFrom))
+        refusals << u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(isolated(o.emailFrom));
+    if (o.emailSubject.isEmpty())
+        refusals << u"חובה לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s;
+    if (o.emailMethod == 2 && o.emailToMain.isEmpty())
+        refusals << u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s;
+    else if (o.emailMethod == 2 && !isMailbox(o.emailToMain.trimmed()))
+        refusals << u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\")."_s.arg(isolated(o.emailToMain));
+    for (const auto& check : {std::function<void()>([&] { groupSizeOf(o); }),
+                              std::function<void()>([&] { wholeNumberIn(o.smtpPort, u"פורט"_s, 1, 65535); })}) {
+        try {
+            check();
+        } catch (const Failure& refusal) {
+            refusals << refusal.description();
+        }
+    }
+    if (o.smtpServer.trimmed().isEmpty())
+        refusals << u"חובה לציין שרת דואר יוצא (בשדה \"שרת\")."_s;
+    return refusals;
+}
+
 void SendEmailCampaign(RunContext& context, MailTransport& transport, const QString& journalFolder)
 {
     context.progress.report({}, 0, 0);
-    const QString refusal = optionsRefusal(context.options);
-    if (!refusal.isEmpty())
-        return context.services.messages.critical(u"שגיאה"_s, refusal);
+    if (const QStringList refusals = emailRefusals(context.options); !refusals.isEmpty())
+        return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
     DroppedRecipients dropped;
     try {
         runCampaign(context, transport, journalFolder, dropped);
     } catch (const Failure& failure) {
-        context.stop.request();
-        context.services.messages.critical(u"תקלה"_s, failure.description());
+        failRun(context, failure);
     }
     closeDelivery(context, dropped, u"דיוור אלקטרוני"_s);
 }

@@ -3,6 +3,7 @@
 #include "outputs/SmtpTransport.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace pelmar {
 
@@ -11,7 +12,11 @@ class Messages;
 struct MailingOptions;
 struct RunContext;
 
-// The e-mail run: checks the e-mail options (a missing one is a critical box titled "שגיאה" and
+// What keeps an e-mail run from starting: one line a fault, each naming its field (and file);
+// empty when the options are complete.
+QStringList emailRefusals(const MailingOptions& options);
+
+// The e-mail run: checks the e-mail options (the faults are one critical box titled "שגיאה" and
 // nothing is sent), walks the recipients of the e-mail query and sends the message to each
 // recipient, or to groups of them in blind copy, through the transport. A message that names a
 // recipient who is not a valid address, or whom the server refuses, is dropped with the

@@ -88,10 +88,12 @@ public:
     QString outcome() const;
 
 private:
-    void show(const QString& text)
+    // Shows the step with the count so far; the finish with none.
+    void show(const QString& text, bool counted = true)
     {
         step_ = text;
-        context_.progress.report(step_, processed_, total_);
+        const Delivery& d = context_.delivery;
+        context_.progress.report(step_, counted ? d.handled : 0, counted ? d.total : 0);
     }
     int count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const;
     bool sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted);
@@ -116,8 +118,6 @@ private:
     QString templatePdf_;
     int documents_ = 0;
     QString step_;
-    int processed_ = 0;
-    int total_ = 0;
 };
 
 int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const
@@ -256,14 +256,13 @@ void LetterRun::run()
     bool completed = true;
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);
-        total_ = count(*rows, wanted);
+        context_.delivery.total = count(*rows, wanted);
         show(u"מכין את נתוני המכתב"_s);
         fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
         completed = sendAll(*rows, wanted);
     }
-    context_.delivery.complete = completed;
-    processed_ = total_ = 0;
-    show(u"הדיוור הסתיים"_s);
+    context_.delivery.ending = completed ? Delivery::Ending::Completed : Delivery::Ending::Stopped;
+    show(u"הדיוור הסתיים"_s, false);
 }
 
 // Fills, prints or faxes the document of each recipient; false when the run was stopped.
@@ -284,7 +283,7 @@ bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&
         if (!letters_)
             fax(rows, document);
         context_.outcome = outcome();
-        context_.progress.report(step_, ++processed_, total_);
+        context_.progress.report(step_, ++context_.delivery.handled, context_.delivery.total);
         if (context_.stop.requested())
             return false;
     }
@@ -293,17 +292,23 @@ bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&
 
 }  // namespace
 
+QStringList letterRefusals(const MailingOptions& options)
+{
+    if (QFileInfo(options.faxFile).isFile())
+        return {};
+    return {u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))};
+}
+
 void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter)
 {
     context.progress.report({}, 0, 0);
-    if (!QFileInfo(context.options.faxFile).isFile())
-        return context.services.messages.critical(u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s);
+    if (const QStringList refusals = letterRefusals(context.options); !refusals.isEmpty())
+        return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
     DroppedRecipients dropped;
     try {
         LetterRun(pLetters, context, converter, dropped).run();
     } catch (const Failure& failure) {
-        context.stop.request();
-        context.services.messages.critical(u"תקלה"_s, failure.description());
+        failRun(context, failure);
     }
     if (!pLetters)
         closeDelivery(context, dropped, u"משלוח פקסים"_s);

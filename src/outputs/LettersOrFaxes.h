@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QStringList>
+
 namespace pelmar {
 
 class OfficeConverter;
+struct MailingOptions;
 struct RunContext;
+
+// What keeps a letters or fax run from starting (the template missing), one line a fault naming
+// its field and file; empty when nothing does.
+QStringList letterRefusals(const MailingOptions& options);
 
 // The letters run (pLetters true) and the fax run (false). For every recipient of the letters
 // (or fax) query, the template of txtFaxFile is filled with the ticked merge rows and saved as a

@@ -74,12 +74,12 @@ MailCampaign::MailCampaign(RunContext& context, MailTransport& transport, MailMe
 void MailCampaign::show(const QString& text)
 {
     step_ = text;
-    context_.progress.report(step_, processed_, total_);
+    context_.progress.report(step_, context_.delivery.handled, context_.delivery.total);
 }
 
 void MailCampaign::advance()
 {
-    context_.progress.report(step_, ++processed_, total_);
+    context_.progress.report(step_, ++context_.delivery.handled, context_.delivery.total);
 }
 
 void MailCampaign::count(Recordset& rows, const std::function<bool(const QString&)>& wanted)
@@ -88,15 +88,16 @@ void MailCampaign::count(Recordset& rows, const std::function<bool(const QString
     const int code = rows.requiredColumn(u"CardCode"_s);
     for (; !rows.eof(); rows.moveNext()) {
         if (!wanted || wanted(FieldText(rows.valueAt(code))))
-            ++total_;
+            ++context_.delivery.total;
     }
 }
 
 bool MailCampaign::send(Recordset& rows, const std::function<bool(const QString&)>& wanted)
 {
     const RecipientColumns columns(rows);
+    context_.outcome = outcome();
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        show(u"בונה את הודעה מספר "_s + QString::number(processed_ + 1));
+        show(u"בונה את הודעה מספר "_s + QString::number(context_.delivery.handled + 1));
         const MailRow row = columns.row(rows);
         if (wanted && !wanted(row.cardCode))
             continue;

@@ -67,8 +67,6 @@ private:
     DroppedRecipients& dropped_;
     QList<MailRow> group_;
     QSet<QString> named_;  // the addresses the exclamation has named, folded
-    int total_ = 0;
-    int processed_ = 0;
     QString step_;
     int messagesSent_ = 0;
     int sentBefore_ = 0;

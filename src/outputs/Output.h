@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -50,14 +51,23 @@ struct RunRequest {
     QString cardCode;
 };
 
-// Whom a run that sends or prints reached. A recipient the run could not reach (a refused
-// address, a failed fax) is counted as not reached; one without any address or number is
-// neither. complete turns true when the run went through every recipient (also when there
-// were none): a run stopped, cancelled, refused or ended by a failure leaves it false.
+// How a run that sends or prints went: whom it reached, how far it got and how it ended. A
+// recipient the run could not reach (a refused address, a failed fax) is counted as not
+// reached; one without any address or number is neither. handled and total count the
+// recipients the run went through and those it had (total 0 until counted).
 struct Delivery {
+    enum class Ending {
+        Unfinished,  // not started, or cancelled before anything was sent (the outcome says why)
+        Completed,  // went through every recipient, also when there were none
+        Stopped,  // the stop button, or the answer to stop
+        Failed,  // a failure ended it, and was shown
+    };
+
     qint64 reached = 0;
     qint64 notReached = 0;
-    bool complete = false;
+    qint64 handled = 0;
+    qint64 total = 0;
+    Ending ending = Ending::Unfinished;
 };
 
 // Everything one run works with. The options are a copy taken when the run started; the session
@@ -122,6 +132,11 @@ public:
     const CommandLineUse& commandLine() const { return description_.commandLine; }
     bool sends() const { return description_.sends; }
 
+    // What keeps the run from starting with these options: one line a fault, naming its field
+    // (and its file). The caller shows them in one box before it asks the output's question, so
+    // that nobody confirms a run that cannot start; empty when nothing does.
+    virtual QStringList refusals(const MailingOptions& options) const;
+
     // Runs the output. Throws Failure with the description the user is shown; a statement the
     // database refused while a free SQL condition is on names the box "חתך SQL" too, since the
     // condition is the user's part of the statement.
@@ -134,7 +149,8 @@ private:
 };
 
 // The message shown when the output's run returns: its finish message and the run's outcome on
-// a line of its own; empty for an output that has none.
+// a line of its own; after a stop, how far the run got ("נעצר אחרי N מתוך M נמענים"); after a
+// failure, that the run did not finish. Empty for an output that has no finish message.
 QString finishText(const Output& output, const RunContext& context);
 
 // Every output, those the run button offers first, in the order of cmbOutType.

@@ -112,6 +112,8 @@ public:
                   .sends = true})
     {}
 
+    QStringList refusals(const MailingOptions& options) const override { return emailRefusals(options); }
+
 private:
     void perform(RunContext& context) const override
     {
@@ -125,6 +127,8 @@ private:
 class LettersOrFaxesOutput : public Output {
 public:
     explicit LettersOrFaxesOutput(bool letters) : Output(description(letters)), letters_(letters) {}
+
+    QStringList refusals(const MailingOptions& options) const override { return letterRefusals(options); }
 
 private:
     static OutputDescription description(bool letters)
@@ -169,25 +173,37 @@ const QList<const Output*>& outputTable()
     return table;
 }
 
+QStringList Output::refusals(const MailingOptions&) const
+{
+    return {};
+}
+
 void Output::run(RunContext& context) const
 {
     try {
         perform(context);
     } catch (const Failure& failure) {
-        const MailingOptions& options = context.options;
-        if (!failure.fromDatabase() || !options.sqlWhere || options.sqlWhereText.trimmed().isEmpty())
-            throw;
-        throw Failure(u"מסד הנתונים דחה את השאילתה, שהתנאי בשדה \"חתך SQL\" הוא חלק ממנה. יש לבדוק את התנאי.\n%1"_s.arg(
-                          failure.description()),
-                      failure.number());
+        throw explained(failure, context.options);
     }
 }
 
 QString finishText(const Output& output, const RunContext& context)
 {
-    if (output.finishMessage().isEmpty() || context.outcome.isEmpty())
-        return output.finishMessage();
-    return output.finishMessage() + u'\n' + context.outcome;
+    if (output.finishMessage().isEmpty())
+        return {};
+    const Delivery& delivery = context.delivery;
+    QStringList lines;
+    switch (delivery.ending) {
+    case Delivery::Ending::Failed: lines << u"הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים."_s; break;
+    case Delivery::Ending::Stopped:
+        lines << output.finishMessage()
+              << u"נעצר אחרי %1 מתוך %2 נמענים."_s.arg(delivery.handled).arg(delivery.total);
+        break;
+    default: lines << output.finishMessage();
+    }
+    if (!context.outcome.isEmpty())
+        lines << context.outcome;
+    return lines.join(u'\n');
 }
 
 short chosenOutputKind(int listIndex)

@@ -30,6 +30,24 @@ std::function<bool(const QString&)> selectedCardsFilter(const RunContext& contex
     return selectedCardTest(context.state);
 }
 
+Failure explained(const Failure& failure, const MailingOptions& options)
+{
+    if (!failure.fromDatabase())
+        return failure;
+    const bool condition = options.sqlWhere && !options.sqlWhereText.trimmed().isEmpty();
+    const QString lead = condition
+        ? u"מסד הנתונים דחה את השאילתה, שהתנאי בשדה \"חתך SQL\" הוא חלק ממנה. יש לבדוק את התנאי."_s
+        : u"מסד הנתונים דחה את השאילתה של הדיוור. יש לבדוק שמסד הנתונים שנבחר הוא חברה של SAP Business One."_s;
+    return Failure(lead + u'\n' + failure.description(), failure.number());
+}
+
+void failRun(RunContext& context, const Failure& failure)
+{
+    context.stop.request();
+    context.delivery.ending = Delivery::Ending::Failed;
+    context.services.messages.critical(u"תקלה"_s, explained(failure, context.options).description());
+}
+
 void closeDelivery(RunContext& context, DroppedRecipients& dropped, const QString& title)
 {
     try {

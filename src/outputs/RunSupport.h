@@ -7,6 +7,8 @@
 namespace pelmar {
 
 class DroppedRecipients;
+class Failure;
+struct MailingOptions;
 struct RunContext;
 
 // The connection string of the saved settings, after the company's schema level has been read
@@ -16,6 +18,15 @@ QString openCompany(RunContext& context);
 // The selection filter of the run: null when it is off (the switch is off or no card was picked),
 // else true for the codes the selected-card list holds.
 std::function<bool(const QString&)> selectedCardsFilter(const RunContext& context);
+
+// A failure as the user is shown it: a statement the database refused is led by a sentence that
+// says so and what to check (the free SQL condition when it is on, since it is the user's part
+// of the statement), the database's own words below it; any other failure as it is.
+Failure explained(const Failure& failure, const MailingOptions& options);
+
+// The failure path of a run that sends: the failure ends the run as the stop button would, is
+// shown in a box titled "תקלה", and the delivery is marked failed.
+void failRun(RunContext& context, const Failure& failure);
 
 // Ends the delivery of a run that sends: puts the file of those not reached in place (or
 // removes an earlier run's), names it on a line of the outcome, and writes to the run log under

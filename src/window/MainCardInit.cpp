@@ -18,10 +18,15 @@ constexpr int kCriteriaPage = 3;
 
 void MainCard::UserControl_Initialize()
 {
-    guarded([this] { initialiseSession(services_.settings, services_.database, state_, options_); });
+    QString problem;
+    guarded([&] { problem = initialiseSession(services_.settings, services_.database, state_, options_); });
     showOptions();
     showDeptCaption();
+    showChoices();
     c_.SSTab1->setCurrentIndex(kCriteriaPage);
+    // Said now, not at the first run: the user can mend the settings before choosing anything.
+    if (!problem.isEmpty())
+        services_.messages.critical(u"תקלה"_s, problem);
 }
 
 void MainCard::Label56_DblClick()

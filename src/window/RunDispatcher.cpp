@@ -26,6 +26,8 @@ void MainCard::askAndRun(const Output& output)
     if (running_)
         return;
     state_.StopRequested = false;
+    if (const QStringList refusals = output.refusals(options_); !refusals.isEmpty())
+        return services_.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
     if (!services_.messages.question(u"שאלה חשובה"_s, output.question()))
         return;
     const std::optional<QString> finish = runOutput(output, {});
@@ -52,6 +54,7 @@ std::optional<QString> MainCard::runOutput(const Output& output, const RunReques
     const MailingOptions snapshot = options_;
     StopToken stop(state_.StopRequested, [] { QCoreApplication::processEvents(); });
     RunContext context{snapshot, state_, services_, *this, stop, request};
+    report({}, 0, 0);
     if (!guarded([&] { output.run(context); }))
         return std::nullopt;
     return finishText(output, context);

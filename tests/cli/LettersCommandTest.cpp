@@ -50,7 +50,8 @@ TEST_F(LettersCommandTest, APrinterThatIsNotThereFailsTheCommand)
     const ProgramResult result = run(u"letters"_s, {u"--set"_s, u"txtPrinter=nowhere"_s});
     EXPECT_EQ(result.exit, 1);
     EXPECT_TRUE(result.err.startsWith(u"תקלה: המדפסת \"nowhere\" לא קיבלה את המכתב: "_s)) << result.err.toStdString();
-    EXPECT_TRUE(result.err.endsWith(u"הודעה: הדפסת המכתבים הסתיימה\n"_s)) << "the output's finish, as in the window";
+    EXPECT_TRUE(result.err.endsWith(u"הודעה: הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\n"_s))
+        << "a failed run does not say it finished";
 }
 
 TEST_F(LettersCommandTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)

@@ -95,8 +95,9 @@ TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
     const Result unreadableMain = pelmar(email(
         accepting, {u"--yes"_s, u"--set"_s, u"OptEmailMethod_2=True"_s, u"--set"_s, u"txtEmailToMain=lakohot"_s}));
     EXPECT_EQ(unreadableMain.exit, 1);
-    EXPECT_TRUE(unreadableMain.err.startsWith(u"שגיאה: הנמען הראשי \"lakohot\" אינו כתובת דואר אלקטרוני תקינה\n"_s))
-        << unreadableMain.err.toStdString();
+    EXPECT_EQ(unreadableMain.err,
+              u"שגיאה: הנמען הראשי \"lakohot\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\").\n"_s)
+        << "refused before the question: nothing asked, nothing sent";
     const Result emptyBody
         = pelmar(email(accepting, {u"--yes"_s, u"--set"_s, u"txtEmailHTMLBody="_s + fileWith(u"body.htm"_s, {})}));
     EXPECT_EQ(emptyBody.exit, 1);

@@ -154,34 +154,44 @@ TEST_F(EmailCampaignTest, AGroupSizeThatIsNoNumberSendsOneMessageARecipientAndOn
     EXPECT_EQ(sink.connections(), 2) << "a refused run never reaches the server";
 }
 
-TEST_F(EmailCampaignTest, EachMissingOptionStopsTheRunBeforeAnythingIsSent)
+TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInOneBoxBeforeAnythingIsSent)
 {
-    SmtpSink sink;
-    options.smtpPort = QString::number(sink.port());
-    const auto refusal = [&](auto change) {
-        const MailingOptions kept = options;
-        change(options);
-        messages.boxes.clear();
-        runCampaign();
-        options = kept;
-        return messages.boxes.value(0);
-    };
     using O = MailingOptions;
     const QString missing = path(u"missing.html"_s);
-    EXPECT_EQ(refusal([&](O& o) { o.emailAttachFile = missing; }),
-              (Box{u"critical"_s, u"שגיאה"_s, u"הקובץ המצורף אינו נמצא"_s}));
-    EXPECT_EQ(refusal([&](O& o) { o.emailHtmlBody = missing; }).text, u"הקובץ לגוף ההודעה אינו נמצא"_s);
-    EXPECT_EQ(refusal([&](O& o) { o.emailAttachFile = folder(); }).text, u"הקובץ המצורף אינו נמצא"_s);
-    EXPECT_EQ(refusal([](O& o) { o.emailFrom.clear(); }).text, u"חובה לציין כתובת השולח"_s);
-    EXPECT_EQ(refusal([](O& o) { o.emailFrom = u"Dana <d@x.test>"_s; }).text,
-              u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה"_s.arg(isolated(u"Dana <d@x.test>"_s)));
-    EXPECT_EQ(refusal([](O& o) { o.emailSubject.clear(); }).text, u"חובה לציין נושא להודעה"_s);
-    EXPECT_EQ(refusal([](O& o) { o.emailMethod = 2, o.emailToMain.clear(); }).text, u"חובה לציין נמען ראשי בשיטה זו"_s);
-    EXPECT_EQ(refusal([](O& o) { o.emailToMain.clear(); }).text, QString()) << "method 1 needs no main recipient";
-    EXPECT_EQ(refusal([](O& o) { o.smtpPort = u"port"_s; }).text,
-              u"הערך \"%1\" בשדה \"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s.arg(isolated(u"port"_s)));
-    EXPECT_EQ(refusal([](O& o) { o.smtpServer = u" "_s; }).text, u"חובה לציין שרת דואר יוצא"_s);
-    EXPECT_EQ(sink.connections(), 1) << "only the run that was not refused";
+    const std::pair<std::function<void(O&)>, QString> cases[] = {
+        {[&](O& o) { o.emailAttachFile = missing; },
+         u"הקובץ המצורף אינו נמצא: \"%1\" (בשדה \"קובץ מצורף\")."_s.arg(isolated(missing))},
+        {[&](O& o) { o.emailAttachFile = folder(); },
+         u"הקובץ המצורף אינו נמצא: \"%1\" (בשדה \"קובץ מצורף\")."_s.arg(isolated(folder()))},
+        {[&](O& o) { o.emailHtmlBody = missing; },
+         u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(isolated(missing))},
+        {[](O& o) { o.emailFrom.clear(); }, u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s},
+        {[](O& o) { o.emailFrom = u"Dana <d@x.test>"_s; },
+         u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(isolated(u"Dana <d@x.test>"_s))},
+        {[](O& o) { o.emailSubject.clear(); }, u"חובה לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s},
+        {[](O& o) { o.emailMethod = 2, o.emailToMain.clear(); }, u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s},
+        {[](O& o) { o.emailMethod = 2, o.emailToMain = u"lakohot"_s; },
+         u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\")."_s.arg(isolated(u"lakohot"_s))},
+        {[](O& o) { o.emailToMain.clear(); }, QString()},
+        {[](O& o) { o.smtpPort = u"port"_s; },
+         u"הערך \"%1\" בשדה \"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s.arg(isolated(u"port"_s))},
+        {[](O& o) { o.smtpServer = u" "_s; }, u"חובה לציין שרת דואר יוצא (בשדה \"שרת\")."_s},
+    };
+    for (const auto& [change, refusal] : cases) {
+        O changed = options;
+        change(changed);
+        EXPECT_EQ(emailRefusals(changed), refusal.isEmpty() ? QStringList() : QStringList{refusal}) << refusal.toStdString();
+    }
+
+    SmtpSink sink;
+    options.smtpPort = QString::number(sink.port());
+    options.emailFrom.clear();
+    options.emailSubject.clear();
+    runCampaign();
+    EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s,
+                                           u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\").\nחובה לציין נושא להודעה (בשדה "
+                                           "\"נושא ההודעה\")."_s}}));
+    EXPECT_EQ(sink.connections(), 0);
 }
 
 TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddressAndBadOnesAreDroppedAndListed)
@@ -193,7 +203,7 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
     EXPECT_EQ(send(sink), withDroppedFile(u"נשלחו 5 הודעות; 2 נמענים לא קיבלו את ההודעה."_s));
     EXPECT_EQ(delivery.reached, 5);
     EXPECT_EQ(delivery.notReached, 2);
-    EXPECT_TRUE(delivery.complete);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
     QStringList to;
     for (const ReceivedMail& mail : sink.messages())
         to << decodedHeader(mail.header("To"));
@@ -301,7 +311,7 @@ TEST_F(EmailCampaignTest, AResumedRunSkipsExactlyTheRowsServedBefore)
         RunContext run{options, state, services(), progress, stopAfterTwo, {}};
         SendEmailCampaign(run, transport, journalFolder());
         EXPECT_EQ(sink.messages().size(), 2);
-        EXPECT_FALSE(run.delivery.complete);
+        EXPECT_EQ(run.delivery.ending, Delivery::Ending::Stopped);
     }
     EXPECT_EQ(journal().size(), 2);
     state.StopRequested = false;
@@ -383,7 +393,7 @@ TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverCancelSendsNothingAndThe
     EXPECT_EQ(send(cancelled), u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s)
         << "Cancel (or a closed box)";
     EXPECT_EQ(cancelled.connections(), 0);
-    EXPECT_FALSE(delivery.complete);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
     EXPECT_EQ(journal().size(), 20);
     messages.threeWayAnswers = {FakeMessages::Answer::No};
     SmtpSink again;

@@ -110,7 +110,7 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     EXPECT_TRUE(messages.boxes.isEmpty()) << "L4 has no number: no job to nobody, no box";
     EXPECT_EQ(run.outcome, u"נשלחו 4 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס."_s);
     EXPECT_EQ(run.delivery.reached, 4);
-    EXPECT_TRUE(run.delivery.complete);
+    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Completed);
     for (const FaxJob& job : server->jobs()) {
         EXPECT_TRUE(hasCover(job));
         EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s));
@@ -149,7 +149,7 @@ TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
         EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שליחת הפקס אל \u2068כהן & בניו\u2069 נכשלה:\n\u2068Error number: 255, "_s))
             << messages.boxes[0];
         EXPECT_EQ(run.delivery.notReached, goOn ? 3 : 1);
-        EXPECT_EQ(run.delivery.complete, goOn);
+        EXPECT_EQ(run.delivery.ending, goOn ? Delivery::Ending::Completed : Delivery::Ending::Stopped);
         EXPECT_EQ(state.StopRequested, !goOn) << "stopping ends the run as the stop button does";
         const QByteArray listed = readFile(tempPath(u"pelmar-dropped.csv"_s));
         EXPECT_EQ(listed.count("\r\n"), 1 + run.delivery.notReached);

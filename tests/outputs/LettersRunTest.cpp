@@ -112,7 +112,7 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
     EXPECT_EQ(printer.received(1).size(), 1);
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s}));
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
-    EXPECT_EQ(finishText(*letters, run), u"הדפסת המכתבים הסתיימה\nהודפסו 1 מכתבים."_s);
+    EXPECT_EQ(finishText(*letters, run), u"הדפסת המכתבים הסתיימה\nנעצר אחרי 1 מתוך 5 נמענים.\nהודפסו 1 מכתבים."_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
@@ -165,7 +165,9 @@ TEST_F(LettersTest, AMissingTemplateIsSaidAndNothingElseHappens)
     options.faxFile = path(u"missing.docx"_s);
     runLetters();
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s}));
+    EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s,
+                                                    u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(
+                                                        isolated(options.faxFile))}));
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
     EXPECT_FALSE(state.StopRequested);
 }

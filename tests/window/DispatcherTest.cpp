@@ -1,6 +1,8 @@
+#include "common/UserText.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +19,7 @@ class Dispatcher : public MainCardTest, public ::testing::WithParamInterface<Out
 TEST_P(Dispatcher, AsksTheOutputsOwnQuestionAndNoStartsNothingButClearsTheStopFlag)
 {
     control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(GetParam().listIndex);
+    control<QLineEdit>(u"txtFaxFile"_s)->setText(fileWith(u"letter.docx"_s, "PK"));
     state.StopRequested = true;
     messages.answers = {false};
     card->CmdLabPrev_Click();
@@ -35,17 +38,19 @@ INSTANTIATE_TEST_SUITE_P(EveryOutputType, Dispatcher,
                                            OutputCase{3, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"},
                                            OutputCase{4, u"להתחיל בהדפסת המכתבים?"}));
 
-TEST_F(MainCardTest, LettersAndFaxesWithoutTheirTemplateSaySoAndThenTheirFinishMessage)
+TEST_F(MainCardTest, LettersAndFaxesWithoutTheirTemplateSaySoBeforeTheQuestionAndRunNothing)
 {
-    for (const auto& [index, finish] :
-         {std::pair{1, u"משלוח הפקסים הסתיים"_s}, std::pair{4, u"הדפסת המכתבים הסתיימה"_s}}) {
+    EXPECT_TRUE(control<QLineEdit>(u"txtFaxFile"_s)->text().isEmpty()) << "no Windows path by default";
+    control<QLineEdit>(u"txtFaxFile"_s)->setText(path(u"missing.docx"_s));
+    for (const int index : {1, 4}) {
         messages.boxes.clear();
         control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(index);
         card->CmdLabPrev_Click();
-        ASSERT_EQ(messages.boxes.size(), 3) << index;
-        EXPECT_EQ(messages.boxes[1], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s, u"קובץ המכתב אינו נמצא"_s}));
-        EXPECT_EQ(messages.boxes[2].kind, u"information"_s);
-        EXPECT_EQ(messages.boxes[2].text, finish);
+        EXPECT_EQ(messages.boxes,
+                  (QList<FakeMessages::Box>{{u"critical"_s, u"שגיאה"_s,
+                                             u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(
+                                                 isolated(path(u"missing.docx"_s)))}}))
+            << index;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
+#include "support/PgCluster.h"
 #include "support/SmtpSink.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -57,12 +59,40 @@ TEST_F(EmailRun, TheRunButtonSendsThroughTheServerOfThePageAndSaysHowItWent)
                    u"הדיוור האלקטרוני הסתיים\nנשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
 }
 
-TEST_F(EmailRun, AMissingOptionIsAnErrorAndTheFinishMessageStillFollows)
+TEST_F(EmailRun, EveryFaultOfTheOptionsIsShownBeforeTheQuestionAndNothingRuns)
 {
+    EXPECT_TRUE(control<QLineEdit>(u"txtEmailAttachFile"_s)->text().isEmpty()) << "no Windows path by default";
+    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
+    type(u"txtEmailSubject"_s, {});
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(messages.boxes,
+              (QList<Box>{{u"critical"_s, u"שגיאה"_s,
+                           u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
+                           "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}}))
+        << "one box, no question, no finish";
+}
+
+TEST_F(EmailRun, AFailedRunSaysSoAndAStoppedOneSaysHowFarItGot)
+{
+    type(u"txtSmtpServer"_s, u"127.0.0.1"_s);
+    type(u"txtSmtpPort"_s, QString::number(freeLoopbackPort()));
+    control<QLabel>(u"Message1"_s)->setText(u"טקסט של ריצה קודמת"_s);
     card->CmdLabPrev_Click();
     ASSERT_EQ(messages.boxes.size(), 3);
-    EXPECT_EQ(messages.boxes[1], (Box{u"critical"_s, u"שגיאה"_s, u"הקובץ המצורף אינו נמצא"_s}));
-    EXPECT_EQ(messages.boxes[2], (Box{u"information"_s, u"הודעה"_s, u"הדיוור האלקטרוני הסתיים"_s}));
+    EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
+    EXPECT_EQ(messages.boxes[2],
+              (Box{u"information"_s, u"הודעה"_s,
+                   u"הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\nנשלחו 0 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+    EXPECT_NE(control<QLabel>(u"Message1"_s)->text(), u"טקסט של ריצה קודמת"_s) << "cleared when the run started";
+
+    SmtpSink sink;
+    type(u"txtSmtpPort"_s, QString::number(sink.port()));
+    messages.boxes.clear();
+    QTimer::singleShot(0, card.get(), [this] { card->cmdStop_Click(); });
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(messages.boxes.last(),
+              (Box{u"information"_s, u"הודעה"_s,
+                   u"הדיוור האלקטרוני הסתיים\nנעצר אחרי 1 מתוך 2 נמענים.\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
 }
 
 TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)

@@ -142,7 +142,8 @@ TEST_F(MainCardTest, FilePickersUseTheirFiltersAndACancelLeavesTheBoxUnchanged)
     EXPECT_EQ(card->options().emailAttachFile, u"/new/attach.pdf"_s);
     ASSERT_EQ(files.calls.size(), 3);
     EXPECT_EQ(files.calls[0].filter, u"All Files (*.*)|*.*|HTML Files (*.htm,*.html)|*.htm;*.html"_s);
-    EXPECT_EQ(files.calls[1].filter, u"All Files (*.*)|*.*|Word Files (*.doc)|*.doc"_s);
+    EXPECT_EQ(files.calls[1].filter, u"All Files (*.*)|*.*|Word Files (*.docx;*.doc;*.odt)|*.docx;*.doc;*.odt"_s)
+        << "the demo company's letter.docx is shown";
     EXPECT_EQ(files.calls[2].filter, u"All Files (*.*)|*.*"_s);
     for (const auto& call : files.calls)
         EXPECT_EQ(call.filterIndex, 2);
