@@ -82,16 +82,45 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::connectTo(const ConnectionTa
         QStringLiteral("QODBC"), forQtOdbc(target, target.odbcString(sqlServerDriver_)), options, false);
 }
 
-std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QString& connString,
-                                                int loginTimeoutSeconds, int commandTimeoutSeconds) const
+std::unique_ptr<Recordset> DatabaseClient::openHere(const QString& sql, const QString& connString,
+                                                    int loginTimeoutSeconds, int commandTimeoutSeconds) const
 {
     return std::make_unique<Recordset>(openConnection(connString, loginTimeoutSeconds), sql,
                                        commandTimeoutSeconds > 0 ? commandTimeoutSeconds : commandTimeout_);
 }
 
+std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QString& connString,
+                                                int loginTimeoutSeconds, int commandTimeoutSeconds) const
+{
+    if (!waiter_)
+        return openHere(sql, connString, loginTimeoutSeconds, commandTimeoutSeconds);
+    // Shared with the work, which may outlive this call when the wait is given up.
+    auto opened = std::make_shared<std::unique_ptr<Recordset>>();
+    waitFor([opened, client = *this, sql, connString, loginTimeoutSeconds, commandTimeoutSeconds] {
+        *opened = client.openHere(sql, connString, loginTimeoutSeconds, commandTimeoutSeconds);
+    });
+    return std::move(*opened);
+}
+
 void DatabaseClient::connect(const QString& connString, int loginTimeoutSeconds) const
 {
-    openConnection(connString, loginTimeoutSeconds);
+    if (!waiter_)
+        return void(openConnection(connString, loginTimeoutSeconds));
+    waitFor([client = *this, connString, loginTimeoutSeconds] { client.openConnection(connString, loginTimeoutSeconds); });
+}
+
+void DatabaseClient::waitFor(const std::function<void()>& work) const
+{
+    auto failure = std::make_shared<std::exception_ptr>();
+    waiter_([work, failure] {
+        try {
+            work();
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    });
+    if (*failure)
+        std::rethrow_exception(*failure);
 }
 
 }  // namespace pelmar

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace pelmar {
@@ -32,6 +33,13 @@ public:
     // Opens a connection and releases it at once. Throws Failure as open() does.
     void connect(const QString& connString, int loginTimeoutSeconds) const;
 
+    // How a caller waits while the server connects and runs the first statement: it runs the
+    // work and returns once the work has ended. The work owns everything it touches, so a waiter
+    // may run it on another thread and give up waiting (by throwing Failure) while the work ends
+    // alone; the waiter throws nothing else. Without one the work runs in place.
+    using Waiter = std::function<void(const std::function<void()>& work)>;
+    void setWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
+
     const QString& sqlServerDriver() const { return sqlServerDriver_; }
     int commandTimeout() const { return commandTimeout_; }
 
@@ -40,9 +48,14 @@ private:
     // check, the driver's own words below it.
     std::unique_ptr<DatabaseConnection> openConnection(const QString& connString, int loginTimeoutSeconds) const;
     std::unique_ptr<DatabaseConnection> connectTo(const ConnectionTarget& target, int loginTimeoutSeconds) const;
+    std::unique_ptr<Recordset> openHere(const QString& sql, const QString& connString, int loginTimeoutSeconds,
+                                        int commandTimeoutSeconds) const;
+    // Runs work through the waiter; a failure of the work is thrown here.
+    void waitFor(const std::function<void()>& work) const;
 
     QString sqlServerDriver_;
     int commandTimeout_;
+    Waiter waiter_;
 };
 
 }  // namespace pelmar

@@ -38,14 +38,13 @@ Failure databaseFailure(const QString& description, long number)
 
 DatabaseConnection::DatabaseConnection(const QString& driverType, const QString& databaseName, const QString& options,
                                        bool embedded)
-    : name_(uniqueName()), embedded_(embedded)
+    : name_(uniqueName()), db_(QSqlDatabase::addDatabase(driverType, name_)), embedded_(embedded)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(driverType, name_);
-    db.setDatabaseName(databaseName);
-    db.setConnectOptions(options);
-    if (!db.open()) {
-        const QSqlError error = db.lastError();
-        db = QSqlDatabase();
+    db_.setDatabaseName(databaseName);
+    db_.setConnectOptions(options);
+    if (!db_.open()) {
+        const QSqlError error = db_.lastError();
+        db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
         throw failureOf(error);
     }
@@ -53,10 +52,8 @@ DatabaseConnection::DatabaseConnection(const QString& driverType, const QString&
 
 DatabaseConnection::~DatabaseConnection()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(name_, false);
-        db.close();
-    }
+    db_.close();
+    db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
 }
 
@@ -73,7 +70,7 @@ std::unique_ptr<RowReader> DatabaseConnection::execute(const QString& sql, int t
 
 QSqlDatabase DatabaseConnection::database() const
 {
-    return QSqlDatabase::database(name_, false);
+    return db_;
 }
 
 QString DatabaseConnection::adapt(const QString& sql) const

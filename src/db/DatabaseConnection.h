@@ -12,6 +12,9 @@ class Failure;
 class RowReader;
 
 // One open database connection under a name of its own; closed and unregistered on destruction.
+// It may be opened on one thread and used and destroyed on another, one at a time: it keeps its
+// own handle instead of looking the connection up by name, which Qt allows on the opening thread
+// only.
 class DatabaseConnection {
 public:
     // Opens the connection; throws Failure with the driver's description when it cannot.
@@ -32,6 +35,7 @@ public:
 
 private:
     QString name_;
+    QSqlDatabase db_;
     bool embedded_;
 };
 

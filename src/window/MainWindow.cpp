@@ -41,8 +41,8 @@ int showMainWindow()
     QTranslator translator;
     installQtHebrew(translator);
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    RealServices real;
     SessionState state;
+    RealServices real(state);
     HostWindow window;
     window.setWindowTitle(u"Pelmar"_s);
     auto* card = new MainCard(real.services(), state, &window);

@@ -1,13 +1,16 @@
 #include "window/RealServices.h"
 
+#include "common/SessionState.h"
 #include "db/Connection.h"
+#include "window/ServerWait.h"
 
 namespace pelmar {
 
-RealServices::RealServices()
-    : settings_(SettingsStore::forCurrentUser()),
-      database_(configuredDatabaseClient(settings_))
-{}
+RealServices::RealServices(const SessionState& state)
+    : settings_(SettingsStore::forCurrentUser()), database_(configuredDatabaseClient(settings_))
+{
+    database_.setWaiter(windowWaiter(state.StopRequested));
+}
 
 Services RealServices::services()
 {

@@ -8,10 +8,13 @@
 
 namespace pelmar {
 
-// The composition root of the window: the real outside systems, owned here.
+struct SessionState;
+
+// The composition root of the window: the real outside systems, owned here. The database is
+// waited for off the window's thread; the session's stop flag gives the wait up.
 class RealServices {
 public:
-    RealServices();
+    explicit RealServices(const SessionState& state);
     Services services();
 
 private:

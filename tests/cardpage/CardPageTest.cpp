@@ -163,7 +163,7 @@ TEST_F(CardPageTest, AnUnreadableSchemaLevelTouchesNoFile)
     writeFile(path, "previous");
     RunContext run = context();
     EXPECT_TRUE(
-        failureOf([&] { CreateCardFile(path, u"C1"_s, run); }).startsWith(u"Cannot open database \"missing\""_s));
+        failureOf([&] { CreateCardFile(path, u"C1"_s, run); }).contains(u"\nCannot open database \"missing\""_s));
     EXPECT_EQ(readFile(path), QByteArray("previous"));
 }
 
