@@ -144,7 +144,9 @@ QString LabelProduct::caption() const
 {
     // To a tenth of a millimetre, as makers state their sizes.
     const auto size = [](double millimetres) { return QString::number(std::round(millimetres * 10) / 10, 'g', 6); };
-    return u"%1 — %2×%3 מ\"מ, %4 בדף"_s.arg(name(), size(labelWidth), size(labelHeight)).arg(perSheet());
+    // The maker's name and size read left to right; the Hebrew tail is a right-to-left isolate,
+    // so that its number and comma stay in their places beside them.
+    return u"%1 — %2×%3 \u2067מ\"מ, %4 בדף\u2069"_s.arg(name(), size(labelWidth), size(labelHeight)).arg(perSheet());
 }
 
 QList<LabelProduct> readLabelProducts(const QString& folder)

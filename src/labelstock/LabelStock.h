@@ -28,7 +28,8 @@ struct LabelProduct {
     // "Avery L7160": what the settings keep and the command line names.
     QString name() const { return brand + u' ' + part; }
     int perSheet() const { return across * down; }
-    // The list entry: the name, the label's size in millimetres and the count per sheet.
+    // The list entry, read left to right: the name, the label's size in millimetres and the count
+    // per sheet ("Avery L7160 — 64×38.1 מ"מ, 21 בדף", its Hebrew tail isolated).
     QString caption() const;
 };
 

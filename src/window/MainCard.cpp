@@ -11,6 +11,7 @@
 #include "window/dialogs/LabelStyleDialog.h"
 #include "window/dialogs/SelectByFileDialog.h"
 #include "window/dialogs/SelectCardDialog.h"
+#include "window/widgets/Captions.h"
 #include "window/widgets/ClickableLabel.h"
 #include "window/widgets/Tag.h"
 
@@ -55,6 +56,7 @@ void MainCard::buildPages()
     c_.SSTab1->addTab(buildGeneralPage(c_), u"הגדרות כלליות"_s);
     layout->addWidget(c_.SSTab1, 1);
     layout->addWidget(buildCommandStrip(c_));
+    nameControlsByCaptions(*this);
 }
 
 void MainCard::connectHandlers()

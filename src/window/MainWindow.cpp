@@ -3,7 +3,7 @@
 #include "common/SessionState.h"
 #include "window/MainCard.h"
 #include "window/RealServices.h"
-#include "window/widgets/QtTranslation.h"
+#include "window/widgets/HebrewLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,8 +39,7 @@ int showMainWindow()
     QGuiApplication::setDesktopFileName(u"il.co.pelmar.Pelmar"_s);
     QApplication::setWindowIcon(QIcon(u":/pelmar/il.co.pelmar.Pelmar.svg"_s));
     QTranslator translator;
-    installQtHebrew(translator);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    setHebrewLook(translator);
     SessionState state;
     RealServices real(state);
     HostWindow window;

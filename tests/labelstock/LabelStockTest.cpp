@@ -55,7 +55,7 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetres)
     EXPECT_EQ(mm.across, 3);
     EXPECT_EQ(mm.down, 7);
     EXPECT_DOUBLE_EQ(mm.pageWidth, 210);
-    EXPECT_EQ(mm.caption(), u"Test MM — 70×37 מ\"מ, 21 בדף"_s);
+    EXPECT_EQ(mm.caption(), u"Test MM — 70×37 \u2067מ\"מ, 21 בדף\u2069"_s);
     const LabelProduct& pt = products[1];
     EXPECT_DOUBLE_EQ(pt.labelWidth, 50.8);
     EXPECT_DOUBLE_EQ(pt.labelHeight, 25.4) << "a bare number is in points";

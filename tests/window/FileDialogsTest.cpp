@@ -1,20 +1,23 @@
 #include "common/UserText.h"
 #include "support/Isolated.h"
 #include "support/ui/ModalCloser.h"
+#include "window/widgets/HebrewLook.h"
 #include "window/widgets/QtSeams.h"
-#include "window/widgets/QtTranslation.h"
 #include "window/widgets/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <memory>
 
@@ -86,6 +89,12 @@ TEST_F(FileDialogsTest, PathsReadLeftToRightAndEachCellInItsOwnDirection)
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"ביטול"_s);
+    ASSERT_NE(dialog.iconProvider(), nullptr);
+    EXPECT_EQ(dialog.iconProvider()->type(QFileInfo(folder())), u"תיקייה"_s) << "a folder's type in Hebrew";
+    auto* details = dialog.findChild<QTreeView*>(u"treeView"_s);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->header()->sectionResizeMode(3), QHeaderView::ResizeToContents) << "whole dates";
+    EXPECT_EQ(details->header()->sectionResizeMode(0), QHeaderView::Stretch);
 }
 
 TEST_F(FileDialogsTest, TheFolderButtonShowsAYellowFolder)

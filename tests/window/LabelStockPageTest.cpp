@@ -35,7 +35,7 @@ TEST_F(LabelStockPage, ChoosingAProductFillsTheRowsAndColumnsAndKeepsItsName)
     ASSERT_EQ(stock()->count(), installedLabelProducts().size() + 1);
     EXPECT_EQ(stock()->itemText(0), u"(ללא)"_s);
     const int avery = stock()->findData(u"Avery L7160"_s);
-    EXPECT_EQ(stock()->itemText(avery), u"Avery L7160 — 64×38.1 מ\"מ, 21 בדף"_s);
+    EXPECT_EQ(stock()->itemText(avery), u"Avery L7160 — 64×38.1 \u2067מ\"מ, 21 בדף\u2069"_s);
     EXPECT_EQ(stock()->completer()->filterMode(), Qt::MatchContains) << "found by any part of its entry";
 
     choose(u"Avery 5160"_s);

@@ -7,10 +7,11 @@
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
 #include "window/widgets/ClickableLabel.h"
-#include "window/widgets/QtTranslation.h"
+#include "window/widgets/HebrewLook.h"
 #include "window/widgets/Tag.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -223,14 +224,20 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemAndCancelStays)
     EXPECT_EQ(asked.size(), 3);
 }
 
-TEST_F(MainCardTest, QtsOwnButtonsSpeakHebrew)
+TEST_F(MainCardTest, TheWindowSpeaksHebrewRightToLeftInTheHebrewLocaleWithPlainStandardButtons)
 {
+    const QLocale before;
     QTranslator hebrew;
-    ASSERT_TRUE(installQtHebrew(hebrew)) << "Qt's Hebrew translations are not installed";
+    setHebrewLook(hebrew);
+    EXPECT_EQ(QLocale().language(), QLocale::Hebrew);
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
     QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text().remove(u'&'), u"כן"_s);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text().remove(u'&'), u"כן"_s)
+        << "Qt's Hebrew translations are not installed";
     EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text().remove(u'&'), u"לא"_s);
+    EXPECT_TRUE(buttons.button(QDialogButtonBox::Yes)->icon().isNull()) << "an icon pushed the text off centre";
     QCoreApplication::removeTranslator(&hebrew);
+    QLocale::setDefault(before);
 }
 
 TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)

@@ -4,6 +4,7 @@
 #include "common/Messages.h"
 #include "common/SessionState.h"
 #include "selection/PickerData.h"
+#include "window/widgets/Captions.h"
 #include "window/widgets/Widgets.h"
 
 #include <QGroupBox>
@@ -33,6 +34,7 @@ void layOut(QDialog& dialog, QTableView* grid, const CheckButtons& buttons, QWid
     row->addWidget(buttons.cmdCancel);
     layout->addLayout(row);
     dialog.resize(420, 480);
+    nameControlsByCaptions(dialog);
     fitToTexts(dialog);
 }
 
@@ -45,6 +47,7 @@ CardGroupDialog::CardGroupDialog(Services services, SessionState& state, const Q
     setObjectName(u"frmCardGroup"_s);
     setWindowTitle(u"בחירת קבוצות השתייכות"_s);
     CardGroups = checkGrid(u"CardGroups"_s, &model);
+    CardGroups->setAccessibleName(u"קבוצות השתייכות"_s);
     buttons = checkButtons(model);
     connect(buttons.cmdOK, &QPushButton::clicked, this, &CardGroupDialog::cmdOK_Click);
     connect(buttons.cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -87,6 +90,7 @@ QryGroupDialog::QryGroupDialog(Services services, SessionState& state, const QSt
     setObjectName(u"frmQryGroup"_s);
     setWindowTitle(u"בחירת מאפיינים"_s);
     QryGroups = checkGrid(u"QryGroups"_s, &model);
+    QryGroups->setAccessibleName(u"מאפיינים"_s);
     buttons = checkButtons(model);
     connect(buttons.cmdOK, &QPushButton::clicked, this, &QryGroupDialog::cmdOK_Click);
     connect(buttons.cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/Messages.h"
 #include "common/UserText.h"
+#include "window/widgets/Captions.h"
 #include "window/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ LabelStyleDialog::LabelStyleDialog(SettingsStore& store, Messages& messages, Lab
     setObjectName(u"frmLabDef"_s);
     setWindowTitle(u"הגדרות צורה וגודל"_s);
     buildRows();
+    nameControlsByCaptions(*this);
     fitToTexts(*this);
     SetGetLabelDefs(2, store_, defs_);
     try {
@@ -75,6 +77,13 @@ void LabelStyleDialog::buildRows()
         if (hasFixedText(i)) {
             txtFixed[i] = textBox(arrayName("txtFixed", i));
             grid->addWidget(txtFixed[i], row, 6);
+        }
+        // A screen reader says the column and the line: "גודל – לכבוד".
+        const QList<QWidget*> cells = {CmbFont[i], txtFontSize[i], CmbWeight[i], ChkUL[i], ChkItalic[i], txtFixed[i]};
+        for (int column = 1; column < headings.size(); ++column) {
+            if (QWidget* cell = cells[column - 1])
+                cell->setAccessibleName(QString(headings[column]).remove(u'?') + u" – "_s
+                                        + QString::fromUtf16(style.caption).remove(u':').trimmed());
         }
         ++row;
     }

@@ -7,6 +7,7 @@
 #include "db/DatabaseClient.h"
 #include "settings/SettingsStore.h"
 #include "window/widgets/SetGetCtrl.h"
+#include "window/widgets/Captions.h"
 #include "window/widgets/Widgets.h"
 
 #include <QComboBox>
@@ -29,6 +30,7 @@ LogonDialog::LogonDialog(Services services, SessionState& state, QWidget* parent
     setWindowTitle(u"Connect to SAP Business One"_s);
     setModal(true);
     buildControls();
+    nameControlsByCaptions(*this);
     fitToTexts(*this);
     txtConnServer->setText(state_.ConnServer);
     txtConnUID->setText(state_.ConnUID);
@@ -47,6 +49,7 @@ void LogonDialog::buildControls()
     txtConnPWD->setEchoMode(QLineEdit::Password);
     txtConnDatabase = leftToRightBox(u"txtConnDatabase"_s);
     cmbDataBase = listBox(u"cmbDataBase"_s, {});
+    cmbDataBase->setAccessibleName(u"בסיסי הנתונים שבשרת"_s);
     cmdRefresh = button(u"cmdRefresh"_s, u"סריקה"_s);
     cmdRefresh->setToolTip(u"סרוק רשימת בסיסי נתונים לבחירה"_s);
     const QList<QPair<QString, QLineEdit*>> rows = {{u"שרת נתונים:"_s, txtConnServer},

@@ -8,6 +8,7 @@
 #include "selection/SelectedCards.h"
 #include "settings/SettingsStore.h"
 #include "window/widgets/SetGetCtrl.h"
+#include "window/widgets/Captions.h"
 #include "window/widgets/Widgets.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@ SelectByFileDialog::SelectByFileDialog(Services services, SessionState& state, Q
     setObjectName(u"frmSelectByFile"_s);
     setWindowTitle(u"בחירת כרטיסים ע\"פ קובץ חיצוני"_s);
     buildControls();
+    nameControlsByCaptions(*this);
     fitToTexts(*this);
     SetGetImportParams(kLoad);
 }
@@ -38,7 +40,7 @@ void SelectByFileDialog::buildControls()
 {
     Label1 = caption(u"סימון כרטיסים מקובץ המכיל את את קודי הכרטיסים המבוקשים:"_s, u"Label1"_s);
     txtFileName = pathBox(u"txtFileName"_s);
-    QToolButton* pick = folderButton(u"CmdDir"_s);
+    QToolButton* pick = folderButton(u"CmdDir"_s, u"בחירת קובץ"_s);
     connect(pick, &QToolButton::clicked, this, &SelectByFileDialog::CmdDir_Click);
     txtTabNum = numberBox(u"txtTabNum"_s);
     ChkIgnoreFirstLine = checkBox(u"ChkIgnoreFirstLine"_s);

@@ -8,6 +8,7 @@
 #include "selection/PickerData.h"
 #include "selection/SelectedCards.h"
 #include "window/dialogs/CheckGrid.h"
+#include "window/widgets/Captions.h"
 #include "window/widgets/Widgets.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
     setObjectName(u"frmSelectCard"_s);
     setWindowTitle(QString::fromUtf16(kTitle));
     buildControls();
+    nameControlsByCaptions(*this);
     fitToTexts(*this);
     connect(&work_, &BackgroundWork::runningChanged, this, [this](bool running) {
         for (QWidget* waiting : buttons_)
@@ -98,6 +100,7 @@ void SelectCardDialog::buildControls()
     auto* proxy = new CardSignModel(this);
     proxy->setSourceModel(&model);
     VSSelectItems = checkGrid(u"VSSelectItems"_s, proxy, this);
+    VSSelectItems->setAccessibleName(u"רשימת הכרטיסים"_s);
     connect(VSSelectItems, &QTableView::doubleClicked, this, &SelectCardDialog::openCurrentCard);
     VSSelectItems->setItemDelegate(new CardSignDelegate(
         [this](const QModelIndex& index) { openCard(index); }, VSSelectItems));

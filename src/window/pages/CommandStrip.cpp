@@ -45,6 +45,11 @@ QWidget* buildCommandStrip(MainCardControls& c)
     c.CmdDef->setToolTip(u"שומר את הגדרות הדפים לפעם הבאה. אינם נשמרים: תוכן ההודעה, התחלה ממדבקה, מספרי "
                          "המסמכים, הפריטים, המאפיינים והכרטיסים שנבחרו."_s);
     c.cmdStop = button(u"cmdStop"_s, u"עצור"_s);
+    // A run is started, confirmed (the question's own keys) and stopped from the keyboard alone.
+    c.CmdLabPrev->setShortcut(Qt::Key_F5);
+    c.CmdLabPrev->setToolTip(u"מפעיל את הדיוור שנבחר (F5)"_s);
+    c.cmdStop->setShortcut(Qt::Key_Escape);
+    c.cmdStop->setToolTip(u"עוצר את הדיוור אחרי הנמען שבטיפול (Esc)"_s);
     c.Message1 = caption({}, u"Message1"_s);
 
     auto* buttons = new QHBoxLayout;

@@ -57,6 +57,8 @@ void buildCardRows(QGridLayout* grid, MainCardControls& c)
     auto* ChkPhone = checkBox(u"ChkPhone"_s);
     auto* cmbPhoneType = listBox(u"cmbPhoneType"_s, phoneTypeEntries());
     auto* txtPhone = leftToRightBox(u"txtPhone"_s);
+    ChkPhone->setAccessibleName(u"כל הטלפונים שמתחילים ב"_s);
+    cmbPhoneType->setAccessibleName(u"סוג הטלפון"_s);
     grid->addWidget(ChkPhone, 3, kSwitch);
     grid->addWidget(cmbPhoneType, 3, kCaption);
     grid->addWidget(caption(u"כל הטלפונים שמתחילים ב:"_s), 3, kFirst);
@@ -124,6 +126,7 @@ void buildOtherRows(QGridLayout* grid, MainCardControls& c)
 
     auto* CmbSortBy = listBox(u"CmbSortBy"_s, sortByEntries());
     auto* CmbSortDir = listBox(u"CmbSortDir"_s, sortDirectionEntries());
+    CmbSortDir->setAccessibleName(u"כיוון המיון"_s);
     grid->addWidget(caption(u"מיון לפי:"_s), 12, kCaption);
     grid->addWidget(CmbSortBy, 12, kFirst);
     grid->addWidget(CmbSortDir, 12, kSecond);

@@ -38,9 +38,9 @@ QGroupBox* buildMessage(MainCardControls& c)
     auto* txtEmailContent = new QPlainTextEdit(u"שלום רב. מצורף מידע על המבצעים החדשים"_s);
     txtEmailContent->setObjectName(u"txtEmailContent"_s);
     c.txtEmailHTMLBody = leftToRightBox(u"txtEmailHTMLBody"_s);
-    c.CmdDir[1] = folderButton(arrayName("CmdDir", 1));
+    c.CmdDir[1] = folderButton(arrayName("CmdDir", 1), u"בחירת קובץ לגוף ההודעה"_s);
     c.txtEmailAttachFile = leftToRightBox(u"txtEmailAttachFile"_s);
-    c.CmdDir[2] = folderButton(arrayName("CmdDir", 2));
+    c.CmdDir[2] = folderButton(arrayName("CmdDir", 2), u"בחירת קובץ מצורף"_s);
     auto* txtEmailAttachFileDesc = describedBox(u"txtEmailAttachFileDesc"_s, u"תאור הקובץ"_s);
 
     grid->addWidget(caption(u"הודעה מאת:"_s), 0, 0);

@@ -97,6 +97,7 @@ QComboBox* labelStockBox()
     box->completer()->setFilterMode(Qt::MatchContains);
     box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->setMinimumContentsLength(28);
+    box->setLayoutDirection(Qt::LeftToRight);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }

@@ -7,10 +7,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +98,15 @@ QStringList qtFilters(const QString& classicFilter)
 
 namespace {
 
+// Names a folder in Hebrew among the file types (Qt's own translation names it in English).
+class HebrewFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? u"תיקייה"_s : QFileIconProvider::type(info);
+    }
+};
+
 // Shows each cell in its own direction inside a right-to-left view.
 class IsolatingDelegate : public QStyledItemDelegate {
 public:
@@ -123,6 +135,14 @@ void prepareFileDialog(QFileDialog& dialog, const QString& classicFilter, int fi
     for (const char* name : {"listView", "treeView"}) {
         if (auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name)))
             view->setItemDelegate(new IsolatingDelegate(view));
+    }
+    static HebrewFileTypes types;
+    dialog.setIconProvider(&types);
+    // Sizes, types and dates whole, not cut to "8 Dec ...:22:57"; the name takes the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(u"treeView"_s)) {
+        details->header()->setStretchLastSection(false);
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     }
 }
 

@@ -9,4 +9,11 @@ namespace pelmar {
 // they are not installed, and the texts then stay in English. The translator must outlive its use.
 bool installQtHebrew(QTranslator& translator);
 
+// The whole look of the window, before any widget is made: Qt's texts in Hebrew (above), right
+// to left, the Hebrew locale (file dialogs show Hebrew file types and dates), the standard
+// buttons of boxes without icons (which pushed their texts off centre right to left), and a
+// combo box's text in the box's own direction.
+// A QApplication must exist.
+void setHebrewLook(QTranslator& translator);
+
 }  // namespace pelmar
