@@ -8,6 +8,7 @@
 #include "demo/SqliteCompanyWriter.h"
 #include "options/MailingOptions.h"
 #include "outputs/EmailCampaign.h"
+#include "outputs/MailSending.h"
 #include "outputs/MimeWriter.h"
 #include "outputs/Output.h"
 #include "settings/SettingsStore.h"
@@ -54,17 +55,23 @@ MailingOptions campaign(int port, int groupSize)
     return options;
 }
 
-Result sendCampaign(SessionState& state, int groupSize, const QString& folder)
+// A relay a millisecond away.
+constexpr std::chrono::microseconds kRoundTrip{1000};
+
+Result sendCampaign(SessionState& state, int groupSize, const QString& folder, int connections = 1,
+                    std::chrono::microseconds answerDelay = {})
 {
-    MailSink sink;
-    const MailingOptions options = campaign(sink.port(), groupSize);
+    MailSink sink(answerDelay);
+    MailingOptions options = campaign(sink.port(), groupSize);
+    options.smtpConnections = QString::number(connections);
     SettingsStore store(folder);
     const DatabaseClient client(u"PostgreSQL Unicode"_s);
     FakeRun fake(options, state, store, client);
-    SmtpTransport transport(smtpServerOf(options));
+    const SmtpServer server = smtpServerOf(options);
     QElapsedTimer timer;
     timer.start();
-    SendEmailCampaign(fake.context, transport, folder + u"/journal"_s);
+    SendEmailCampaign(
+        fake.context, [server] { return std::make_unique<SmtpTransport>(server); }, folder + u"/journal"_s);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (!fake.messages.boxes.isEmpty())
         throw Failure(u"the campaign did not go through: "_s + fake.messages.boxes.front().text);
@@ -99,9 +106,28 @@ Result transportAlone(long count)
     return {sink.accepted(), static_cast<double>(timer.nsecsElapsed()) / 1e9};
 }
 
-Result sendWithSmtplib(long count, const QString& folder)
+// A hundred messages through a campaign's sending at 600 a minute: ten seconds when the pace holds.
+Result pacedHundred()
 {
     MailSink sink;
+    const SmtpServer server{u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}};
+    bool stop = false;
+    StopToken token(stop);
+    QByteArray headers;
+    const QByteArray content = sampleMessage(&headers).mid(headers.size());
+    QElapsedTimer timer;
+    timer.start();
+    MailSending sending([server] { return std::make_unique<SmtpTransport>(server); }, 1, 600, token,
+                        [](const OutgoingMail&, const MailAnswer&) {});
+    for (int n = 0; n < 100; ++n)
+        sending.submit({u"shivuk@pelmar.test"_s, {u"r1@example.test"_s}, headers, content, n, {}, {}});
+    sending.finish();
+    return {sink.accepted(), static_cast<double>(timer.nsecsElapsed()) / 1e9};
+}
+
+Result sendWithSmtplib(long count, const QString& folder, std::chrono::microseconds answerDelay = {})
+{
+    MailSink sink(answerDelay);
     QFile file(folder + u"/message.eml"_s);
     if (!file.open(QIODevice::WriteOnly))
         throw Failure(u"cannot write "_s + file.fileName());
@@ -147,8 +173,14 @@ int measureMail(int cards)
     const Result each = sendCampaign(state, 1, dir.path());
     print(out, u"pelmar, one a recipient"_s, each);
     print(out, u"pelmar, groups of 20"_s, sendCampaign(state, 20, dir.path()));
+    print(out, u"pelmar, 4 connections"_s, sendCampaign(state, 1, dir.path(), 4));
+    print(out, u"pelmar, 600 a minute"_s, pacedHundred());
     print(out, u"libcurl transport alone"_s, transportAlone(each.messages));
     print(out, u"smtplib loop"_s, sendWithSmtplib(each.messages, dir.path()));
+    out << u"A relay 1 ms away (each answer waits 1 ms):"_s << Qt::endl;
+    print(out, u"pelmar, one a recipient"_s, sendCampaign(state, 1, dir.path(), 1, kRoundTrip));
+    print(out, u"pelmar, 4 connections"_s, sendCampaign(state, 1, dir.path(), 4, kRoundTrip));
+    print(out, u"smtplib loop"_s, sendWithSmtplib(each.messages, dir.path(), kRoundTrip));
     return 0;
 }
 

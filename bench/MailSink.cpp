@@ -48,7 +48,7 @@ std::string_view answerTo(std::string_view line, bool& data)
 
 }  // namespace
 
-MailSink::MailSink()
+MailSink::MailSink(std::chrono::microseconds answerDelay) : answerDelay_(answerDelay)
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -110,6 +110,8 @@ void MailSink::serve(int connection)
             answers += answer;
         }
         pending.erase(0, start);
+        if (!answers.empty() && answerDelay_.count() > 0)
+            std::this_thread::sleep_for(answerDelay_);
         sendText(connection, answers);
     }
     ::close(connection);

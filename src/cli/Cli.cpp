@@ -11,6 +11,7 @@
 #include "demo/DemoCompany.h"
 #include "options/OptionBindings.h"
 #include "outputs/Initialisation.h"
+#include "outputs/OptOutList.h"
 #include "outputs/Output.h"
 #include "selection/PickerData.h"
 #include "selection/SelectBuilder.h"
@@ -120,13 +121,14 @@ int runOutput(const Output& output, const CommandLine& line, const MailingOption
         messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
         return 1;
     }
-    if (output.sends() && !messages.question(u"שאלה חשובה"_s, output.question())) {
+    // A test message goes to the address given, not to the recipients: nothing to confirm.
+    if (output.sends() && line.testAddress.isEmpty() && !messages.question(u"שאלה חשובה"_s, output.question())) {
         messages.plain(u"לא נשלח דבר."_s);
         return 1;
     }
     ConsoleProgress progress;
     StopToken stop(state.StopRequested);
-    RunRequest request{line.output, {}, line.cardCode.trimmed()};
+    RunRequest request{line.output, {}, line.cardCode.trimmed(), line.testAddress};
     if (line.kind)
         request.kind = static_cast<short>(*line.kind);
     RunContext context{options, state, services, progress, stop, request};
@@ -135,6 +137,28 @@ int runOutput(const Output& output, const CommandLine& line, const MailingOption
     if (!finish.isEmpty())
         messages.information(u"הודעה"_s, finish);
     return exitStatus(output, context, messages);
+}
+
+// "optout": keeps the opt-out list the options name (txtOptOutFile, --set too), no database needed.
+int runOptOut(const CommandLine& line)
+{
+    SettingsStore store = SettingsStore::forCurrentUser();
+    MailingOptions options;
+    SetGetRegParams(2, store, options);
+    for (const auto& [name, value] : line.sets)
+        setOption(options, name, value);
+    const QString path = OptOutList::fileOf(options);
+    if (line.optOutAction == u"list"_s) {
+        for (const QString& entry : OptOutList::entries(path))
+            out() << entry << u'\n';
+        out().flush();
+        return 0;
+    }
+    const bool adding = line.optOutAction == u"add"_s;
+    const int changed = adding ? OptOutList::add(path, line.optOutValues) : OptOutList::remove(path, line.optOutValues);
+    err() << (adding ? u"נוספו %1 ערכים לרשימת ההסרה %2"_s : u"הוסרו %1 ערכים מרשימת ההסרה %2"_s).arg(changed).arg(path)
+          << Qt::endl;
+    return 0;
 }
 
 int runDemo(const CommandLine& line)
@@ -201,6 +225,8 @@ int runCommandLine(const QStringList& arguments)
                 out() << binding.control << u'\n';
             return 0;
         }
+        if (line.command == u"optout"_s)
+            return runOptOut(line);
         return line.command == u"demo"_s ? runDemo(line) : runCommand(line);
     } catch (const UsageError& usage) {
         err() << u"pelmar: "_s << usage.message() << Qt::endl

@@ -15,10 +15,11 @@ using Argument = CommandLineUse::Argument;
 // The commands that are not outputs.
 const QString kDemo = u"demo"_s;
 const QString kSql = u"sql"_s;
+const QString kOptOut = u"optout"_s;
 
 bool isCommand(const QString& word)
 {
-    return word == kDemo || word == kSql || outputNamed(word);
+    return word == kDemo || word == kSql || word == kOptOut || outputNamed(word);
 }
 
 // The output commands that take the argument, joined for a message.
@@ -77,10 +78,23 @@ public:
         if (line.command.isEmpty() && !line.help && !line.version && !line.controls)
             throw UsageError(u"no command given"_s);
         checkOutputArguments(line);
+        checkOptOut(line);
         return line;
     }
 
 private:
+    static void checkOptOut(const CommandLine& line)
+    {
+        if (line.command != kOptOut)
+            return;
+        if (line.optOutAction != u"add"_s && line.optOutAction != u"remove"_s && line.optOutAction != u"list"_s)
+            throw UsageError(u"optout takes add VALUE..., remove VALUE... or list"_s);
+        if (line.optOutAction != u"list"_s && line.optOutValues.isEmpty())
+            throw UsageError(u"optout %1 needs the addresses or numbers"_s.arg(line.optOutAction));
+        if (line.optOutAction == u"list"_s && !line.optOutValues.isEmpty())
+            throw UsageError(u"optout list takes no values"_s);
+    }
+
     static void checkOutputArguments(const CommandLine& line)
     {
         if (!line.command.isEmpty() && !line.fileOption.isEmpty() && !outputNamed(line.command, line.fileOption))
@@ -91,6 +105,8 @@ private:
             throw UsageError(u"%1 needs the code of the card"_s.arg(line.command));
         if (use.fileRequired && line.output.isEmpty())
             throw UsageError(u"%1 needs the file to write: -o FILE"_s.arg(line.command));
+        if (!line.testAddress.isEmpty() && line.command != u"email"_s)
+            throw UsageError(u"--test belongs to email"_s);
         if (line.kind) {
             if (line.command != kSql && use.argument != Argument::Kind)
                 throw UsageError(u"--kind belongs to %1 and sql"_s.arg(commandsTaking(Argument::Kind)));
@@ -119,6 +135,10 @@ private:
             line.command = word;
         } else if (takes(line.command, Argument::CardCode) && line.cardCode.isEmpty()) {
             line.cardCode = word;
+        } else if (line.command == kOptOut && line.optOutAction.isEmpty()) {
+            line.optOutAction = word;
+        } else if (line.command == kOptOut) {
+            line.optOutValues << word;
         } else {
             throw UsageError(u"unexpected \"%1\""_s.arg(word));
         }
@@ -170,6 +190,8 @@ private:
             line.yes = true;
         } else if (word == u"--restart"_s) {
             line.restart = true;
+        } else if (word == u"--test"_s) {
+            line.testAddress = value(word);
         } else if (word == u"--help"_s || word == u"-h"_s) {
             line.help = true;
         } else if (word == u"--version"_s) {
@@ -216,6 +238,8 @@ QString usageText()
             commands += commandLine(output->commandLine().synopsis, output->commandLine().summary);
     }
     commands += commandLine(u"sql [--kind 1..6] [--all-details] [--no-order]"_s, u"print the recipient statement"_s);
+    commands += commandLine(u"optout add|remove VALUE... | list"_s,
+                            u"keep the opt-out list: addresses and numbers never written to"_s);
     return uR"(Usage: pelmar                       open the window
        pelmar COMMAND [options]     run headless from the saved settings
 
@@ -234,6 +258,8 @@ Options for every command:
   --yes                 answer Yes to the questions a run asks: confirm a run that sends or
                         prints, and go on with a campaign where it stopped
   --restart             start a campaign that stopped half-way over (everyone again)
+  --test ADDRESS        with email: send one test message to ADDRESS, built for the first
+                        recipient, instead of the campaign (asks nothing, journals nothing)
   -h, --help, --version
   --controls            print the control names --set takes, one a line
 

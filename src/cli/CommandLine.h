@@ -22,7 +22,7 @@ private:
 
 // What "pelmar COMMAND [options]" asks for.
 struct CommandLine {
-    QString command;  // demo, sql or the name of an output; empty with --help, --version or --controls
+    QString command;  // demo, sql, optout or the name of an output; empty with --help, --version or --controls
     QString cardCode;
     QString output;  // the file of -o, or of the file option
     QString fileOption;  // the option that chose another output of the command (--pdf)
@@ -40,6 +40,9 @@ struct CommandLine {
     QString relation;
     bool yes = false;
     bool restart = false;  // start an unfinished campaign over
+    QString testAddress;  // email --test ADDRESS: one test message instead of the campaign
+    QString optOutAction;  // optout add|remove|list
+    QStringList optOutValues;
     bool help = false;
     bool version = false;
     bool controls = false;  // print the control names --set takes

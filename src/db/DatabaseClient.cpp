@@ -32,11 +32,10 @@ QString forQtOdbc(const ConnectionTarget& target, const QString& odbcString)
 QString targetName(const ConnectionTarget& target)
 {
     const QString server = target.kind == ConnectionTarget::Kind::Embedded ? u"sqlite:"_s + target.folder
-        : target.port > 0                                                 ? u"%1,%2"_s.arg(target.host).arg(target.port)
-                                                                          : target.host;
-    return target.database.isEmpty()
-        ? u"\"%1\""_s.arg(isolated(server))
-        : u"\"%1\" בשרת \"%2\""_s.arg(isolated(target.database), isolated(server));
+        : target.port > 0 ? u"%1,%2"_s.arg(target.host).arg(target.port)
+                          : target.host;
+    return target.database.isEmpty() ? u"\"%1\""_s.arg(isolated(server))
+                                     : u"\"%1\" בשרת \"%2\""_s.arg(isolated(target.database), isolated(server));
 }
 
 // A connection the driver could not make, led by what failed and what to check; the driver's
@@ -78,8 +77,8 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::connectTo(const ConnectionTa
                                                     QStringLiteral("QSQLITE_OPEN_READONLY"), true);
     }
     const QString options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds);
-    return std::make_unique<DatabaseConnection>(
-        QStringLiteral("QODBC"), forQtOdbc(target, target.odbcString(sqlServerDriver_)), options, false);
+    return std::make_unique<DatabaseConnection>(QStringLiteral("QODBC"),
+                                                forQtOdbc(target, target.odbcString(sqlServerDriver_)), options, false);
 }
 
 std::unique_ptr<Recordset> DatabaseClient::openHere(const QString& sql, const QString& connString,
@@ -89,8 +88,8 @@ std::unique_ptr<Recordset> DatabaseClient::openHere(const QString& sql, const QS
                                        commandTimeoutSeconds > 0 ? commandTimeoutSeconds : commandTimeout_);
 }
 
-std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QString& connString,
-                                                int loginTimeoutSeconds, int commandTimeoutSeconds) const
+std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QString& connString, int loginTimeoutSeconds,
+                                                int commandTimeoutSeconds) const
 {
     if (!waiter_)
         return openHere(sql, connString, loginTimeoutSeconds, commandTimeoutSeconds);
@@ -106,7 +105,8 @@ void DatabaseClient::connect(const QString& connString, int loginTimeoutSeconds)
 {
     if (!waiter_)
         return void(openConnection(connString, loginTimeoutSeconds));
-    waitFor([client = *this, connString, loginTimeoutSeconds] { client.openConnection(connString, loginTimeoutSeconds); });
+    waitFor(
+        [client = *this, connString, loginTimeoutSeconds] { client.openConnection(connString, loginTimeoutSeconds); });
 }
 
 void DatabaseClient::waitFor(const std::function<void()>& work) const

@@ -28,7 +28,8 @@ public:
     // within loginTimeoutSeconds, the login is refused, the statement fails, or it does not end
     // within commandTimeoutSeconds (0: the client's own limit), which the message says.
     std::unique_ptr<Recordset> open(const QString& sql, const QString& connString,
-                                    int loginTimeoutSeconds = kDefaultLoginTimeout, int commandTimeoutSeconds = 0) const;
+                                    int loginTimeoutSeconds = kDefaultLoginTimeout,
+                                    int commandTimeoutSeconds = 0) const;
 
     // Opens a connection and releases it at once. Throws Failure as open() does.
     void connect(const QString& connString, int loginTimeoutSeconds) const;

@@ -101,6 +101,13 @@ struct MailingOptions {
     int smtpSecurity = 0;  // cmbSmtpSecurity: 0 STARTTLS when offered, 1 STARTTLS required, 2 TLS
     QString smtpUser;  // empty: no authentication
     QString smtpPassword;
+    QString smtpRate = QStringLiteral("0");  // txtSmtpRate: messages a minute, 0 for no limit
+    QString smtpConnections = QStringLiteral("1");  // txtSmtpConnections: 1..10 sent at once
+
+    // E-mail page, a commercial message (off by default) and those who asked to be left alone.
+    bool advertisement = false;  // chkAdvertisement: the subject, headers and body say so
+    QString unsubscribe;  // txtUnsubscribe: a "mailto:" or "https:" address to be removed at
+    QString optOutFile;  // txtOptOutFile: the opt-out list; empty for the user's own
 
     bool operator==(const MailingOptions&) const = default;
 };

@@ -160,7 +160,12 @@ void addStoredOptions(QList<OptionBinding>& all)
         << textOption(u"txtSmtpPort", u"SmtpPort", &MailingOptions::smtpPort)
         << listOption(u"cmbSmtpSecurity", u"SmtpSecurity", &MailingOptions::smtpSecurity, &smtpSecurityEntries)
         << textOption(u"txtSmtpUser", u"SmtpUser", &MailingOptions::smtpUser)
-        << textOption(u"txtSmtpPassword", u"SmtpPassword", &MailingOptions::smtpPassword);
+        << textOption(u"txtSmtpPassword", u"SmtpPassword", &MailingOptions::smtpPassword)
+        << textOption(u"txtSmtpRate", u"SmtpRate", &MailingOptions::smtpRate)
+        << textOption(u"txtSmtpConnections", u"SmtpConnections", &MailingOptions::smtpConnections)
+        << flagOption(u"chkAdvertisement", u"Advertisement", &MailingOptions::advertisement)
+        << textOption(u"txtUnsubscribe", u"Unsubscribe", &MailingOptions::unsubscribe)
+        << textOption(u"txtOptOutFile", u"OptOutFile", &MailingOptions::optOutFile);
 }
 
 void addPageOptions(QList<OptionBinding>& all)

@@ -34,7 +34,8 @@ void DroppedRecipients::add(const QString& cardCode, const QString& contact, con
 {
     if (!file_) {
         file_ = std::make_unique<AtomicFile>(path());
-        file_->write("\xEF\xBB\xBF" "CardCode,Contact,Address,Reason\r\n");
+        file_->write("\xEF\xBB\xBF"
+                     "CardCode,Contact,Address,Reason\r\n");
     }
     file_->write(csvField(cardCode) + ',' + csvField(contact) + ',' + csvField(address) + ','
                  + csvField(withoutIsolates(reason)) + "\r\n");

@@ -9,19 +9,26 @@
 #include "log/RunLog.h"
 #include "options/MailingOptions.h"
 #include "outputs/DroppedRecipients.h"
+#include "outputs/EmailChecks.h"
+#include "outputs/InlineImages.h"
 #include "outputs/MailCampaign.h"
 #include "outputs/MailJournal.h"
+#include "outputs/MergeFields.h"
 #include "outputs/MimeWriter.h"
+#include "outputs/OptOutList.h"
 #include "outputs/Output.h"
 #include "outputs/RunParameters.h"
 #include "outputs/RunSupport.h"
 #include "selection/SelectBuilder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,36 +36,21 @@ namespace pelmar {
 
 namespace {
 
-constexpr short kEmailKind = 4;
-constexpr int kLargestGroup = 32767;
-
-bool numeric(const QString& text)
-{
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(number);
-}
-
-// Recipients per message: the group size of method 2 when it is a number, else one. Throws
-// Failure naming the box for a number outside 1..32767.
-int groupSizeOf(const MailingOptions& o)
-{
-    if (o.emailMethod != 2 || !numeric(o.emailGroupSize))
-        return 1;
-    return wholeNumberIn(o.emailGroupSize, u"גודל הקבוצה"_s, 1, kLargestGroup);
-}
-
 // Everything that makes a campaign what it is: its message, its method and its recipients. A
 // run with the same of all of these goes on from where the earlier one stopped.
 QByteArray campaignKey(const MailMessage& message, const MailingOptions& o, int groupSize, const QString& statement)
 {
-    const QStringList parts
+    QStringList parts
         = {message.from.address,       message.from.name, message.subject,       message.body,
            message.htmlBody,           o.emailAttachFile, o.emailAttachFileDesc, QString::number(o.emailMethod),
            QString::number(groupSize), o.emailToMain,     o.emailToMainDesc,     statement};
+    // Only when on, so that the campaigns of earlier versions keep their journals.
+    if (o.advertisement)
+        parts << u"advertisement"_s << o.unsubscribe.trimmed();
     return parts.join(QChar(0)).toUtf8();
 }
 
+// The message as the options give it, before anything is made of it for the run.
 MailMessage campaignMessage(const MailingOptions& o, const QString& htmlBody, int groupSize)
 {
     MailMessage message;
@@ -74,14 +66,56 @@ MailMessage campaignMessage(const MailingOptions& o, const QString& htmlBody, in
     return message;
 }
 
+// A commercial message says so: "פרסומת" first in its subject, a way out in its headers
+// (RFC 2369; with an https address also RFC 8058's one-click removal) and a last line of its
+// text and of its HTML.
+void markAsAdvertisement(MailMessage& message, const QString& unsubscribe)
+{
+    message.subject = u"פרסומת - "_s + message.subject;
+    const bool mail = unsubscribe.startsWith(u"mailto:"_s, Qt::CaseInsensitive);
+    const QString shown = mail ? unsubscribe.mid(7) : unsubscribe;
+    if (message.htmlBody.isEmpty()) {
+        message.body += u"\n\nלהסרה מרשימת התפוצה: "_s + shown;
+    } else {
+        const QString line = u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"%1\">%2</a></p>"_s.arg(
+            unsubscribe.toHtmlEscaped(), shown.toHtmlEscaped());
+        const qsizetype end = message.htmlBody.lastIndexOf(u"</body"_s, -1, Qt::CaseInsensitive);
+        message.htmlBody.insert(end < 0 ? message.htmlBody.size() : end, line);
+    }
+    message.extraHeaders = "List-Unsubscribe: <" + unsubscribe.toLatin1() + ">\r\n";
+    if (!mail)
+        message.extraHeaders += "List-Unsubscribe-Post: List-Unsubscribe=One-Click\r\n";
+}
+
+// The campaign as it goes out: the message with its images and, for an advertisement, its way
+// out; the fields to merge, the opt-out list and the pace.
+CampaignPlan campaignPlan(const MailingOptions& o, const QString& htmlBody, int groupSize)
+{
+    CampaignPlan plan;
+    plan.message = campaignMessage(o, htmlBody, groupSize);
+    if (!plan.message.htmlBody.isEmpty()) {
+        HtmlWithImages withImages = withInlineImages(plan.message.htmlBody, QFileInfo(o.emailHtmlBody).path());
+        plan.message.htmlBody = withImages.html;
+        plan.message.images = withImages.images;
+    }
+    if (o.advertisement)
+        markAsAdvertisement(plan.message, o.unsubscribe.trimmed());
+    plan.groupSize = groupSize;
+    plan.mergeFields = messageMergeFields(o, htmlBody);
+    plan.optOut = OptOutList::read(OptOutList::fileOf(o));
+    plan.perMinute = wholeNumberIn(o.smtpRate, u"הודעות בדקה"_s, 0, 1'000'000);
+    plan.connections = wholeNumberIn(o.smtpConnections, u"חיבורים בו-זמנית"_s, 1, 10);
+    return plan;
+}
+
 // Asks how to go on with a campaign an earlier run left unfinished: Yes goes on where it
 // stopped, No starts over, Cancel sends nothing and keeps the journal. False for Cancel.
 bool resumeOrStartOver(RunContext& context, MailJournal& journal)
 {
     const QString question
         = u"ההפצה הקודמת של הודעה זו נעצרה אחרי %1 נמענים. להמשיך מהמקום שבו נעצרה?\n"
-          "כן: להמשיך, בלי לשלוח שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s
-              .arg(journal.sentBefore());
+          "כן: להמשיך, בלי לשלוח שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s.arg(
+              journal.sentBefore());
     switch (context.services.messages.yesNoCancel(u"שאלה"_s, question)) {
     case Messages::Answer::Yes: return true;
     case Messages::Answer::No: journal.startOver(); return true;
@@ -91,34 +125,61 @@ bool resumeOrStartOver(RunContext& context, MailJournal& journal)
     return false;
 }
 
-void runCampaign(RunContext& context, MailTransport& transport, const QString& journalFolder,
+// The HTML body, read as the run reads it (a failure shown); nothing when it cannot be read or
+// is empty, which is said.
+std::optional<QString> readHtmlBody(RunContext& context)
+{
+    const MailingOptions& o = context.options;
+    if (o.emailHtmlBody.isEmpty())
+        return QString();
+    bool read = true;
+    const QString html = ReadTextFile(o.emailHtmlBody, context.services.messages, read);
+    if (!read)
+        return std::nullopt;
+    if (html.isEmpty()) {
+        context.services.messages.critical(u"שגיאה"_s, u"קובץ גוף ההודעה ריק"_s);
+        return std::nullopt;
+    }
+    return html;
+}
+
+struct Recipients {
+    QString statement;
+    std::unique_ptr<Recordset> rows;
+    std::function<bool(const QString&)> wanted;
+};
+
+Recipients openRecipients(RunContext& context)
+{
+    context.progress.report(u"פותח רשימת נמענים המתאימים לטווח"_s, 0, 0);
+    const QString connString = openCompany(context);
+    Recipients recipients;
+    recipients.statement = recipientStatement(context.options, context.state, kEmail, false, false);
+    WriteLog(recipients.statement, u"דיוור אלקטרוני"_s);
+    recipients.rows = context.services.database.open(recipients.statement, connString);
+    recipients.wanted = selectedCardsFilter(context);
+    return recipients;
+}
+
+void runCampaign(RunContext& context, const TransportFactory& transports, const QString& journalFolder,
                  DroppedRecipients& dropped)
 {
     const MailingOptions& o = context.options;
-    bool bodyRead = true;
-    const QString htmlBody
-        = o.emailHtmlBody.isEmpty() ? QString() : ReadTextFile(o.emailHtmlBody, context.services.messages, bodyRead);
-    if (!bodyRead)
+    const std::optional<QString> htmlBody = readHtmlBody(context);
+    if (!htmlBody)
         return;
-    if (!o.emailHtmlBody.isEmpty() && htmlBody.isEmpty())
-        return context.services.messages.critical(u"שגיאה"_s, u"קובץ גוף ההודעה ריק"_s);
-    context.progress.report(u"פותח רשימת נמענים המתאימים לטווח"_s, 0, 0);
-    const QString connString = openCompany(context);
-    const QString statement = recipientStatement(o, context.state, kEmailKind, false, false);
-    WriteLog(statement, u"דיוור אלקטרוני"_s);
-    auto rows = context.services.database.open(statement, connString);
-    const auto wanted = selectedCardsFilter(context);
+    Recipients recipients = openRecipients(context);
     const int groupSize = groupSizeOf(o);
-    const MailMessage message = campaignMessage(o, htmlBody, groupSize);
-    MailJournal journal(journalFolder, campaignKey(message, o, groupSize, statement));
+    MailJournal journal(journalFolder,
+                        campaignKey(campaignMessage(o, *htmlBody, groupSize), o, groupSize, recipients.statement));
     if (journal.sentBefore() > 0 && !resumeOrStartOver(context, journal))
         return;
     bool completed = true;
-    if (!rows->eof()) {
-        MailCampaign campaign(context, transport, message, groupSize, journal, dropped);
-        campaign.count(*rows, wanted);
+    if (!recipients.rows->eof()) {
+        MailCampaign campaign(context, transports, campaignPlan(o, *htmlBody, groupSize), journal, dropped);
+        campaign.count(*recipients.rows, recipients.wanted);
         context.progress.report(u"מכין את הודעת הדואר האלקטרוני"_s, 0, 0);
-        completed = campaign.send(*rows, wanted);
+        completed = campaign.send(*recipients.rows, recipients.wanted);
         context.outcome = campaign.outcome();
     }
     if (completed)
@@ -127,51 +188,77 @@ void runCampaign(RunContext& context, MailTransport& transport, const QString& j
     context.progress.report(u"הדיוור הסתיים"_s, 0, 0);
 }
 
-}  // namespace
-
-QStringList emailRefusals(const MailingOptions& o)
+// The first recipient of the selection, for a test message; nothing when there is none.
+std::optional<MailRow> firstRecipient(Recipients& recipients, const QStringList& mergeFields)
 {
-    QStringList refusals;
-    const auto missingFile = [](const QString& path) { return !path.isEmpty() && !QFileInfo(path).isFile(); };
-    if (missingFile(o.emailAttachFile))
-        refusals << u"הקובץ המצורף אינו נמצא: \"%1\" (בשדה \"קובץ מצורף\")."_s.arg(isolated(o.emailAttachFile));
-    if (missingFile(o.emailHtmlBody))
-        refusals << u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(isolated(o.emailHtmlBody));
-    if (o.emailFrom.isEmpty())
-        refusals << u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s;
-    else if (!isMailbox(o.emailFrom))
-        refusals << u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(isolated(o.emailFrom));
-    if (o.emailSubject.isEmpty())
-        refusals << u"חובה לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s;
-    if (o.emailMethod == 2 && o.emailToMain.isEmpty())
-        refusals << u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s;
-    else if (o.emailMethod == 2 && !isMailbox(o.emailToMain.trimmed()))
-        refusals << u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\")."_s.arg(isolated(o.emailToMain));
-    for (const auto& check : {std::function<void()>([&] { groupSizeOf(o); }),
-                              std::function<void()>([&] { wholeNumberIn(o.smtpPort, u"פורט"_s, 1, 65535); })}) {
-        try {
-            check();
-        } catch (const Failure& refusal) {
-            refusals << refusal.description();
-        }
+    if (recipients.rows->eof())
+        return std::nullopt;
+    const MailRowReader reader(*recipients.rows, mergeFields);
+    for (; !recipients.rows->eof(); recipients.rows->moveNext()) {
+        MailRow row = reader.row(*recipients.rows);
+        if ((!recipients.wanted || recipients.wanted(row.cardCode)) && row.recipient.address.contains(u'@'))
+            return row;
     }
-    if (o.smtpServer.trimmed().isEmpty())
-        refusals << u"חובה לציין שרת דואר יוצא (בשדה \"שרת\")."_s;
-    return refusals;
+    return std::nullopt;
 }
 
-void SendEmailCampaign(RunContext& context, MailTransport& transport, const QString& journalFolder)
+void sendTest(RunContext& context, const TransportFactory& transports, const QString& address)
+{
+    const std::optional<QString> htmlBody = readHtmlBody(context);
+    if (!htmlBody)
+        return;
+    Recipients recipients = openRecipients(context);
+    const CampaignPlan plan = campaignPlan(context.options, *htmlBody, 1);
+    const std::optional<MailRow> first = firstRecipient(recipients, plan.mergeFields);
+    if (!first)
+        return context.services.messages.critical(u"שגיאה"_s,
+                                                  u"אין בחתך אף נמען עם כתובת דואר אלקטרוני, ואין "
+                                                  "למי לבנות את הודעת הבדיקה."_s);
+    MailMessage message = plan.message;
+    const MessageTexts texts = textsFor(message, plan.mergeFields.isEmpty() ? nullptr : &*first);
+    message.toList = {{address, first->recipient.name}};
+    message.subject = u"[בדיקה] "_s + texts.subject;
+    const QByteArray headers = mimeHeaders(message, QDateTime::currentDateTime(), newMessageId(message.from.address));
+    const QByteArray content = MimeContent(message).with(texts.body, texts.html);
+    const QList<RefusedRecipient> refused = transports()->send(message.from.address, {address}, headers, content);
+    if (!refused.isEmpty())
+        throw Failure(u"שרת הדואר היוצא דחה את כתובת הבדיקה \"%1\": %2"_s.arg(isolated(address),
+                                                                              isolated(refused.front().reason)));
+    context.delivery.reached = 1;
+    context.delivery.ending = Delivery::Ending::Completed;
+    context.outcome = u"הודעת הבדיקה נשלחה אל \"%1\", בנויה לנמען הראשון בחתך (%2)."_s.arg(
+        isolated(address), isolated(first->recipient.name));
+}
+
+}  // namespace
+
+void SendEmailCampaign(RunContext& context, const TransportFactory& transports, const QString& journalFolder)
 {
     context.progress.report({}, 0, 0);
     if (const QStringList refusals = emailRefusals(context.options); !refusals.isEmpty())
         return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
     DroppedRecipients dropped;
     try {
-        runCampaign(context, transport, journalFolder, dropped);
+        runCampaign(context, transports, journalFolder, dropped);
     } catch (const Failure& failure) {
         failRun(context, failure);
     }
     closeDelivery(context, dropped, u"דיוור אלקטרוני"_s);
+}
+
+void SendTestMessage(RunContext& context, const TransportFactory& transports, const QString& address)
+{
+    context.progress.report({}, 0, 0);
+    QStringList refusals = emailRefusals(context.options);
+    if (!isMailbox(address.trimmed()))
+        refusals << u"כתובת הבדיקה \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(isolated(address));
+    if (!refusals.isEmpty())
+        return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
+    try {
+        sendTest(context, transports, address.trimmed());
+    } catch (const Failure& failure) {
+        failRun(context, failure);
+    }
 }
 
 SmtpServer smtpServerOf(const MailingOptions& options)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outputs/EmailChecks.h"
+#include "outputs/MailSending.h"
 #include "outputs/SmtpTransport.h"
 
 #include <QString>
@@ -12,21 +14,25 @@ class Messages;
 struct MailingOptions;
 struct RunContext;
 
-// What keeps an e-mail run from starting: one line a fault, each naming its field (and file);
-// empty when the options are complete.
-QStringList emailRefusals(const MailingOptions& options);
-
 // The e-mail run: checks the e-mail options (the faults are one critical box titled "שגיאה" and
 // nothing is sent), walks the recipients of the e-mail query and sends the message to each
-// recipient, or to groups of them in blind copy, through the transport. A message that names a
-// recipient who is not a valid address, or whom the server refuses, is dropped with the
-// exclamation "Cannot resolve address '...'" and the run goes on. A failure of the database or
-// the server ends the run with a critical box titled "תקלה" and sets the stop flag; it does not
-// reach the caller. Every accepted message is written to the campaign's journal in
-// journalFolder first, and a run of a campaign whose journal is unfinished asks whether to go on
-// where it stopped. The run's count of messages sent and recipients dropped is left in the
-// context's outcome.
-void SendEmailCampaign(RunContext& context, MailTransport& transport, const QString& journalFolder);
+// recipient, or to groups of them in blind copy, over the connections the transports make (one
+// per connection the options ask for). Merge fields in the subject and bodies are filled per
+// recipient; an HTML body goes with its text and its local images; an advertisement says so. A
+// recipient on the opt-out list gets nothing. A message that names a recipient who is not a
+// valid address, or whom the server refuses, drops that recipient (the exclamation "Cannot
+// resolve address '...'" names it once, pelmar-dropped.csv lists it) and the run goes on. A
+// failure of the database or the server ends the run with a critical box titled "תקלה" and sets
+// the stop flag; it does not reach the caller. Every accepted message is written to the
+// campaign's journal in journalFolder first, and a run of a campaign whose journal is unfinished
+// asks whether to go on where it stopped, start over, or send nothing. The run's counts are left
+// in the context's outcome and delivery.
+void SendEmailCampaign(RunContext& context, const TransportFactory& transports, const QString& journalFolder);
+
+// A test of the campaign's message: exactly one message, to address, built for the first
+// recipient of the selection (its merge fields, its display name), "[בדיקה] " before its subject.
+// The journal is not touched. Failures are shown as the campaign shows them.
+void SendTestMessage(RunContext& context, const TransportFactory& transports, const QString& address);
 
 // The outgoing mail server of the options. The caller checks the options first: a port that
 // is not a number gives 0 here.

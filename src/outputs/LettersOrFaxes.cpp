@@ -15,6 +15,7 @@
 #include "outputs/FormDocument.h"
 #include "outputs/LetterPrinter.h"
 #include "outputs/OfficeConverter.h"
+#include "outputs/OptOutList.h"
 #include "outputs/Output.h"
 #include "outputs/RunSupport.h"
 #include "selection/SelectBuilder.h"
@@ -112,7 +113,9 @@ private:
     const FaxServerClient faxServer_;
     DroppedRecipients& dropped_;
     FaxDetails fax_;
+    OptOutList optOut_;
     int withoutNumber_ = 0;
+    int optedOut_ = 0;
     bool askedToGoOn_ = false;
     std::optional<FormDocument> template_;
     QString templatePdf_;
@@ -208,6 +211,8 @@ void LetterRun::fax(const Recordset& rows, const QString& document)
         return;
     if (fax_.FaxNumber.trimmed().isEmpty())
         return void(++withoutNumber_);
+    if (optOut_.hasNumber(fax_.FaxNumber))
+        return void(++optedOut_);
     fax_.DocFile = pdfOf(document);
     const QString error
         = o_.faxTransport == 1 ? SendFaxByWinFax(fax_, faxServer_) : SendFaxByFaxService(fax_, faxServer_);
@@ -237,10 +242,11 @@ QString LetterRun::outcome() const
 {
     if (letters_)
         return u"הודפסו %1 מכתבים."_s.arg(context_.delivery.reached);
-    QString text
-        = u"נשלחו %1 פקסים; %2 לא נשלחו."_s.arg(context_.delivery.reached).arg(context_.delivery.notReached);
+    QString text = u"נשלחו %1 פקסים; %2 לא נשלחו."_s.arg(context_.delivery.reached).arg(context_.delivery.notReached);
     if (withoutNumber_ > 0)
         text += u" ל-%1 נמענים אין מספר פקס."_s.arg(withoutNumber_);
+    if (optedOut_ > 0)
+        text += u" %1 נמענים ביקשו שלא לפנות אליהם."_s.arg(optedOut_);
     return text;
 }
 
@@ -253,6 +259,8 @@ void LetterRun::run()
     auto rows
         = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
     const auto wanted = selectedCardsFilter(context_);
+    if (!letters_)
+        optOut_ = OptOutList::read(OptOutList::fileOf(o_));
     bool completed = true;
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);

@@ -6,6 +6,7 @@
 #include "log/RunLog.h"
 #include "options/MailingOptions.h"
 #include "outputs/LabelSheet.h"
+#include "outputs/OptOutList.h"
 #include "outputs/Output.h"
 #include "outputs/RecipientList.h"
 #include "outputs/RunParameters.h"
@@ -45,11 +46,12 @@ void CreateHTML(const QString& pFileName, short pOutType, RunContext& context)
     writeRecipientList(pFileName, pOutType, query, pages, QDate::currentDate());
 }
 
-void CreateSMSFile(const QString& pFileName, RunContext& context)
+int CreateSMSFile(const QString& pFileName, RunContext& context)
 {
     const QString connString = openCompany(context);
+    const OptOutList optOut = OptOutList::read(OptOutList::fileOf(context.options));
     RunProgress progress(context.progress, context.stop);
-    writeSmsList(pFileName, listQuery(connString, kMobiles, context, progress));
+    return writeSmsList(pFileName, listQuery(connString, kMobiles, context, progress), optOut);
 }
 
 void SaveSMSList(RunContext& context)
@@ -58,8 +60,11 @@ void SaveSMSList(RunContext& context)
         = context.services.files.saveFile(u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s, 1, u"smslist"_s);
     if (path.isEmpty())
         throw Failure(u"בחירת הקובץ בוטלה; רשימת הטלפונים לא נכתבה."_s, 32755);
-    CreateSMSFile(path, context);
-    context.services.messages.information(u"הודעה"_s, u"קובץ רשימת הטלפונים הניידים מוכן"_s);
+    const int optedOut = CreateSMSFile(path, context);
+    context.services.messages.information(
+        u"הודעה"_s,
+        u"קובץ רשימת הטלפונים הניידים מוכן"_s
+            + (optedOut > 0 ? u"\n%1 נמענים ביקשו שלא לפנות אליהם."_s.arg(optedOut) : QString()));
 }
 
 void CreateCardFile(const QString& pFileName, const QString& pCardCode, RunContext& context)

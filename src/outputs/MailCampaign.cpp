@@ -6,12 +6,10 @@
 #include "db/Recordset.h"
 #include "outputs/DroppedRecipients.h"
 #include "outputs/MailJournal.h"
-#include "outputs/MailTransport.h"
-#include "outputs/MimeWriter.h"
+#include "outputs/MergeFields.h"
 #include "outputs/Output.h"
 
 #include <QDateTime>
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -31,32 +29,14 @@ QString folded(const QString& address)
     return address.toCaseFolded();
 }
 
-// The row's reader: the columns are looked up once.
-struct RecipientColumns {
-    explicit RecipientColumns(const Recordset& rows)
-        : code(rows.requiredColumn(u"CardCode"_s)), contactMail(rows.requiredColumn(u"CMail"_s)),
-          cardMail(rows.requiredColumn(u"Email"_s)), contactName(rows.requiredColumn(u"CName"_s)),
-          attention(rows.requiredColumn(u"Attn"_s)), cardName(rows.requiredColumn(u"CardName"_s))
-    {}
-
-    // The contact's e-mail when it has one, else the card's, without blanks around it; the
-    // contact's name, else the attention name, else the card's name, else the address.
-    MailRow row(const Recordset& rows) const
-    {
-        MailRow row{FieldText(rows.valueAt(code)), FieldText(rows.valueAt(contactName)), {}};
-        row.recipient.address = FieldText(ValueOrDefault(rows.valueAt(contactMail), rows.valueAt(cardMail))).trimmed();
-        row.recipient.name = row.recipient.address;
-        for (const int column : {contactName, attention, cardName}) {
-            if (!rows.valueAt(column).isNull()) {
-                row.recipient.name = FieldText(rows.valueAt(column));
-                break;
-            }
-        }
-        return row;
-    }
-
-    int code, contactMail, cardMail, contactName, attention, cardName;
-};
+// The addresses of refused, folded, with the server's words.
+QHash<QString, QString> reasonsOf(const QList<RefusedRecipient>& refused)
+{
+    QHash<QString, QString> reasons;
+    for (const RefusedRecipient& refusal : refused)
+        reasons.insert(folded(refusal.address), refusal.reason);
+    return reasons;
+}
 
 }  // namespace
 
@@ -65,10 +45,52 @@ QString MailRow::key() const
     return contact.isEmpty() ? cardCode : cardCode + u'\t' + contact;
 }
 
-MailCampaign::MailCampaign(RunContext& context, MailTransport& transport, MailMessage message, int groupSize,
+MailRowReader::MailRowReader(const Recordset& rows, const QStringList& mergeFields)
+    : code_(rows.requiredColumn(u"CardCode"_s)), contactMail_(rows.requiredColumn(u"CMail"_s)),
+      cardMail_(rows.requiredColumn(u"Email"_s)), contactName_(rows.requiredColumn(u"CName"_s)),
+      attention_(rows.requiredColumn(u"Attn"_s)), cardName_(rows.requiredColumn(u"CardName"_s))
+{
+    for (const QString& field : mergeFields) {
+        if (field.compare(u"DisplayName"_s, Qt::CaseInsensitive) != 0)
+            merged_.append({field.toLower(), rows.requiredColumn(field)});
+    }
+}
+
+MailRow MailRowReader::row(const Recordset& rows) const
+{
+    MailRow row{FieldText(rows.valueAt(code_)), FieldText(rows.valueAt(contactName_)), {}, {}};
+    row.recipient.address = FieldText(ValueOrDefault(rows.valueAt(contactMail_), rows.valueAt(cardMail_))).trimmed();
+    row.recipient.name = row.recipient.address;
+    for (const int column : {contactName_, attention_, cardName_}) {
+        if (!rows.valueAt(column).isNull()) {
+            row.recipient.name = FieldText(rows.valueAt(column));
+            break;
+        }
+    }
+    for (const auto& [name, column] : merged_)
+        row.fields.insert(name, FieldText(rows.valueAt(column)));
+    return row;
+}
+
+MessageTexts textsFor(const MailMessage& message, const MailRow* row)
+{
+    if (!row)
+        return {message.subject, message.body, message.htmlBody};
+    const auto valueOf = [row](const QString& field) {
+        return field.compare(u"DisplayName"_s, Qt::CaseInsensitive) == 0 ? row->recipient.name
+                                                                         : row->fields.value(field.toLower());
+    };
+    return {expandMergeFields(message.subject, valueOf), expandMergeFields(message.body, valueOf),
+            expandMergeFields(message.htmlBody, valueOf, MergeInto::Html)};
+}
+
+MailCampaign::MailCampaign(RunContext& context, const TransportFactory& transports, CampaignPlan plan,
                            MailJournal& journal, DroppedRecipients& dropped)
-    : context_(context), transport_(transport), message_(std::move(message)), groupSize_(groupSize),
-      content_(mimeContent(message_)), journal_(journal), dropped_(dropped)
+    : context_(context), plan_(std::move(plan)), message_(plan_.message), mime_(message_),
+      content_(plan_.mergeFields.isEmpty() ? mime_.with(message_.body, message_.htmlBody) : QByteArray()),
+      journal_(journal), dropped_(dropped),
+      sending_(transports, plan_.connections, plan_.perMinute, context.stop,
+               [this](const OutgoingMail& mail, const MailAnswer& answer) { journalAccepted(mail, answer); })
 {}
 
 void MailCampaign::show(const QString& text)
@@ -92,50 +114,75 @@ void MailCampaign::count(Recordset& rows, const std::function<bool(const QString
     }
 }
 
-bool MailCampaign::send(Recordset& rows, const std::function<bool(const QString&)>& wanted)
+// True for a row that gets no message now: one an earlier run served, or one who asked to be
+// left alone.
+bool MailCampaign::skipped(const MailRow& row)
 {
-    const RecipientColumns columns(rows);
-    context_.outcome = outcome();
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        show(u"בונה את הודעה מספר "_s + QString::number(context_.delivery.handled + 1));
-        const MailRow row = columns.row(rows);
-        if (wanted && !wanted(row.cardCode))
-            continue;
-        if (!row.recipient.address.contains(u'@'))
-            continue;
-        // A journal of an earlier version names a row by its card and address.
-        if (journal_.takeSentBefore(row.key())
-            || journal_.takeSentBefore(row.cardCode + u'\t' + row.recipient.address)) {
-            ++sentBefore_;
-            context_.outcome = outcome();
-        } else {
-            group_.append(row);
-            if (group_.size() == groupSize_)
-                sendGroup();
-        }
-        advance();
-        if (context_.stop.requested())
-            return false;
+    // A journal of an earlier version names a row by its card and address.
+    if (journal_.takeSentBefore(row.key()) || journal_.takeSentBefore(row.cardCode + u'\t' + row.recipient.address)) {
+        ++sentBefore_;
+        return true;
     }
-    if (!group_.isEmpty())
-        sendGroup();
-    return true;
+    if (plan_.optOut.hasAddress(row.recipient.address)) {
+        ++optedOut_;
+        return true;
+    }
+    return false;
 }
 
-void MailCampaign::sendGroup()
+bool MailCampaign::send(Recordset& rows, const std::function<bool(const QString&)>& wanted)
+{
+    const MailRowReader reader(rows, plan_.mergeFields);
+    context_.outcome = outcome();
+    bool stopped = false;
+    for (rows.moveFirst(); !rows.eof() && !stopped; rows.moveNext()) {
+        show(u"בונה את הודעה מספר "_s + QString::number(context_.delivery.handled + 1));
+        const MailRow row = reader.row(rows);
+        if ((wanted && !wanted(row.cardCode)) || !row.recipient.address.contains(u'@'))
+            continue;
+        if (!skipped(row)) {
+            group_.append(row);
+            if (group_.size() == plan_.groupSize)
+                stopped = !sendGroup();
+        }
+        context_.outcome = outcome();
+        advance();
+        stopped = stopped || context_.stop.requested();
+    }
+    if (!stopped && !group_.isEmpty())
+        stopped = !sendGroup();
+    try {
+        sending_.finish();
+    } catch (...) {
+        handleAnswers();  // what the server took before counts
+        throw;
+    }
+    handleAnswers();
+    return !stopped;
+}
+
+// Sends the group's message; false when the user stopped the run while it waited for its turn.
+bool MailCampaign::sendGroup()
 {
     const QList<MailRow> rows = deliverable();
     group_.clear();
     if (rows.isEmpty())
-        return;
-    const QStringList to = envelope(rows);
-    const QByteArray headers = mimeHeaders(message_, QDateTime::currentDateTime(), newMessageId(message_.from.address));
-    const QList<RefusedRecipient> refused = transport_.send(message_.from.address, to, headers, content_);
-    if (refused.size() < to.size())
-        ++messagesSent_;
-    serve(rows, refused);
+        return true;
+    OutgoingMail mail{message_.from.address, envelope(rows), {}, {}, ++nextTag_, {}, {}};
+    const MessageTexts texts = textsFor(plan_.message, plan_.mergeFields.isEmpty() ? nullptr : &rows.front());
+    message_.subject = texts.subject;
+    mail.headers = mimeHeaders(message_, QDateTime::currentDateTime(), newMessageId(message_.from.address));
+    mail.content = plan_.mergeFields.isEmpty() ? content_ : mime_.with(texts.body, texts.html);
+    for (const MailRow& row : rows) {
+        mail.rowKeys << row.key();
+        mail.rowAddresses << row.recipient.address;
+    }
+    inFlight_.insert(mail.tag, rows);
+    named_.insert(mail.tag, message_.toList + message_.bccList);
     message_.bccList.clear();
-    context_.outcome = outcome();
+    const bool sent = sending_.submit(std::move(mail));
+    handleAnswers();
+    return sent;
 }
 
 // The rows of the group whose address is a mailbox; the others are dropped.
@@ -157,7 +204,7 @@ QList<MailRow> MailCampaign::deliverable()
 // recipient, each address once. Returns the envelope's recipients.
 QStringList MailCampaign::envelope(const QList<MailRow>& rows)
 {
-    if (groupSize_ == 1) {
+    if (plan_.groupSize == 1) {
         message_.toList = {rows.front().recipient};
         return {rows.front().recipient.address};
     }
@@ -174,31 +221,42 @@ QStringList MailCampaign::envelope(const QList<MailRow>& rows)
     return addresses;
 }
 
-// The rows of a message the server took: those at a refused address are dropped, the others
-// are served and written to the journal.
-void MailCampaign::serve(const QList<MailRow>& rows, const QList<RefusedRecipient>& refused)
+// On the connection's thread, once the server took the message: the rows it served go to the
+// journal before the message counts as sent.
+void MailCampaign::journalAccepted(const OutgoingMail& mail, const MailAnswer& answer)
 {
-    QHash<QString, QString> reasons;
-    for (const RefusedRecipient& refusal : refused) {
-        reasons.insert(folded(refusal.address), refusal.reason);
-        for (const QList<MailRecipient>* list : {&message_.toList, &message_.bccList}) {
-            for (const MailRecipient& recipient : *list) {
-                if (recipient.address == refusal.address)
-                    nameOnce(recipient);
-            }
-        }
-    }
+    const QHash<QString, QString> reasons = reasonsOf(answer.refused);
     QStringList served;
-    for (const MailRow& row : rows) {
-        const auto reason = reasons.constFind(folded(row.recipient.address));
-        if (reason != reasons.cend())
-            drop(row, *reason);
-        else
-            served << row.key();
+    for (qsizetype i = 0; i < mail.rowKeys.size(); ++i) {
+        if (!reasons.contains(folded(mail.rowAddresses[i])))
+            served << mail.rowKeys[i];
     }
     if (!served.isEmpty())
         journal_.record(served);
-    context_.delivery.reached += served.size();
+}
+
+// The answers that came back: refused rows are dropped and named, the others counted reached.
+void MailCampaign::handleAnswers()
+{
+    for (const MailAnswer& answer : sending_.take()) {
+        const QList<MailRow> rows = inFlight_.take(answer.tag);
+        const QList<MailRecipient> recipients = named_.take(answer.tag);
+        const QHash<QString, QString> reasons = reasonsOf(answer.refused);
+        for (const MailRecipient& recipient : recipients) {
+            if (reasons.contains(folded(recipient.address)))
+                nameOnce(recipient);
+        }
+        if (answer.refused.size() < recipients.size())
+            ++messagesSent_;
+        for (const MailRow& row : rows) {
+            const auto reason = reasons.constFind(folded(row.recipient.address));
+            if (reason != reasons.cend())
+                drop(row, *reason);
+            else
+                ++context_.delivery.reached;
+        }
+    }
+    context_.outcome = outcome();
 }
 
 void MailCampaign::drop(const MailRow& row, const QString& reason)
@@ -209,18 +267,20 @@ void MailCampaign::drop(const MailRow& row, const QString& reason)
 
 void MailCampaign::nameOnce(const MailRecipient& recipient)
 {
-    if (named_.contains(folded(recipient.address)))
+    if (exclaimed_.contains(folded(recipient.address)))
         return;
-    named_.insert(folded(recipient.address));
+    exclaimed_.insert(folded(recipient.address));
     context_.services.messages.exclamation(u"Cannot resolve address '"_s + recipientText(recipient) + u"'"_s);
 }
 
 QString MailCampaign::outcome() const
 {
-    QString text = u"נשלחו %1 הודעות; %2 נמענים לא קיבלו את ההודעה."_s.arg(messagesSent_).arg(
-        context_.delivery.notReached);
+    QString text
+        = u"נשלחו %1 הודעות; %2 נמענים לא קיבלו את ההודעה."_s.arg(messagesSent_).arg(context_.delivery.notReached);
     if (sentBefore_ > 0)
         text += u" %1 נמענים כבר קיבלו אותה בהפצה הקודמת."_s.arg(sentBefore_);
+    if (optedOut_ > 0)
+        text += u" %1 נמענים ביקשו שלא לפנות אליהם."_s.arg(optedOut_);
     return text;
 }
 

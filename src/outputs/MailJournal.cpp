@@ -54,7 +54,8 @@ QString unescapedLine(const QByteArray& line)
 
 bool sameFile(int fd, const QByteArray& name)
 {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return ::fstat(fd, &opened) == 0 && ::stat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev
         && opened.st_ino == named.st_ino;
 }
@@ -146,6 +147,7 @@ void MailJournal::record(const QStringList& rows)
     QByteArray lines;
     for (const QString& row : rows)
         lines += escapedLine(row);
+    const std::lock_guard lock(writing_);
     const char* data = lines.constData();
     for (qsizetype left = lines.size(); left > 0;) {
         const ssize_t written = ::write(fd_, data, static_cast<size_t>(left));

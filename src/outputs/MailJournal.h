@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+
 namespace pelmar {
 
 // What a campaign has already sent, kept on disk so that a campaign stopped, failed or killed
@@ -38,8 +40,8 @@ public:
 
     // Forgets what earlier runs sent: the campaign starts over.
     void startOver();
-    // Writes the rows of a message the server accepted. Throws Failure when the journal cannot
-    // be written: going on would risk sending them again.
+    // Writes the rows of a message the server accepted; any thread may, one at a time. Throws
+    // Failure when the journal cannot be written: going on would risk sending them again.
     void record(const QStringList& rows);
     // The campaign is done: the journal goes.
     void finish();
@@ -54,6 +56,7 @@ private:
 
     QString path_;
     int fd_ = -1;
+    std::mutex writing_;
     QHash<QString, int> earlier_;  // row → how many of its servings are not yet taken
     qsizetype sentBefore_ = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outputs/InlineImages.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,7 +22,7 @@ struct MailAttachment {
 
 // One message of a campaign. The To recipients appear in the header; the blind-copy recipients
 // only in the envelope, so no receiver learns of another. The body is HTML when htmlBody is set,
-// else the plain text of body.
+// else the plain text of body; the HTML's inline images are named by their content ids in it.
 struct MailMessage {
     MailRecipient from;
     QList<MailRecipient> toList;
@@ -28,7 +30,10 @@ struct MailMessage {
     QString subject;
     QString body;
     QString htmlBody;
+    QList<InlineImage> images;
     QList<MailAttachment> attachments;
+    // Headers of the campaign's own ("List-Unsubscribe"), each a whole line ending in CR LF.
+    QByteArray extraHeaders;
 };
 
 }  // namespace pelmar

@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/UserText.h"
+#include "outputs/HtmlText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -227,17 +228,28 @@ QByteArray canonicalText(QString text)
     return text.toUtf8();
 }
 
-// The text part's MIME headers and the blank line after them.
-QByteArray textPartHeaders(const MailMessage& message)
+// A part as it stands in a message: its headers, the blank line, its body.
+QByteArray rendered(const MimePart& part)
 {
-    const QByteArray type = message.htmlBody.isEmpty() ? "text/plain" : "text/html";
-    return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+    return part.headers + kCrLf + part.body;
 }
 
-// The body, HTML when there is any, as base64 lines.
-QByteArray textPartBody(const MailMessage& message)
+MimePart textPart(const QByteArray& subtype, const QString& text)
 {
-    return base64Lines(canonicalText(message.htmlBody.isEmpty() ? message.body : message.htmlBody));
+    return {"Content-Type: text/" + subtype + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n",
+            base64Lines(canonicalText(text))};
+}
+
+// Parts in one multipart. Base64 has no "_" and has "=" only as padding at the end of the data,
+// and every header line of a part starts with a name: no line of any part can start with "--=_".
+MimePart multipart(const QByteArray& subtype, const QList<MimePart>& parts)
+{
+    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    QByteArray body = "--" + boundary + kCrLf;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        body += (i == 0 ? QByteArray() : kCrLf + "--" + boundary + kCrLf) + rendered(parts[i]);
+    return {folded("Content-Type: multipart/" + subtype + "; boundary=\"" + boundary + '"'),
+            body + kCrLf + "--" + boundary + "--" + kCrLf};
 }
 
 // The name an attachment is shown under. A display name without a suffix takes the file's, since
@@ -294,25 +306,43 @@ QByteArray extendedFilename(const QString& name)
     return out;
 }
 
-QByteArray attachmentPart(const MailAttachment& attachment)
+QByteArray readPartFile(const QString& path, const QString& what)
 {
-    QFile file(attachment.path);
+    QFile file(path);
     QByteArray content;
     if (file.open(QIODevice::ReadOnly))
         content = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw Failure(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": %2"_s.arg(isolated(attachment.path), file.errorString()), 53);
+        throw Failure(u"לא ניתן לקרוא את %1 \"%2\": %3"_s.arg(what, isolated(path), file.errorString()), 53);
+    return content;
+}
 
-    const QString name = shownName(attachment);
-    const QByteArray type = QMimeDatabase().mimeTypeForFile(attachment.path).name().toLatin1();
+// A file as a part under its shown name: an attachment, or an image the HTML shows inline.
+MimePart filePart(const QString& path, const QString& name, const QByteArray& disposition,
+                  const QByteArray& moreHeaders, const QString& what)
+{
+    const QByteArray content = readPartFile(path, what);
+    const QByteArray type = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     const QByteArray plain = isPlainAscii(name) ? quoted(name) : QByteArray();
     const bool asItStands = !plain.isEmpty() && longestUnbrokenRun(plain) <= kLongestUnbrokenRun;
     // Older clients read only "name", and many of them understand encoded words there.
     const QByteArray nameParameter = asItStands ? plain : '"' + encodedWords(name) + '"';
     const QByteArray filenameParameter = asItStands ? "filename=" + plain : extendedFilename(name);
-    return folded("Content-Type: " + type + "; name=" + nameParameter)
-        + folded("Content-Disposition: attachment; " + filenameParameter) + "Content-Transfer-Encoding: base64\r\n\r\n"
-        + base64Lines(content);
+    return {folded("Content-Type: " + type + "; name=" + nameParameter) + moreHeaders
+                + folded("Content-Disposition: " + disposition + "; " + filenameParameter)
+                + "Content-Transfer-Encoding: base64\r\n",
+            base64Lines(content)};
+}
+
+MimePart attachmentPart(const MailAttachment& attachment)
+{
+    return filePart(attachment.path, shownName(attachment), "attachment", {}, u"הקובץ המצורף"_s);
+}
+
+MimePart imagePart(const InlineImage& image)
+{
+    return filePart(image.path, QFileInfo(image.path).fileName(), "inline",
+                    "Content-ID: <" + withoutLineBreaks(image.contentId) + ">\r\n", u"התמונה שבגוף ההודעה"_s);
 }
 
 }  // namespace
@@ -329,29 +359,31 @@ bool isMailbox(const QString& address)
     return local.size() <= kLongestLocalPart && isDotSeparated(local, isAtext) && isDomain(domain);
 }
 
-QByteArray mimeContent(const MailMessage& message)
+MimeContent::MimeContent(const MailMessage& message)
 {
-    QList<QByteArray> attachments;
     for (const MailAttachment& attachment : message.attachments) {
         if (!attachment.path.isEmpty())
-            attachments.append(attachmentPart(attachment));
+            attachments_.append(attachmentPart(attachment));
     }
-    QByteArray out = "MIME-Version: 1.0\r\n";
-    if (attachments.isEmpty()) {
-        const QByteArray body = textPartBody(message);
-        return out + textPartHeaders(message) + body + (body.isEmpty() ? QByteArray() : kCrLf);
+    for (const InlineImage& image : message.images)
+        images_.append(imagePart(image));
+}
+
+QByteArray MimeContent::with(const QString& body, const QString& htmlBody) const
+{
+    MimePart text = textPart("plain", htmlBody.isEmpty() ? body : textOfHtml(htmlBody));
+    if (!htmlBody.isEmpty()) {
+        const MimePart html = textPart("html", htmlBody);
+        text = multipart("alternative", {text, images_.isEmpty() ? html : multipart("related", QList{html} + images_)});
     }
-    // Base64 has no "_" and has "=" only as padding at the end of the data, and every header line
-    // of a part starts with a name: no line of any part can start with "--=_".
-    const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
-    const QByteArray delimiter = "\r\n--" + boundary;
-    out += folded("Content-Type: multipart/mixed; boundary=\"" + boundary + '"');
-    // The delimiter's CR LF follows the blank line that ends the headers, so an empty part still
-    // has its blank line and an empty body.
-    out += kCrLf + "--" + boundary + kCrLf + textPartHeaders(message) + textPartBody(message);
-    for (const QByteArray& part : attachments)
-        out += delimiter + kCrLf + part;
-    return out + delimiter + "--" + kCrLf;
+    const MimePart top = attachments_.isEmpty() ? text : multipart("mixed", QList{text} + attachments_);
+    const bool leaf = attachments_.isEmpty() && htmlBody.isEmpty();
+    return "MIME-Version: 1.0\r\n" + rendered(top) + (leaf && !top.body.isEmpty() ? kCrLf : QByteArray());
+}
+
+QByteArray mimeContent(const MailMessage& message)
+{
+    return MimeContent(message).with(message.body, message.htmlBody);
 }
 
 QByteArray mimeHeaders(const MailMessage& message, const QDateTime& date, const QByteArray& messageId)
@@ -366,7 +398,7 @@ QByteArray mimeHeaders(const MailMessage& message, const QDateTime& date, const 
     out += folded("Subject: " + encodedText(message.subject));
     out += folded("Date: " + rfc5322Date(date));
     out += folded("Message-ID: " + withoutLineBreaks(messageId));
-    return out + "Importance: high\r\nX-Priority: 1\r\n";
+    return out + message.extraHeaders + "Importance: high\r\nX-Priority: 1\r\n";
 }
 
 QByteArray newMessageId(const QString& senderAddress)

@@ -25,23 +25,45 @@ namespace pelmar {
 // brackets are refused.
 bool isMailbox(const QString& address);
 
-// The content: "MIME-Version", "Content-Type" (text/plain or text/html, UTF-8, base64; with
-// attachments a multipart/mixed of the text and each file as base64 with its display name) and
-// the body, starting with the MIME headers and ending in CR LF. The text goes in its canonical
-// form, every line break CR LF. Attachments with an empty path are left out (none left: a single
-// text part). A file is shown under its display name, or its own name when that is empty, and a
+// A part of a message: its header lines (each ended by CR LF) and its body.
+struct MimePart {
+    QByteArray headers;
+    QByteArray body;
+};
+
+// The content of a campaign's messages: "MIME-Version", the MIME headers and the body, ending in
+// CR LF. A plain body is a text/plain part; an HTML body a multipart/alternative of its text
+// (textOfHtml) and the HTML, the HTML in a multipart/related with the message's inline images
+// when it has any (each under its Content-ID); with attachments all of it is the first part of
+// a multipart/mixed and each file follows, base64 with its display name. Every text is UTF-8,
+// base64, in its canonical form (every line break CR LF). Attachments with an empty path are
+// left out. A file is shown under its display name, or its own name when that is empty, and a
 // display name without a suffix takes the file's, since receivers open attachments by suffix.
 // A name that is not plain ASCII is written per RFC 2231 in "filename", and as encoded words in
-// "name" for the older readers that look only there. Throws Failure naming the file when an
-// attachment cannot be read.
+// "name" for the older readers that look only there.
+//
+// The files (attachments, images) are read once, when it is made; the text comes per message, so
+// a message with merge fields costs only its text. Throws Failure naming a file it cannot read.
+class MimeContent {
+public:
+    explicit MimeContent(const MailMessage& message);
+    // The content with this text: body (plain), or htmlBody when it is not empty.
+    QByteArray with(const QString& body, const QString& htmlBody) const;
+
+private:
+    QList<MimePart> attachments_;
+    QList<MimePart> images_;
+};
+
+// The content of the message's own text (MimeContent(message).with(body, htmlBody)).
 QByteArray mimeContent(const MailMessage& message);
 
 // The headers of one message, each line ended by CR LF, without the blank line that separates
 // them from the content: From, To (absent when toList is empty), Subject, Date (RFC 5322 in
 // English with the date's own offset from UTC; the current time when the date is invalid),
-// Message-ID, "Importance: high" and "X-Priority: 1". The blind-copy recipients are never
-// written. Throws Failure naming the address when the sender's or a To address is not a mailbox
-// (isMailbox): such an address could add a recipient to the header.
+// Message-ID, the message's extra headers, "Importance: high" and "X-Priority: 1". The
+// blind-copy recipients are never written. Throws Failure naming the address when the sender's or a To address is not a
+// mailbox (isMailbox): such an address could add a recipient to the header.
 QByteArray mimeHeaders(const MailMessage& message, const QDateTime& date, const QByteArray& messageId);
 
 // A new message identifier, unique across processes and machines: "<unique@domain>", the domain

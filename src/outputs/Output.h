@@ -44,11 +44,13 @@ private:
 
 // What a caller hands a run besides the options: a file to write instead of the output's own
 // (empty: the output's fixed name in the temporary folder), the list kind of the recipient list,
-// the card of the card page.
+// the card of the card page, the address of a test message.
 struct RunRequest {
     QString outputPath;
     std::optional<short> kind;
     QString cardCode;
+    // The e-mail campaign: send one test message to this address instead of the campaign.
+    QString testAddress{};
 };
 
 // How a run that sends or prints went: whom it reached, how far it got and how it ended. A

@@ -107,7 +107,7 @@ public:
                   .kind = 4,
                   .question = u"להתחיל במשלוח דואר אלקטרוני?"_s,
                   .finishMessage = u"הדיוור האלקטרוני הסתיים"_s,
-                  .commandLine = {u"email [--yes] [--restart]"_s,
+                  .commandLine = {u"email [--yes] [--restart] [--test ADDRESS]"_s,
                                   u"the e-mail campaign, through the outgoing mail server of the options"_s},
                   .sends = true})
     {}
@@ -117,8 +117,12 @@ public:
 private:
     void perform(RunContext& context) const override
     {
-        SmtpTransport transport(smtpServerOf(context.options));
-        SendEmailCampaign(context, transport, MailJournal::userFolder());
+        const SmtpServer server = smtpServerOf(context.options);
+        const TransportFactory transports = [server] { return std::make_unique<SmtpTransport>(server); };
+        if (context.request.testAddress.isEmpty())
+            SendEmailCampaign(context, transports, MailJournal::userFolder());
+        else
+            SendTestMessage(context, transports, context.request.testAddress);
     }
 };
 
@@ -196,8 +200,7 @@ QString finishText(const Output& output, const RunContext& context)
     switch (delivery.ending) {
     case Delivery::Ending::Failed: lines << u"הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים."_s; break;
     case Delivery::Ending::Stopped:
-        lines << output.finishMessage()
-              << u"נעצר אחרי %1 מתוך %2 נמענים."_s.arg(delivery.handled).arg(delivery.total);
+        lines << output.finishMessage() << u"נעצר אחרי %1 מתוך %2 נמענים."_s.arg(delivery.handled).arg(delivery.total);
         break;
     default: lines << output.finishMessage();
     }

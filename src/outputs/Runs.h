@@ -29,8 +29,9 @@ void RunLabelPdf(RunContext& context);
 void CreateHTML(const QString& pFileName, short pOutType, RunContext& context);
 
 // The SMS list: SaveSMSList asks for the file (a cancelled dialog is a failure and writes
-// nothing), writes the mobile numbers and says that the list is ready.
-void CreateSMSFile(const QString& pFileName, RunContext& context);
+// nothing), writes the mobile numbers and says that the list is ready, and how many numbers the
+// opt-out list kept out. CreateSMSFile returns that count.
+int CreateSMSFile(const QString& pFileName, RunContext& context);
 void SaveSMSList(RunContext& context);
 
 // The page of one card.

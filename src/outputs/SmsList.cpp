@@ -3,31 +3,38 @@
 #include "common/Fields.h"
 #include "common/TextFileWriter.h"
 #include "db/DatabaseClient.h"
+#include "outputs/OptOutList.h"
 #include "outputs/RunProgress.h"
 
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
-void writeSmsList(const QString& path, const ListQuery& query)
+int writeSmsList(const QString& path, const ListQuery& query, const OptOutList& optOut)
 {
     TextFileWriter file(path, false);
     query.progress.step(u"פותח רשימת נמענים המתאימים לטווח"_s);
     auto rows = query.client.open(query.statement, query.connString);
-    if (rows->eof())
-        return file.close();
+    if (rows->eof()) {
+        file.close();
+        return 0;
+    }
     query.progress.step(u"כותב את רשימת הטלפונים הניידים"_s);
     const int contactMobile = rows->requiredColumn(u"CMobile"_s);
     const int cardMobile = rows->requiredColumn(u"Mobile"_s);
+    int optedOut = 0;
     for (; !rows->eof(); rows->moveNext()) {
         if (query.wanted && !query.wanted(FieldText(rows->value(u"CardCode"_s))))
             continue;
         const QString number = FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile)));
-        if (!number.isEmpty())
+        if (!optOut.isEmpty() && optOut.hasNumber(number))
+            ++optedOut;
+        else if (!number.isEmpty())
             file.line(number);
         query.progress.advance();
     }
     file.close();
+    return optedOut;
 }
 
 }  // namespace pelmar

@@ -13,8 +13,9 @@ namespace {
 
 [[noreturn]] void refuse(const QString& text, const QString& box)
 {
-    throw Failure(u"התאריך \"%1\" בשדה \"%2\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s
-                      .arg(isolated(text), box));
+    throw Failure(
+        u"התאריך \"%1\" בשדה \"%2\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(
+            isolated(text), box));
 }
 
 int wholeNumber(const QString& piece, const QString& text, const QString& box)

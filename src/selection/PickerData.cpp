@@ -115,8 +115,8 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
         codes << fieldOf(line, column);
     // A list with no code would turn the filter off and select every card.
     if (std::all_of(codes.begin(), codes.end(), [](const QString& code) { return code.trimmed().isEmpty(); }))
-        throw Failure(u"בקובץ %1 אין אף קוד כרטיס בעמודה %2. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(path))
-                          .arg(column));
+        throw Failure(
+            u"בקובץ %1 אין אף קוד כרטיס בעמודה %2. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(path)).arg(column));
     return codes;
 }
 

@@ -252,6 +252,17 @@ QString BuildOrderBy(const MailingOptions& c, short level, int pDocIndex, bool p
     return u" ORDER BY "_s + parts.join(u", "_s);
 }
 
+QStringList fixedColumnNames(short pOutType)
+{
+    if (pOutType != kFax && pOutType != kEmail && pOutType != kMobiles)
+        return {};
+    QStringList names;
+    const QString list = columnList(MailingOptions{}, 0, 0, false, pOutType).section(u' ', 2);
+    for (const QString& column : list.split(u", "_s))
+        names << column.section(u' ', -1).section(u'.', -1);
+    return names;
+}
+
 QString recipientStatement(const MailingOptions& options, const SessionState& state, short pOutType, bool pAllDetails,
                            bool ordered)
 {

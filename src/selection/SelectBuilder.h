@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pelmar {
 
@@ -27,6 +28,11 @@ bool documentJoin(const MailingOptions& options);
 // as a column "SortKey1"/"SortKey2", because the database refuses to order a DISTINCT result
 // by a column outside its list. A kind outside 1..6 gives no column list.
 QString BuildSelect(const MailingOptions& options, short level, int pDocIndex, bool pAllDetails, short pOutType);
+
+// The names of the columns the recipient query of a kind with a fixed column list (fax, e-mail,
+// mobiles) returns, as a row reads them ("CardCode", "EMail", "CMail", ...); empty for the other
+// kinds, whose columns follow the options.
+QStringList fixedColumnNames(short pOutType);
 
 // " ORDER BY key direction[, key2 direction]" from the sort choice and the address source. It
 // names the SortKey columns BuildSelect adds, so it must be given the same inputs.

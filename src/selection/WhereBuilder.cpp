@@ -1,8 +1,8 @@
 #include "selection/WhereBuilder.h"
 
 #include "common/Failure.h"
-#include "common/UserText.h"
 #include "common/SessionState.h"
+#include "common/UserText.h"
 #include "options/MailingOptions.h"
 #include "selection/DateText.h"
 #include "selection/DocTypes.h"
@@ -80,7 +80,8 @@ QString documentNumber(const QString& text, const QString& which)
 {
     static const QRegularExpression whole(u"^\\s*-?\\d{1,18}\\s*$"_s);
     if (!whole.match(text).hasMatch())
-        throw Failure(u"מספר המסמך %1 \"%2\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s.arg(which, isolated(text)));
+        throw Failure(
+            u"מספר המסמך %1 \"%2\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s.arg(which, isolated(text)));
     return text.trimmed();
 }
 

@@ -3,14 +3,14 @@
 #include "common/FileDialogs.h"
 #include "common/SessionState.h"
 #include "common/UserText.h"
-#include "window/OptionsBinder.h"
-#include "window/pages/Pages.h"
-#include "window/dialogs/LogonDialog.h"
 #include "labelstock/LabelStock.h"
 #include "options/OptionBindings.h"
+#include "window/OptionsBinder.h"
 #include "window/dialogs/LabelStyleDialog.h"
+#include "window/dialogs/LogonDialog.h"
 #include "window/dialogs/SelectByFileDialog.h"
 #include "window/dialogs/SelectCardDialog.h"
+#include "window/pages/Pages.h"
 #include "window/widgets/Captions.h"
 #include "window/widgets/ClickableLabel.h"
 #include "window/widgets/Tag.h"
@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -74,6 +75,12 @@ void MainCard::connectHandlers()
     for (int i = 1; i <= 3; ++i)
         connect(c_.CmdDir[i], &QToolButton::clicked, this, [this, i] { CmdDir_Click(i); });
     c_.cmbCS->installEventFilter(this);
+    connect(c_.cmdInsertField, &QPushButton::clicked, this, &MainCard::cmdInsertField_Click);
+    connect(c_.cmdTestSend, &QPushButton::clicked, this, &MainCard::cmdTestSend_Click);
+    connect(c_.cmdOptOutFile, &QToolButton::clicked, this, &MainCard::cmdOptOutFile_Click);
+    mergeTarget_ = c_.txtEmailContent;
+    c_.txtEmailSubject->installEventFilter(this);
+    c_.txtEmailContent->installEventFilter(this);
     connect(c_.cmbCS, &QComboBox::activated, this, &MainCard::cmbCS_Validate);
     connect(c_.cmdSelectAccount, &QPushButton::clicked, this, &MainCard::cmdSelectAccount_Click);
     connect(c_.CmdSelectGroup, &QPushButton::clicked, this, &MainCard::CmdSelectGroup_Click);
@@ -95,6 +102,7 @@ void MainCard::showOptions()
 
 bool MainCard::eventFilter(QObject* watched, QEvent* event)
 {
+    rememberMergeTarget(watched, event);
     // The card type's groups belong to one type: moving on from the list to another control
     // forgets the chosen groups. Opening its popup or switching to another window is not moving on.
     if (watched == c_.cmbCS && event->type() == QEvent::FocusOut) {
@@ -191,6 +199,13 @@ QString MainCard::PickOpenFile(int index)
         u"All Files (*.*)|*.*|Word Files (*.docx;*.doc;*.odt)|*.docx;*.doc;*.odt"_s,
     };
     return services_.files.openFile(filters[index], 2);
+}
+
+void MainCard::cmdOptOutFile_Click()
+{
+    const QString path = services_.files.openFile(u"All Files (*.*)|*.*|Text Files (*.txt)|*.txt"_s, 2);
+    if (!path.isEmpty())
+        c_.txtOptOutFile->setText(path);
 }
 
 void MainCard::CmdDir_Click(int index)

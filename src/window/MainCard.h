@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/Progress.h"
-#include "window/MainCardControls.h"
 #include "options/MailingOptions.h"
 #include "outputs/Services.h"
+#include "window/MainCardControls.h"
 
 #include <QString>
 #include <QWidget>
@@ -52,6 +52,11 @@ public:
     void cmbLabelStock_Activated(int index);
     void CmdConnect_Click();
     void CmdDir_Click(int index);
+    // The e-mail page: inserts the chosen merge field where the user was writing; sends one test
+    // message to the sender's address; picks the opt-out list.
+    void cmdInsertField_Click();
+    void cmdTestSend_Click();
+    void cmdOptOutFile_Click();
     void LblDept_Click();
     void Label56_DblClick();
     void cmbCS_Validate();
@@ -92,6 +97,7 @@ private:
     // Stores the options as "שמור הגדרות" does; false (the failure shown) when they were not.
     bool saveOptions();
     QString PickOpenFile(int index);
+    void rememberMergeTarget(QObject* watched, QEvent* event);
     void openCardPage(const QString& code);
 
     Services services_;
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<OptionsBinder> binder_;
     std::unique_ptr<SelectCardDialog> cardPicker_;
     bool running_ = false;
+    QWidget* mergeTarget_ = nullptr;  // the text box a merge field goes into
     std::unique_ptr<SelectByFileDialog> fileDialog_;
 };
 

@@ -7,6 +7,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -41,6 +42,16 @@ struct MainCardControls {
     QLineEdit* txtEmailHTMLBody = nullptr;
     QLineEdit* txtEmailAttachFile = nullptr;
     QLineEdit* txtFaxFile = nullptr;
+
+    // E-mail page: the texts merge fields go into, the field list and its buttons, the opt-out
+    // list's box and picker.
+    QLineEdit* txtEmailSubject = nullptr;
+    QPlainTextEdit* txtEmailContent = nullptr;
+    QComboBox* cmbMergeField = nullptr;
+    QPushButton* cmdInsertField = nullptr;
+    QPushButton* cmdTestSend = nullptr;
+    QLineEdit* txtOptOutFile = nullptr;
+    QToolButton* cmdOptOutFile = nullptr;
 
     // Criteria page: the pickers and the criteria they switch on.
     QCheckBox* ChkCatCode = nullptr;

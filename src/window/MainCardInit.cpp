@@ -1,8 +1,8 @@
 #include "common/Failure.h"
 #include "common/Messages.h"
-#include "window/MainCard.h"
 #include "log/RunLog.h"
 #include "outputs/Initialisation.h"
+#include "window/MainCard.h"
 
 #include <QTabWidget>
 

@@ -1,8 +1,8 @@
 #include "common/Messages.h"
 #include "common/SessionState.h"
-#include "window/MainCard.h"
 #include "db/Connection.h"
 #include "selection/SelectBuilder.h"
+#include "window/MainCard.h"
 #include "window/dialogs/GroupPickers.h"
 #include "window/dialogs/SelectByFileDialog.h"
 #include "window/dialogs/SelectCardDialog.h"
@@ -61,10 +61,10 @@ void MainCard::showChoices()
     const auto groups = std::count_if(state_.SelCardGroups.begin(), state_.SelCardGroups.end(),
                                       [](const CardGroupSel& group) { return group.Selected; });
     const auto properties = std::count(state_.QryGroupSel.begin(), state_.QryGroupSel.end(), true);
-    c_.LblGroupsChosen->setText(groups == 0 ? QString()
+    c_.LblGroupsChosen->setText(groups == 0       ? QString()
                                     : groups == 1 ? u"קבוצה אחת נבחרה"_s
                                                   : u"%1 קבוצות נבחרו"_s.arg(groups));
-    c_.LblPropertiesChosen->setText(properties == 0 ? QString()
+    c_.LblPropertiesChosen->setText(properties == 0       ? QString()
                                         : properties == 1 ? u"מאפיין אחד נבחר"_s
                                                           : u"%1 מאפיינים נבחרו"_s.arg(properties));
 }

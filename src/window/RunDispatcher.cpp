@@ -1,8 +1,8 @@
 #include "common/Failure.h"
 #include "common/Messages.h"
 #include "common/SessionState.h"
-#include "window/MainCard.h"
 #include "outputs/Output.h"
+#include "window/MainCard.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -4,6 +4,10 @@
 #include "support/SmtpSink.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +158,79 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
     EXPECT_EQ(stopped.exit, 1);
     EXPECT_EQ(stopped.err.count(u"שליחת הפקס אל"_s), 1) << stopped.err.toStdString();
     EXPECT_EQ(dropped().count("\r\n"), 2) << "the answer No stops the run after the first failure";
+}
+
+TEST_F(SendingCommandTest, ATestMessageGoesToTheGivenAddressWithoutAQuestion)
+{
+    SmtpSink sink;
+    const Result test = pelmar(email(sink, {u"--test"_s, u"me@pelmar.test"_s}));
+    EXPECT_EQ(test.exit, 0) << test.err.toStdString();
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"me@pelmar.test"_s});
+    EXPECT_TRUE(test.err.contains(u"הודעת הבדיקה נשלחה אל \"me@pelmar.test\""_s)) << test.err.toStdString();
+    EXPECT_EQ(pelmar({u"labels"_s, u"--test"_s, u"me@pelmar.test"_s}).exit, 2) << "--test belongs to email";
+}
+
+TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
+{
+    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"Info@C1.co.il"_s, u"+972-52-000"_s}).exit, 0);
+    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"info@c1.co.il"_s}).err, u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(
+                                                                          path(u"data/Pelmar/optout.txt"_s)));
+    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"Info@C1.co.il\n+972-52-000\n"_s);
+    EXPECT_EQ(QFile::permissions(path(u"data/Pelmar/optout.txt"_s)) & (QFile::ReadOther | QFile::ReadGroup), 0);
+    SmtpSink sink;
+    const Result sent = pelmar(email(sink, {u"--yes"_s}));
+    EXPECT_EQ(sent.exit, 0) << "one asked to be left alone: not a recipient who was not reached";
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"abc@smith.com"_s});
+    EXPECT_EQ(pelmar({u"optout"_s, u"remove"_s, u"052-000"_s, u"INFO@c1.co.il"_s}).exit, 0);
+    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, QString());
+    EXPECT_EQ(pelmar({u"optout"_s, u"drop"_s, u"x"_s}).exit, 2);
+    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s}).exit, 2);
+}
+
+// The demo company's campaign on four connections, killed once the server hangs after ten
+// messages (and the few the other connections had started): the rerun sends to everyone else, and
+// to nobody twice.
+TEST_F(SendingCommandTest, ACampaignKilledOnFourConnectionsGoesOnWithoutASecondCopyToAnyone)
+{
+    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
+    const QStringList fourConnections = {u"--yes"_s, u"--set"_s, u"txtSmtpConnections=4"_s};
+    SmtpSink::Options hanging;
+    hanging.stallAfter = 10;
+    SmtpSink first(hanging);
+    QProcess run;
+    run.setProcessEnvironment(programEnvironment(folder()));
+    run.start(QStringLiteral(PELMAR_BINARY), email(first, fourConnections));
+    const auto journalLines = [&] {
+        qsizetype lines = 0;
+        const QDir journals(path(u"data/Pelmar/mail-journal"_s));
+        for (const QString& name : journals.entryList({u"*.journal"_s}))
+            lines += readFile(journals.filePath(name)).count('\n');
+        return lines;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while ((first.messages().size() < 10 || journalLines() < first.messages().size()) && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    QThread::msleep(300);
+    const qsizetype accepted = first.messages().size();
+    ASSERT_EQ(journalLines(), accepted) << "every accepted message journaled while the server hangs";
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished();
+
+    SmtpSink rest;
+    const Result resumed = pelmar(email(rest, fourConnections));
+    EXPECT_EQ(resumed.exit, 0) << resumed.err.toStdString();
+    QSet<QString> before;
+    for (const ReceivedMail& mail : first.messages())
+        before.insert(mail.recipients.front());
+    EXPECT_EQ(before.size(), accepted);
+    qsizetype again = 0;
+    for (const ReceivedMail& mail : rest.messages())
+        again += before.contains(mail.recipients.front());
+    EXPECT_EQ(again, 0) << "nobody got a second copy";
+    EXPECT_GT(rest.messages().size(), 200) << "and everyone else got one";
 }
 
 }  // namespace

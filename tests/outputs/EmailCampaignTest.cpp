@@ -30,20 +30,22 @@ QString mAddress(int n)
 
 class EmailCampaignTest : public MailTest {};
 
-// Accepts every message and notes, as each one starts, how many recipients the journal on disk
-// holds.
+// Accepts every message and notes in seen, as each one starts, how many recipients the journal
+// on disk holds.
 class JournalWatchingTransport : public MailTransport {
 public:
-    explicit JournalWatchingTransport(std::function<QStringList()> journal) : journal_(std::move(journal)) {}
+    JournalWatchingTransport(std::function<QStringList()> journal, QList<qsizetype>& seen)
+        : journal_(std::move(journal)), seen_(seen)
+    {}
     QList<RefusedRecipient> send(const QString&, const QStringList&, const QByteArray&, const QByteArray&) override
     {
-        seen.append(journal_().size());
+        seen_.append(journal_().size());
         return {};
     }
-    QList<qsizetype> seen;
 
 private:
     std::function<QStringList()> journal_;
+    QList<qsizetype>& seen_;
 };
 
 TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCounted)
@@ -71,10 +73,12 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
 TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStarts)
 {
     cards(u"M01"_s, u"M04"_s);
-    JournalWatchingTransport transport([this] { return journal(); });
+    QList<qsizetype> seen;
     RunContext run = context();
-    SendEmailCampaign(run, transport, journalFolder());
-    EXPECT_EQ(transport.seen, (QList<qsizetype>{0, 1, 2, 3}));
+    SendEmailCampaign(
+        run, [&] { return std::make_unique<JournalWatchingTransport>([this] { return journal(); }, seen); },
+        journalFolder());
+    EXPECT_EQ(seen, (QList<qsizetype>{0, 1, 2, 3}));
 }
 
 TEST_F(EmailCampaignTest, EachRecipientGetsAMessageOfItsOwnOverOneConnection)
@@ -307,9 +311,8 @@ TEST_F(EmailCampaignTest, AResumedRunSkipsExactlyTheRowsServedBefore)
     {
         SmtpSink sink;
         options.smtpPort = QString::number(sink.port());
-        SmtpTransport transport(smtpServerOf(options));
         RunContext run{options, state, services(), progress, stopAfterTwo, {}};
-        SendEmailCampaign(run, transport, journalFolder());
+        SendEmailCampaign(run, transports(), journalFolder());
         EXPECT_EQ(sink.messages().size(), 2);
         EXPECT_EQ(run.delivery.ending, Delivery::Ending::Stopped);
     }
@@ -381,9 +384,8 @@ TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverCancelSendsNothingAndThe
     {
         SmtpSink sink;
         options.smtpPort = QString::number(sink.port());
-        SmtpTransport transport(smtpServerOf(options));
         RunContext run{options, state, services(), progress, stopping, {}};
-        SendEmailCampaign(run, transport, journalFolder());
+        SendEmailCampaign(run, transports(), journalFolder());
         EXPECT_EQ(sink.messages().size(), 1) << "the five of the partly filled group are not sent";
         EXPECT_EQ(progress.reports.last().text, u"הדיוור הסתיים"_s);
     }
@@ -408,9 +410,8 @@ TEST_F(EmailCampaignTest, AnotherMessageOrSelectionIsAnotherCampaignThatAsksNoth
     {
         SmtpSink sink;
         options.smtpPort = QString::number(sink.port());
-        SmtpTransport transport(smtpServerOf(options));
         RunContext run{options, state, services(), progress, stopAtOnce, {}};
-        SendEmailCampaign(run, transport, journalFolder());
+        SendEmailCampaign(run, transports(), journalFolder());
     }
     state.StopRequested = false;
     const MailingOptions stopped = options;

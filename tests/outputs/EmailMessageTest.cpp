@@ -69,7 +69,7 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
         << "text goes with CR LF line ends";
 }
 
-TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtml)
+TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBesideItsText)
 {
     const QString html = u"<html><body dir=\"rtl\"><p>שלום רב, €5 הנחה</p></body></html>"_s;
     QStringEncoder hebrew("windows-1255");
@@ -78,9 +78,11 @@ TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtml)
         options.emailHtmlBody = fileWith(u"body.html"_s, bytes);
         SmtpSink sink;
         const ReceivedMail mail = sendOne(sink);
-        EXPECT_TRUE(mail.header("Content-Type").startsWith("text/html")) << mail.header("Content-Type").toStdString();
-        EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(mail.data).value(0))), html);
-        EXPECT_FALSE(mail.data.contains("שלום רב. מצורף")) << "the plain text is not sent with an HTML body";
+        EXPECT_TRUE(mail.header("Content-Type").startsWith("multipart/alternative"))
+            << mail.header("Content-Type").toStdString();
+        EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(mail.data).value(0))), u"שלום רב, €5 הנחה"_s);
+        EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(mail.data).value(1))), html);
+        EXPECT_FALSE(mail.data.contains("שלום רב. מצורף")) << "the page's plain text is not sent with an HTML body";
     }
 }
 

@@ -120,6 +120,16 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
 }
 
+TEST_F(FaxTest, ANumberOnTheOptOutListGetsNoFax)
+{
+    options.faxTransport = 2;
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n");
+    RunContext run = context();
+    CreateLettersOrFaxes(false, run, converter);
+    EXPECT_EQ(numbers(), QStringList({u"97248112233"_s, u"9876543"_s, u"097654321"_s})) << "L1 asked to be left alone";
+    EXPECT_EQ(run.outcome, u"נשלחו 3 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס. 1 נמענים ביקשו שלא לפנות אליהם."_s);
+}
+
 TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
 {
     options.faxField.fill(false);

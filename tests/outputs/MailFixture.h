@@ -18,8 +18,9 @@ namespace pelmar::test {
 // way a row can come: a contact's e-mail, no "@", no contact, no name, an address the server
 // refuses, a name that tries to add a header, an address that tries to add a recipient, a contact
 // without an e-mail; card F1, whose three contacts have no e-mail of their own and fall back to
-// the card's address (stored with blanks around it); and cards G01..G21 for a group of twenty:
-// G05's address has blanks around it, G10's is refused by the tests' servers, G15's has no "@".
+// the card's address (stored with blanks around it); cards G01..G21 for a group of twenty:
+// G05's address has blanks around it, G10's is refused by the tests' servers, G15's has no "@";
+// and card H1, whose name holds "<", "&" and quotes.
 inline QStringList mailCards()
 {
     using namespace Qt::StringLiterals;
@@ -64,6 +65,7 @@ inline QStringList mailCards()
                                        : u"g"_s + number + u"@example.test"_s;
         rows << card(u"G"_s + number, u"קבוצה "_s + number, address);
     }
+    rows << card(u"H1"_s, u"חברת <&> \"דוגמה\""_s, u"h1@example.test"_s);
     return rows;
 }
 
@@ -125,9 +127,8 @@ protected:
     // Runs the campaign to the server of the options; its delivery is kept in delivery.
     QString runCampaign()
     {
-        SmtpTransport transport(smtpServerOf(options));
         RunContext run = context();
-        SendEmailCampaign(run, transport, journalFolder());
+        SendEmailCampaign(run, transports(), journalFolder());
         delivery = run.delivery;
         return run.outcome;
     }
@@ -136,6 +137,13 @@ protected:
     static QString withDroppedFile(const QString& counts)
     {
         return counts + u'\n' + droppedFileLine(DroppedRecipients::path());
+    }
+
+    // Connections to the server of the options.
+    TransportFactory transports() const
+    {
+        const SmtpServer server = smtpServerOf(options);
+        return [server] { return std::make_unique<SmtpTransport>(server); };
     }
 
     QString journalFolder() const { return path(QStringLiteral("journal")); }

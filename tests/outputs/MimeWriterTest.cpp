@@ -2,6 +2,7 @@
 #include "outputs/MimeWriter.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
+#include "support/PythonMail.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,12 +325,6 @@ TEST(MimeContentTest, TheBodyIsBase64InLinesOf76AndAnEmptyBodyStillHasItsPart)
     EXPECT_EQ(mimeContent(message), plainHeaders + "SGkNCg==\r\n");
     message.body = u"a\nb\r\nc\rd"_s;
     EXPECT_EQ(mimeContent(message), plainHeaders + "YQ0KYg0KYw0KZA==\r\n");
-    message.htmlBody = u"<p>שלום</p>\n"_s;
-    EXPECT_EQ(mimeContent(message),
-              QByteArray("MIME-Version: 1.0\r\n"
-                         "Content-Type: text/html; charset=UTF-8\r\n"
-                         "Content-Transfer-Encoding: base64\r\n\r\n"
-                         "PHA+16nXnNeV1508L3A+DQo=\r\n"));
 
     const BodyCase cases[] = {{57, {76}}, {58, {76, 4}}, {114, {76, 76}}, {115, {76, 76, 4}}};
     for (const BodyCase& c : cases) {
@@ -416,52 +411,6 @@ TEST_F(MimeAttachmentTest, AnUnreadableAttachmentFailsNamingTheFile)
         failureOf([&] { mimeContent(message); }).startsWith(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": "_s.arg(isolated(folder()))));
 }
 
-// Parses a written message with Python's standard e-mail package, a reader independent of this
-// writer, and returns what it decoded: header names, subject, addresses, body, attachments and
-// every defect it noticed.
-QJsonObject parsedByPython(const QByteArray& message, const QString& folder)
-{
-    static const char* const script = R"(
-import base64, json, sys
-from email import policy
-from email.parser import BytesParser
-with open(sys.argv[1], 'rb') as f:
-    msg = BytesParser(policy=policy.default).parse(f)
-# An attachment's "name" holds encoded words in a quoted string on purpose, for the older readers
-# that look only there; the standard form is in "filename".
-excused = ('encoded word inside quoted string', 'missing trailing whitespace after encoded-word')
-defects = [str(d) for part in msg.walk() for d in part.defects]
-for part in msg.walk():
-    for name, value in part.items():
-        defects += [name + ': ' + str(d) for d in getattr(value, 'defects', ())
-                    if not (name == 'Content-Type' and str(d) in excused)]
-people = lambda field: [[a.display_name, a.addr_spec] for a in msg[field].addresses] if msg[field] else []
-print(json.dumps({
-    'headers': list(msg.keys()),
-    'subject': str(msg['subject']),
-    'from': people('from'),
-    'to': people('to'),
-    'bodyType': msg.get_body(('html', 'plain')).get_content_type(),
-    'body': base64.b64encode(msg.get_body(('html', 'plain')).get_payload(decode=True)).decode(),
-    'attachments': [[p.get_filename(), p.get_content_type(), str(p['content-type'].params.get('name')),
-                     base64.b64encode(p.get_payload(decode=True)).decode()] for p in msg.iter_attachments()],
-    'defects': defects,
-}))
-)";
-    const QString file = folder + u"/message.eml"_s;
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(message) != message.size())
-        return {};
-    out.close();
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), file});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().constData();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
 // An array as JSON text, readable when a comparison fails.
 QByteArray jsonOf(const QJsonValue& array)
 {
@@ -507,7 +456,7 @@ TEST_F(MimeDecodedTest, AnOutsideReaderDecodesEveryValueOfAMessageWithAttachment
                            {fileWith(u"long.pdf"_s, "%PDF-1.4\n"), longName},
                            {fileWith(u"empty.txt"_s, {}), u"Price list, \"2026\""_s}};
     const QByteArray written = mimeHeaders(message, kDate, newMessageId(message.from.address)) + mimeContent(message);
-    const QJsonObject parsed = parsedByPython(written, folder());
+    const QJsonObject parsed = parsedByPython(written);
     ASSERT_FALSE(parsed.isEmpty());
 
     EXPECT_EQ(jsonOf(parsed[u"defects"_s]), "[]");
@@ -539,7 +488,7 @@ TEST_F(MimeDecodedTest, AnOutsideReaderDecodesASinglePartHtmlMessage)
     message.toList = {{u"a@example.com"_s, u"רונית"_s}};
     message.body = u"ignored"_s;
     message.htmlBody = u"<p>שלום רב,</p>\n<p>"_s + u"טקסט ארוך "_s.repeated(40) + u"</p>\n"_s;
-    const QJsonObject parsed = parsedByPython(mimeHeaders(message, kDate, kId) + mimeContent(message), folder());
+    const QJsonObject parsed = parsedByPython(mimeHeaders(message, kDate, kId) + mimeContent(message));
     ASSERT_FALSE(parsed.isEmpty());
     EXPECT_EQ(jsonOf(parsed[u"defects"_s]), "[]");
     EXPECT_EQ(parsed[u"subject"_s].toString(), u"שלום"_s);

@@ -54,6 +54,16 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReady)
               (FakeMessages::Box{u"information"_s, u"הודעה"_s, u"קובץ רשימת הטלפונים הניידים מוכן"_s}));
 }
 
+TEST_F(SmsListTest, ANumberOnTheOptOutListIsLeftOutAndCounted)
+{
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972 50 222\n");
+    const QString path = tempPath(u"mine.txt"_s);
+    files.answers = {path};
+    run(u"sms"_s);
+    EXPECT_EQ(readFile(path), QByteArray("052-999\r\n054 777\r\n"));
+    EXPECT_EQ(messages.boxes.value(0).text, u"קובץ רשימת הטלפונים הניידים מוכן\n1 נמענים ביקשו שלא לפנות אליהם."_s);
+}
+
 TEST_F(SmsListTest, ACancelledDialogIsReportedAndWritesNothing)
 {
     EXPECT_EQ(failureOf([&] { run(u"sms"_s); }), u"בחירת הקובץ בוטלה; רשימת הטלפונים לא נכתבה."_s);

@@ -124,6 +124,8 @@ QStringList SmtpSink::arguments(const Options& options) const
         arguments << QStringLiteral("--port") << QString::number(options.port);
     if (options.acceptLimit >= 0)
         arguments << QStringLiteral("--accept-limit") << QString::number(options.acceptLimit);
+    if (options.stallAfter >= 0)
+        arguments << QStringLiteral("--stall-after") << QString::number(options.stallAfter);
     return arguments;
 }
 

@@ -44,6 +44,9 @@ public:
         // After this many accepted messages, every MAIL is answered "421 4.3.2 Service shutting
         // down" and the connection closed. Negative: no limit.
         int acceptLimit = -1;
+        // After this many accepted messages, MAIL is never answered: a server that hangs.
+        // Negative: never.
+        int stallAfter = -1;
         // The port to listen on; 0 for a free one.
         int port = 0;
     };

@@ -68,14 +68,18 @@ class Recorder:
 
 class Session(SMTP):
     """One connection. Once the accept limit is reached, MAIL is answered 421 and the connection
-    closed, as a server that goes away in the middle of a run."""
+    closed, as a server that goes away in the middle of a run; once the stall limit is reached,
+    MAIL is never answered, as a server that hangs."""
 
-    def __init__(self, recorder, accept_limit, **kwargs):
+    def __init__(self, recorder, accept_limit, stall_after, **kwargs):
         super().__init__(recorder, **kwargs)
         self.recorder = recorder
         self.accept_limit = accept_limit
+        self.stall_after = stall_after
 
     async def smtp_MAIL(self, arg):
+        if 0 <= self.stall_after <= self.recorder.accepted:
+            await asyncio.sleep(3600)
         if 0 <= self.accept_limit <= self.recorder.accepted:
             await self.push("421 4.3.2 Service shutting down")
             self._handler_coroutine.cancel()
@@ -96,6 +100,7 @@ def parse_arguments():
     parser.add_argument("--implicit-tls", action="store_true", help="TLS from the first byte, no STARTTLS")
     parser.add_argument("--auth", metavar="USER:PASSWORD")
     parser.add_argument("--accept-limit", type=int, default=-1, metavar="N")
+    parser.add_argument("--stall-after", type=int, default=-1, metavar="N")
     arguments = parser.parse_args()
     if bool(arguments.tls_cert) != bool(arguments.tls_key):
         parser.error("--tls-cert and --tls-key go together")
@@ -140,7 +145,7 @@ async def serve(arguments):
 
     def new_session():
         recorder.count_connection()
-        return Session(recorder, arguments.accept_limit, loop=loop, **options)
+        return Session(recorder, arguments.accept_limit, arguments.stall_after, loop=loop, **options)
 
     implicit = tls_context(arguments) if arguments.implicit_tls else None
     server = await loop.create_server(new_session, host="127.0.0.1", port=arguments.port, ssl=implicit)

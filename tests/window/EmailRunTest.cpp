@@ -6,7 +6,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +111,32 @@ TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)
     EXPECT_EQ(browser.opened.size(), 1) << "neither the labels nor the list a second time";
     card->CmdLabPrev_Click();
     EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
+}
+
+TEST_F(EmailRun, AFieldGoesWhereTheUserWasWritingAndTheTestButtonSendsOneMessageToTheSender)
+{
+    auto* content = control<QPlainTextEdit>(u"txtEmailContent"_s);
+    content->setPlainText(u"שלום "_s);
+    content->moveCursor(QTextCursor::End);
+    c().cmbMergeField->setCurrentText(u"{{CardName}}"_s);
+    card->cmdInsertField_Click();
+    EXPECT_EQ(content->toPlainText(), u"שלום {{CardName}}"_s) << "the content box at first";
+    auto* subject = control<QLineEdit>(u"txtEmailSubject"_s);
+    subject->setText(u"מבצע ל"_s);
+    QFocusEvent focused(QEvent::FocusIn);
+    QCoreApplication::sendEvent(subject, &focused);
+    c().cmbMergeField->setCurrentText(u"{{DisplayName}}"_s);
+    card->cmdInsertField_Click();
+    EXPECT_EQ(subject->text(), u"מבצע ל{{DisplayName}}"_s) << "then the box the user was in";
+
+    SmtpSink sink;
+    type(u"txtSmtpServer"_s, u"127.0.0.1"_s);
+    type(u"txtSmtpPort"_s, QString::number(sink.port()));
+    type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
+    card->cmdTestSend_Click();
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"me@pelmar.test"_s});
+    EXPECT_TRUE(messages.boxes.last().text.contains(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes.last();
 }
 
 TEST_F(EmailRun, TheServerOptionsAreStoredWithTheOthers)

@@ -6,8 +6,8 @@
 #include "db/CompanyList.h"
 #include "db/DatabaseClient.h"
 #include "settings/SettingsStore.h"
-#include "window/widgets/SetGetCtrl.h"
 #include "window/widgets/Captions.h"
+#include "window/widgets/SetGetCtrl.h"
 #include "window/widgets/Widgets.h"
 
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "selection/PickerData.h"
 #include "selection/SelectedCards.h"
 #include "settings/SettingsStore.h"
-#include "window/widgets/SetGetCtrl.h"
 #include "window/widgets/Captions.h"
+#include "window/widgets/SetGetCtrl.h"
 #include "window/widgets/Widgets.h"
 
 #include <QCheckBox>

@@ -50,8 +50,7 @@ class CardSignDelegate : public QStyledItemDelegate {
 public:
     CardSignDelegate(std::function<void(const QModelIndex&)> open, QObject* parent)
         : QStyledItemDelegate(parent), open_(std::move(open))
-    {
-    }
+    {}
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
@@ -102,8 +101,8 @@ void SelectCardDialog::buildControls()
     VSSelectItems = checkGrid(u"VSSelectItems"_s, proxy, this);
     VSSelectItems->setAccessibleName(u"רשימת הכרטיסים"_s);
     connect(VSSelectItems, &QTableView::doubleClicked, this, &SelectCardDialog::openCurrentCard);
-    VSSelectItems->setItemDelegate(new CardSignDelegate(
-        [this](const QModelIndex& index) { openCard(index); }, VSSelectItems));
+    VSSelectItems->setItemDelegate(
+        new CardSignDelegate([this](const QModelIndex& index) { openCard(index); }, VSSelectItems));
 
     txtToItemkey = textBox(u"txtToItemkey"_s);
     txtToItemName = textBox(u"txtToItemName"_s);

@@ -1,6 +1,6 @@
+#include "options/Lists.h"
 #include "window/MainCardControls.h"
 #include "window/pages/Pages.h"
-#include "options/Lists.h"
 #include "window/widgets/Widgets.h"
 
 #include <QCheckBox>

@@ -1,9 +1,11 @@
+#include "options/Lists.h"
+#include "outputs/MergeFields.h"
 #include "window/MainCardControls.h"
 #include "window/pages/Pages.h"
-#include "options/Lists.h"
 #include "window/widgets/Widgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,15 +31,34 @@ QLineEdit* describedBox(const QString& name, const QString& toolTip)
     return box;
 }
 
+// The merge fields a message may name, and the buttons that insert one and try the message.
+QHBoxLayout* buildMergeRow(MainCardControls& c)
+{
+    c.cmbMergeField = listBox(u"cmbMergeField"_s, emailMergeFields());
+    c.cmbMergeField->setLayoutDirection(Qt::LeftToRight);
+    c.cmdInsertField = button(u"cmdInsertField"_s, u"הוספת שדה"_s);
+    c.cmdInsertField->setToolTip(u"מוסיף את השדה שנבחר במקום הסמן בנושא או בתוכן ההודעה"_s);
+    c.cmdTestSend = button(u"cmdTestSend"_s, u"שליחת הודעת בדיקה"_s);
+    c.cmdTestSend->setToolTip(u"שולח הודעה אחת, בנויה לנמען הראשון בחתך, לכתובת השולח"_s);
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption(u"שדות למיזוג:"_s));
+    row->addWidget(c.cmbMergeField);
+    row->addWidget(c.cmdInsertField);
+    row->addStretch(1);
+    row->addWidget(c.cmdTestSend);
+    return row;
+}
+
 QGroupBox* buildMessage(MainCardControls& c)
 {
     QGridLayout* grid = nullptr;
     QGroupBox* group = groupBox(u"ההודעה"_s, grid);
     auto* txtEmailFrom = leftToRightBox(u"txtEmailFrom"_s);
     auto* txtEmailFromDesc = describedBox(u"txtEmailFromDesc"_s, u"תאור השולח"_s);
-    auto* txtEmailSubject = textBox(u"txtEmailSubject"_s);
-    auto* txtEmailContent = new QPlainTextEdit(u"שלום רב. מצורף מידע על המבצעים החדשים"_s);
+    auto* txtEmailSubject = c.txtEmailSubject = textBox(u"txtEmailSubject"_s);
+    auto* txtEmailContent = c.txtEmailContent = new QPlainTextEdit(u"שלום רב. מצורף מידע על המבצעים החדשים"_s);
     txtEmailContent->setObjectName(u"txtEmailContent"_s);
+    txtEmailContent->setMinimumHeight(60);
     c.txtEmailHTMLBody = leftToRightBox(u"txtEmailHTMLBody"_s);
     c.CmdDir[1] = folderButton(arrayName("CmdDir", 1), u"בחירת קובץ לגוף ההודעה"_s);
     c.txtEmailAttachFile = leftToRightBox(u"txtEmailAttachFile"_s);
@@ -57,6 +79,7 @@ QGroupBox* buildMessage(MainCardControls& c)
     grid->addWidget(c.txtEmailAttachFile, 4, 1);
     grid->addWidget(c.CmdDir[2], 4, 2);
     grid->addWidget(txtEmailAttachFileDesc, 4, 3);
+    grid->addLayout(buildMergeRow(c), 5, 0, 1, 4);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 1);
     return group;
@@ -110,8 +133,39 @@ QGroupBox* buildServer()
     grid->addWidget(txtSmtpUser, 1, 1);
     grid->addWidget(caption(u"סיסמה:"_s), 1, 2);
     grid->addWidget(txtSmtpPassword, 1, 3, 1, 3);
+    auto* txtSmtpRate = numberBox(u"txtSmtpRate"_s);
+    txtSmtpRate->setToolTip(u"כמה הודעות לכל היותר בדקה, במרווחים שווים; 0 ללא הגבלה"_s);
+    auto* txtSmtpConnections = numberBox(u"txtSmtpConnections"_s);
+    txtSmtpConnections->setToolTip(u"כמה חיבורים לשרת שולחים הודעות בו-זמנית (1 עד 10)"_s);
+    grid->addWidget(caption(u"הודעות בדקה:"_s), 2, 0);
+    grid->addWidget(txtSmtpRate, 2, 1, Qt::AlignLeading);
+    grid->addWidget(caption(u"חיבורים בו-זמנית:"_s), 2, 2);
+    grid->addWidget(txtSmtpConnections, 2, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(5, 1);
+    return group;
+}
+
+// A commercial message and those who asked to be left alone: the flag and the way out it needs,
+// and the opt-out list every channel honours.
+QGroupBox* buildAdvertising(MainCardControls& c)
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = groupBox(u"פרסומת והסרה"_s, grid);
+    auto* chkAdvertisement = checkBox(u"chkAdvertisement"_s, u"הודעה פרסומית"_s);
+    chkAdvertisement->setToolTip(u"הנושא יתחיל במילה \"פרסומת\", ובכל הודעה תופיע דרך להסרה מרשימת התפוצה"_s);
+    auto* txtUnsubscribe = leftToRightBox(u"txtUnsubscribe"_s);
+    txtUnsubscribe->setPlaceholderText(u"mailto:remove@example.com / https://..."_s);
+    c.txtOptOutFile = pathBox(u"txtOptOutFile"_s);
+    c.txtOptOutFile->setPlaceholderText(u"רשימת ההסרה של המשתמש"_s);
+    c.cmdOptOutFile = folderButton(u"cmdOptOutFile"_s, u"בחירת קובץ רשימת ההסרה"_s);
+    grid->addWidget(chkAdvertisement, 0, 0);
+    grid->addWidget(caption(u"כתובת להסרה:"_s), 0, 1);
+    grid->addWidget(txtUnsubscribe, 0, 2, 1, 2);
+    grid->addWidget(caption(u"רשימת הסרה:"_s), 1, 1);
+    grid->addWidget(c.txtOptOutFile, 1, 2);
+    grid->addWidget(c.cmdOptOutFile, 1, 3);
+    grid->setColumnStretch(2, 1);
     return group;
 }
 
@@ -123,6 +177,7 @@ QWidget* buildEmailPage(MainCardControls& c)
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(buildMessage(c));
     layout->addWidget(buildRecipients());
+    layout->addWidget(buildAdvertising(c));
     layout->addWidget(buildServer());
     layout->addStretch(1);
     return page;

@@ -1,7 +1,7 @@
-#include "window/MainCardControls.h"
-#include "window/pages/Pages.h"
 #include "labelstock/LabelStock.h"
 #include "options/Lists.h"
+#include "window/MainCardControls.h"
+#include "window/pages/Pages.h"
 #include "window/widgets/ClickableLabel.h"
 #include "window/widgets/Widgets.h"
 

@@ -1,7 +1,7 @@
 #include "common/UserText.h"
+#include "options/Lists.h"
 #include "window/MainCardControls.h"
 #include "window/pages/Pages.h"
-#include "options/Lists.h"
 #include "window/widgets/Widgets.h"
 
 #include <QButtonGroup>

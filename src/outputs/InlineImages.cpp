@@ -1,0 +1,93 @@
+#include "outputs/InlineImages.h"
+
+#include "common/Failure.h"
+#include "common/UserText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+// The src attribute of an <img> tag: its value in the second, third or fourth group.
+const QRegularExpression& imageSource()
+{
+    static const QRegularExpression source(u"(<img\\b[^>]*?\\bsrc\\s*=\\s*)(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    return source;
+}
+
+bool isRemote(const QString& source)
+{
+    static const QRegularExpression scheme(u"^([a-z][a-z0-9+.-]*:|//)"_s, QRegularExpression::CaseInsensitiveOption);
+    return scheme.match(source).hasMatch() && !source.startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
+
+// The file a local source names.
+QString localPath(const QString& source, const QString& folder)
+{
+    const QString path = source.startsWith(u"file:"_s, Qt::CaseInsensitive)
+        ? QUrl(source).toLocalFile()
+        : QUrl::fromPercentEncoding(source.toUtf8());
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
+}
+
+// Calls each local source of html with its path; the returned text stands for the source.
+QString eachLocalImage(const QString& html, const QString& folder, const std::function<QString(const QString&)>& visit)
+{
+    QString out;
+    qsizetype at = 0;
+    for (auto found = imageSource().globalMatch(html); found.hasNext();) {
+        const QRegularExpressionMatch tag = found.next();
+        const QString source = (tag.captured(2) + tag.captured(3) + tag.captured(4)).trimmed();
+        if (source.isEmpty() || isRemote(source))
+            continue;
+        out += QStringView(html).mid(at, tag.capturedStart() - at);
+        out += tag.captured(1);
+        out += u'"' + visit(localPath(source, folder)) + u'"';
+        at = tag.capturedEnd();
+    }
+    out += QStringView(html).mid(at);
+    return out;
+}
+
+}  // namespace
+
+HtmlWithImages withInlineImages(const QString& html, const QString& folder)
+{
+    HtmlWithImages result;
+    const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128);
+    result.html = eachLocalImage(html, folder, [&](const QString& path) {
+        if (!QFileInfo(path).isFile())
+            throw Failure(u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(path)));
+        for (const InlineImage& image : std::as_const(result.images)) {
+            if (image.path == path)
+                return u"cid:"_s + QString::fromLatin1(image.contentId);
+        }
+        const QByteArray id = "image" + QByteArray::number(result.images.size() + 1) + '.' + unique + "@pelmar";
+        result.images.append({path, id});
+        return u"cid:"_s + QString::fromLatin1(id);
+    });
+    return result;
+}
+
+QStringList missingInlineImages(const QString& html, const QString& folder)
+{
+    QStringList missing;
+    eachLocalImage(html, folder, [&](const QString& path) {
+        if (!QFileInfo(path).isFile() && !missing.contains(path))
+            missing << path;
+        return path;
+    });
+    return missing;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace pelmar {
+
+// An image a message's HTML shows from a file, sent with the message under its content id.
+struct InlineImage {
+    QString path;
+    QByteArray contentId;  // without "cid:" and without angle brackets
+};
+
+// The HTML of a message with its local images: each <img src> that names a file (relative to
+// folder, or absolute; "file:" too) reads "cid:<id>" instead, an image named twice is sent once,
+// and remote addresses (http:, https:, data:, cid:, "//...") stay as they are.
+struct HtmlWithImages {
+    QString html;
+    QList<InlineImage> images;
+};
+
+// Throws Failure naming the first local image that is no file.
+HtmlWithImages withInlineImages(const QString& html, const QString& folder);
+
+// The local images html names that are no file, as their paths, each once.
+QStringList missingInlineImages(const QString& html, const QString& folder);
+
+}  // namespace pelmar

@@ -1,0 +1,152 @@
+#include "outputs/MailSending.h"
+
+#include "outputs/Output.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace pelmar {
+
+namespace {
+
+constexpr int kLookEveryMs = 20;
+
+}  // namespace
+
+MailSending::MailSending(const TransportFactory& transports, int connections, int perMinute, StopToken& stop,
+                         std::function<void(const OutgoingMail&, const MailAnswer&)> accepted)
+    : accepted_(std::move(accepted)), stop_(stop), msBetween_(perMinute > 0 ? 60000.0 / perMinute : 0.0)
+{
+    clock_.start();
+    if (connections <= 1) {
+        single_ = transports();
+        return;
+    }
+    for (int i = 0; i < connections; ++i)
+        transports_.push_back(transports());
+    for (const auto& transport : transports_)
+        threads_.emplace_back([this, connection = transport.get()] { work(*connection); });
+}
+
+MailSending::~MailSending()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.clear();  // not yet handed to the server: not sent
+        closing_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+// One connection: takes the next waiting message, sends it, lets the caller journal it, and
+// gives the answer back; a failure stops every connection after its message in hand.
+void MailSending::work(MailTransport& transport)
+{
+    for (;;) {
+        OutgoingMail mail;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return closing_ || failure_ || !waiting_.empty(); });
+            if (waiting_.empty() || failure_)
+                return;
+            mail = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        MailAnswer answer{mail.tag, {}};
+        std::exception_ptr failed;
+        try {
+            answer.refused = transport.send(mail.sender, mail.envelope, mail.headers, mail.content);
+            accepted_(mail, answer);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            if (failed && !failure_)
+                failure_ = failed;
+            else if (!failed)
+                answers_.append(answer);
+            --inFlight_;
+        }
+        changed_.notify_all();
+    }
+}
+
+void MailSending::rethrowFailure()
+{
+    std::exception_ptr failure;
+    {
+        const std::lock_guard lock(mutex_);
+        failure = failure_;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Waits for the message's turn under the rate, the user interface going on; false when the user
+// stopped the run meanwhile. Turns are evenly apart; a late message does not make the next early.
+bool MailSending::waitForTurn()
+{
+    if (msBetween_ <= 0)
+        return true;
+    for (double left; (left = nextTurn_ - static_cast<double>(clock_.elapsed())) > 0;) {
+        if (stop_.requested())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(std::min<double>(left, kLookEveryMs)));
+    }
+    nextTurn_ = std::max<double>(nextTurn_, static_cast<double>(clock_.elapsed())) + msBetween_;
+    return true;
+}
+
+bool MailSending::submit(OutgoingMail mail)
+{
+    rethrowFailure();
+    if (!waitForTurn())
+        return false;
+    if (single_) {
+        const MailAnswer answer{mail.tag, single_->send(mail.sender, mail.envelope, mail.headers, mail.content)};
+        accepted_(mail, answer);
+        answers_.append(answer);
+        return true;
+    }
+    std::unique_lock lock(mutex_);
+    while (inFlight_ >= static_cast<int>(threads_.size()) && !failure_) {
+        changed_.wait_for(lock, std::chrono::milliseconds(kLookEveryMs));
+        lock.unlock();
+        stop_.yieldToUser();
+        lock.lock();
+    }
+    if (failure_)
+        std::rethrow_exception(failure_);
+    waiting_.push_back(std::move(mail));
+    ++inFlight_;
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+}
+
+QList<MailAnswer> MailSending::take()
+{
+    QList<MailAnswer> answers;
+    const std::lock_guard lock(mutex_);
+    answers.swap(answers_);
+    return answers;
+}
+
+void MailSending::finish()
+{
+    std::unique_lock lock(mutex_);
+    while (inFlight_ > 0 && !failure_) {
+        changed_.wait_for(lock, std::chrono::milliseconds(kLookEveryMs));
+        lock.unlock();
+        stop_.yieldToUser();
+        lock.lock();
+    }
+    lock.unlock();
+    rethrowFailure();
+}
+
+}  // namespace pelmar

@@ -1,0 +1,156 @@
+#include "outputs/OptOutList.h"
+
+#include "common/Failure.h"
+#include "common/PrivateFiles.h"
+#include "common/UserText.h"
+#include "options/MailingOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+// The lines of the file as they stand; none when it is not there.
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(u"לא ניתן לקרוא את רשימת ההסרה \"%1\": %2"_s.arg(isolated(path), file.errorString()));
+    return QString::fromUtf8(file.readAll()).split(u'\n');
+}
+
+// A line's value: the text before a "#", without the blanks around it.
+QString valueOf(const QString& line)
+{
+    return line.section(u'#', 0, 0).trimmed();
+}
+
+bool isAddress(const QString& value)
+{
+    return value.contains(u'@');
+}
+
+// The form in which two values are one.
+QString comparable(const QString& value)
+{
+    return isAddress(value) ? value.trimmed().toCaseFolded() : comparableNumber(value);
+}
+
+void write(const QString& path, const QStringList& lines)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QString text = lines.join(u'\n');
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text += u'\n';
+    writeFileAtomically(path, text.toUtf8());
+}
+
+}  // namespace
+
+QString comparableNumber(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    if (digits.startsWith(u"00972"_s))
+        return u'0' + digits.mid(5);
+    if (digits.startsWith(u"972"_s))
+        return u'0' + digits.mid(3);
+    return digits;
+}
+
+OptOutList OptOutList::read(const QString& path)
+{
+    OptOutList list;
+    for (const QString& line : linesOf(path)) {
+        const QString value = valueOf(line);
+        if (value.isEmpty())
+            continue;
+        if (isAddress(value))
+            list.addresses_.insert(comparable(value));
+        else if (!comparableNumber(value).isEmpty())
+            list.numbers_.insert(comparableNumber(value));
+    }
+    return list;
+}
+
+QString OptOutList::fileOf(const MailingOptions& options)
+{
+    if (!options.optOutFile.trimmed().isEmpty())
+        return options.optOutFile.trimmed();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(data).filePath(u"Pelmar/optout.txt"_s);
+}
+
+bool OptOutList::hasAddress(const QString& address) const
+{
+    return addresses_.contains(address.trimmed().toCaseFolded());
+}
+
+bool OptOutList::hasNumber(const QString& number) const
+{
+    const QString digits = comparableNumber(number);
+    return !digits.isEmpty() && numbers_.contains(digits);
+}
+
+int OptOutList::add(const QString& path, const QStringList& values)
+{
+    QStringList lines = linesOf(path);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QSet<QString> held;
+    for (const QString& line : lines)
+        held.insert(comparable(valueOf(line)));
+    int added = 0;
+    for (const QString& value : values) {
+        if (value.trimmed().isEmpty() || held.contains(comparable(value)))
+            continue;
+        held.insert(comparable(value));
+        lines << value.trimmed();
+        ++added;
+    }
+    write(path, lines);
+    return added;
+}
+
+int OptOutList::remove(const QString& path, const QStringList& values)
+{
+    QSet<QString> gone;
+    for (const QString& value : values)
+        gone.insert(comparable(value));
+    QStringList kept;
+    int removed = 0;
+    for (const QString& line : linesOf(path)) {
+        const QString value = valueOf(line);
+        if (!value.isEmpty() && gone.contains(comparable(value)))
+            ++removed;
+        else
+            kept << line;
+    }
+    while (!kept.isEmpty() && kept.last().isEmpty())
+        kept.removeLast();
+    write(path, kept);
+    return removed;
+}
+
+QStringList OptOutList::entries(const QString& path)
+{
+    QStringList values;
+    for (const QString& line : linesOf(path)) {
+        if (!valueOf(line).isEmpty())
+            values << valueOf(line);
+    }
+    return values;
+}
+
+}  // namespace pelmar

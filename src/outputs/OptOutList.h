@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace pelmar {
+
+struct MailingOptions;
+
+// The addresses and numbers that must never be written to, whatever the channel: a text file
+// (UTF-8, one a line, "#" starting a comment, blank lines passed over) that the user keeps or
+// "pelmar optout" does. An address is compared without the blanks around it and without regard
+// to case; a number by its digits, a leading country code 972 (or 00972) read as 0, so that
+// "+972-52-123 4567" and "0521234567" are one number.
+class OptOutList {
+public:
+    // The list of the file; a file that is not there is an empty list. Throws Failure naming the
+    // file when it cannot be read.
+    static OptOutList read(const QString& path);
+
+    // The file the options name: txtOptOutFile, else "Pelmar/optout.txt" in the data folder.
+    static QString fileOf(const MailingOptions& options);
+
+    bool hasAddress(const QString& address) const;
+    bool hasNumber(const QString& number) const;
+    bool isEmpty() const { return addresses_.isEmpty() && numbers_.isEmpty(); }
+
+    // Adds the values the file does not hold yet, or removes those it holds (comments and other
+    // lines kept), rewriting the file whole (0600). Returns how many were added or removed.
+    // Throws Failure naming the file when it cannot be read or written.
+    static int add(const QString& path, const QStringList& values);
+    static int remove(const QString& path, const QStringList& values);
+    // The values the file holds, in its order, comments and blank lines left out.
+    static QStringList entries(const QString& path);
+
+private:
+    QSet<QString> addresses_;
+    QSet<QString> numbers_;
+};
+
+// A number as the opt-out list compares it: its ASCII digits, 972 or 00972 first read as 0.
+QString comparableNumber(const QString& number);
+
+}  // namespace pelmar

@@ -1,0 +1,182 @@
+#include "common/UserText.h"
+#include "outputs/MailFixture.h"
+#include "outputs/OptOutList.h"
+#include "support/PythonMail.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+using Box = FakeMessages::Box;
+
+// The campaign's newer options against the SMTP sink; each message is read back with Python's
+// standard e-mail package.
+class CampaignFeaturesTest : public MailTest {
+protected:
+    QJsonObject parsed(const ReceivedMail& mail) { return parsedByPython(mail.data); }
+    // The text part as a reader shows it: its lines, without the blank ones around it.
+    static QString textOf(const QJsonObject& mail)
+    {
+        return mail[u"text"_s].toString().replace(u"\r\n"_s, u"\n"_s).trimmed();
+    }
+
+    QString htmlFile(const QString& html) { return fileWith(u"body.html"_s, html.toUtf8()); }
+};
+
+TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipientAndAnUnknownOneIsRefused)
+{
+    options.emailSubject = u"שלום {{CardName}}"_s;
+    options.emailHtmlBody
+        = htmlFile(u"<html><body><p>לכבוד {{ CardName }} ({{DisplayName}}) {{CardCode}}</p></body></html>"_s);
+    SmtpSink sink;
+    cards(u"H1"_s, u"H1"_s);
+    send(sink);
+    cards(u"A4"_s, u"A4"_s);
+    send(sink);
+    ASSERT_EQ(sink.messages().size(), 2);
+    const QJsonObject named = parsed(sink.messages()[0]);
+    EXPECT_EQ(named[u"subject"_s].toString(), u"שלום חברת <&> \"דוגמה\""_s);
+    EXPECT_EQ(textOf(named), u"לכבוד חברת <&> \"דוגמה\" (חברת <&> \"דוגמה\") H1"_s);
+    EXPECT_TRUE(named[u"html"_s].toString().contains(
+        u"<p>לכבוד חברת &lt;&amp;&gt; &quot;דוגמה&quot; (חברת &lt;&amp;&gt; &quot;דוגמה&quot;) H1</p>"_s))
+        << named[u"html"_s].toString().toStdString();
+    const QJsonObject nameless = parsed(sink.messages()[1]);
+    EXPECT_EQ(nameless[u"subject"_s].toString().trimmed(), u"שלום"_s) << "a Null value is empty";
+    EXPECT_EQ(textOf(nameless), u"לכבוד (noname@a4.test) A4"_s);
+
+    options.emailSubject = u"שלום {{Nope}}"_s;
+    messages.boxes.clear();
+    send(sink);
+    EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"שדה לא מוכר בהודעה: {{Nope}}"_s}}));
+    options.emailSubject = u"שלום {{CardName}}"_s;
+    options.emailMethod = 2;
+    messages.boxes.clear();
+    send(sink);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"בדיוור בקבוצות נשלחת הודעה אחת לכל קבוצה"_s));
+    EXPECT_EQ(sink.messages().size(), 2) << "nothing refused was sent";
+}
+
+TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheContentIdsItNames)
+{
+    const QString logo = fileWith(u"logo.png"_s, "\x89PNG logo");
+    const QString sale = fileWith(u"sale.gif"_s, "GIF89a sale");
+    options.emailHtmlBody
+        = htmlFile(u"<html><body><h1>מבצע</h1><p>ראו <a href=\"https://x.test/sale\">כאן</a>"
+                   "&nbsp;&amp; עוד:</p><ul><li>אחד</li><li>שניים</li></ul><img src=\"logo.png\">"
+                   "<img src=\"%1\"><img src=\"https://x.test/remote.png\"></body></html>"_s.arg(sale));
+    cards(u"M01"_s, u"M01"_s);
+    SmtpSink sink;
+    send(sink);
+    ASSERT_EQ(sink.messages().size(), 1);
+    const QJsonObject mail = parsed(sink.messages()[0]);
+    EXPECT_EQ(mail[u"defects"_s].toArray().size(), 0);
+    EXPECT_EQ(textOf(mail), u"מבצע\n\nראו כאן <https://x.test/sale>\u00a0& עוד:\n\n- אחד\n- שניים"_s);
+    const QString html = mail[u"html"_s].toString();
+    const QJsonArray related = mail[u"related"_s].toArray();
+    ASSERT_EQ(related.size(), 2);
+    const QList<QByteArray> bytes = {"\x89PNG logo", "GIF89a sale"};
+    for (int i = 0; i < 2; ++i) {
+        const QString id = related[i].toArray()[0].toString();
+        EXPECT_TRUE(html.contains(u"src=\"cid:"_s + id.mid(1, id.size() - 2) + u'"')) << id.toStdString();
+        EXPECT_EQ(QByteArray::fromBase64(related[i].toArray()[2].toString().toLatin1()), bytes[i]);
+    }
+    EXPECT_TRUE(html.contains(u"src=\"https://x.test/remote.png\""_s)) << "a remote image stays as it is";
+
+    QFile::remove(logo);
+    messages.boxes.clear();
+    send(sink);
+    EXPECT_EQ(
+        messages.boxes,
+        (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(logo))}}));
+    EXPECT_EQ(sink.messages().size(), 1);
+}
+
+TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstRecipientAndLeavesTheJournalAlone)
+{
+    options.emailSubject = u"מבצע ל{{CardName}}"_s;
+    cards(u"M01"_s, u"M05"_s);
+    SmtpSink sink;
+    options.smtpPort = QString::number(sink.port());
+    RunContext run = context();
+    SendTestMessage(run, transports(), u" me@pelmar.test "_s);
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"me@pelmar.test"_s});
+    const QJsonObject mail = parsed(sink.messages()[0]);
+    EXPECT_EQ(mail[u"subject"_s].toString(), u"[בדיקה] מבצע ללקוח 01"_s);
+    EXPECT_EQ(mail[u"to"_s].toArray()[0].toArray()[0].toString(), u"לקוח 01"_s) << "the first recipient's name";
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(run.delivery.reached, 1);
+    EXPECT_FALSE(QDir(journalFolder()).exists()) << "no journal is touched";
+}
+
+TEST_F(CampaignFeaturesTest, NobodyOnTheOptOutListIsWritten)
+{
+    options.optOutFile = fileWith(u"optout.txt"_s, "# asked\n  M02@EXAMPLE.test \n");
+    cards(u"M01"_s, u"M03"_s);
+    SmtpSink sink;
+    EXPECT_EQ(send(sink), u"נשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה. 1 נמענים ביקשו שלא לפנות אליהם."_s);
+    for (const ReceivedMail& mail : sink.messages())
+        EXPECT_NE(mail.recipients.front(), u"m02@example.test"_s);
+}
+
+TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine)
+{
+    options.advertisement = true;
+    cards(u"M01"_s, u"M01"_s);
+    SmtpSink sink;
+    send(sink);
+    EXPECT_EQ(messages.boxes.size(), 1) << "an advertisement needs a way out";
+    EXPECT_TRUE(sink.messages().isEmpty());
+    messages.boxes.clear();
+
+    options.unsubscribe = u"https://pelmar.test/remove?id=1"_s;
+    send(sink);
+    options.unsubscribe = u"mailto:remove@pelmar.test"_s;
+    options.emailHtmlBody = htmlFile(u"<html><body><p>מבצע</p></body></html>"_s);
+    send(sink);
+    ASSERT_EQ(sink.messages().size(), 2);
+    const QJsonObject plain = parsed(sink.messages()[0]);
+    EXPECT_TRUE(plain[u"subject"_s].toString().startsWith(u"פרסומת - "_s));
+    EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<https://pelmar.test/remove?id=1>"_s);
+    EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe-Post"_s].toString(), u"List-Unsubscribe=One-Click"_s);
+    EXPECT_TRUE(textOf(plain).endsWith(u"להסרה מרשימת התפוצה: https://pelmar.test/remove?id=1"_s));
+    const QJsonObject html = parsed(sink.messages()[1]);
+    EXPECT_EQ(html[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<mailto:remove@pelmar.test>"_s);
+    EXPECT_FALSE(html[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s)) << "one click is for https";
+    EXPECT_TRUE(html[u"html"_s].toString().contains(
+        u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test\">remove@pelmar.test</a></p></body>"_s));
+    EXPECT_TRUE(textOf(html).endsWith(u"להסרה מרשימת התפוצה: remove@pelmar.test"_s));
+
+    options.unsubscribe = u"javascript:alert(1)"_s;
+    messages.boxes.clear();
+    send(sink);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.contains(u"אינה כתובת mailto: או https: תקינה"_s));
+}
+
+TEST_F(CampaignFeaturesTest, SeveralConnectionsAndAPaceSendEveryoneOnce)
+{
+    options.smtpConnections = u"4"_s;
+    SmtpSink sink;
+    EXPECT_EQ(send(sink), u"נשלחו 45 הודעות; 0 נמענים לא קיבלו את ההודעה."_s);
+    QSet<QString> addresses;
+    for (const ReceivedMail& mail : sink.messages())
+        addresses.insert(mail.recipients.front());
+    EXPECT_EQ(addresses.size(), 45);
+    EXPECT_GE(sink.connections(), 2) << "messages went out at once";
+    EXPECT_TRUE(journal().isEmpty());
+
+    options.smtpConnections = u"11"_s;
+    messages.boxes.clear();
+    send(sink);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.contains(u"חיבורים בו-זמנית"_s));
+}
+
+}  // namespace
+}  // namespace pelmar::test

@@ -1,0 +1,100 @@
+#include "outputs/HtmlText.h"
+#include "outputs/InlineImages.h"
+#include "outputs/MergeFields.h"
+#include "outputs/OptOutList.h"
+#include "support/FailureOf.h"
+#include "support/Isolated.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+TEST(MergeFields, NamesAreFoundOnceAndEachValueGoesInAsTextOrEscapedHtml)
+{
+    const QString text = u"שלום {{CardName}}, {{ cardname }} {{Attn}} {{Nope}} {{ }} {{1x}} {CardName}"_s;
+    EXPECT_EQ(mergeFieldsOf(text), (QStringList{u"CardName"_s, u"Attn"_s, u"Nope"_s})) << "case-blind, each once";
+    EXPECT_EQ(unknownMergeField(text, {u"CARDNAME"_s, u"Attn"_s}), u"{{Nope}}"_s);
+    EXPECT_EQ(unknownMergeField(u"{{DisplayName}} {{CardCode}}"_s, {u"CardCode"_s}), QString());
+    const QHash<QString, QString> values = {{u"cardname"_s, u"<b>&\"א'\"</b>"_s}, {u"attn"_s, QString()}};
+    const auto valueOf = [&](const QString& name) { return values.value(name.toLower()); };
+    EXPECT_EQ(expandMergeFields(u"{{CardName}}|{{Attn}}|{{ }}"_s, valueOf), u"<b>&\"א'\"</b>||{{ }}"_s);
+    EXPECT_EQ(expandMergeFields(u"<p>{{ CardName }}</p>"_s, valueOf, MergeInto::Html),
+              u"<p>&lt;b&gt;&amp;&quot;א&#39;&quot;&lt;/b&gt;</p>"_s)
+        << "a value never opens a tag or an attribute";
+    EXPECT_EQ(emailMergeFields().first(), u"{{CardCode}}"_s);
+    EXPECT_EQ(emailMergeFields().last(), u"{{DisplayName}}"_s);
+    EXPECT_TRUE(emailMergeFields().contains(u"{{CMail}}"_s));
+}
+
+TEST(HtmlText, TheTextPartKeepsParagraphsListsAndLinksAndDropsTheRest)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"<html><head><title>t</title><style>p{}</style></head><body><p>שלום רב,</p><p>מבצע   החורף\n"
+         "מתחיל</p></body></html>"_s,
+         u"שלום רב,\n\nמבצע החורף מתחיל"_s},
+        {u"שורה<br>שנייה<br/>שלישית"_s, u"שורה\nשנייה\nשלישית"_s},
+        {u"<ul><li>אחד</li><li>שניים</li></ul>"_s, u"- אחד\n- שניים"_s},
+        {u"<a href=\"https://x.test/a?b=1&amp;c=2\">למבצע</a> עכשיו"_s,
+         u"למבצע <https://x.test/a?b=1&amp;c=2> עכשיו"_s},
+        {u"<a href='https://x.test'>https://x.test</a>"_s, u"https://x.test"_s},
+        {u"AT&amp;T &lt;3 &quot;x&quot; &#1488;&#x5D1; &euro;5 &bogus; & so"_s, u"AT&T <3 \"x\" אב €5 &bogus; & so"_s},
+        {u"<!-- hidden --><script>alert(1)</script>visible<h2>כותרת</h2>אחריה"_s, u"visible\n\nכותרת\n\nאחריה"_s},
+        {u"<table><tr><td>א</td><td>ב</td></tr><tr><td>ג</td></tr></table>"_s, u"א ב\nג"_s},
+    };
+    for (const auto& [html, text] : cases)
+        EXPECT_EQ(textOfHtml(html), text) << html.toStdString();
+    EXPECT_EQ(textOfHtml(u"<a href=\"mailto:a@b.test\">a@b.test</a>"_s), u"a@b.test"_s);
+}
+
+class InlineImagesTest : public Isolated {};
+
+TEST_F(InlineImagesTest, LocalImagesGoByContentIdOnceAndRemoteOnesStay)
+{
+    const QString logo = fileWith(u"logo.png"_s, "PNG");
+    const QString absolute = fileWith(u"sale.gif"_s, "GIF");
+    const QString html
+        = u"<img src=\"logo.png\"><IMG alt='x' SRC='%1'><img src=logo.png>"
+          "<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img src=\"data:image/png;base64,AA\">"_s.arg(
+              absolute);
+    const HtmlWithImages result = withInlineImages(html, folder());
+    ASSERT_EQ(result.images.size(), 2) << "a file named twice goes once";
+    EXPECT_EQ(result.images[0].path, logo);
+    EXPECT_EQ(result.images[1].path, absolute);
+    EXPECT_EQ(result.html.count(u"cid:"_s + QString::fromLatin1(result.images[0].contentId)), 2);
+    EXPECT_TRUE(result.html.contains(u"<IMG alt='x' SRC=\"cid:"_s + QString::fromLatin1(result.images[1].contentId)));
+    EXPECT_TRUE(result.html.endsWith(u"<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img "
+                                     "src=\"data:image/png;base64,AA\">"_s));
+
+    const QString missing = u"<img src=\"gone.png\"><img src=\"gone.png\"><img src=\"logo.png\">"_s;
+    EXPECT_EQ(missingInlineImages(missing, folder()), QStringList{path(u"gone.png"_s)});
+    EXPECT_TRUE(failureOf([&] { withInlineImages(missing, folder()); }).contains(u"gone.png"_s));
+}
+
+class OptOutTest : public Isolated {};
+
+TEST_F(OptOutTest, AddressesCompareTrimmedAndCaseBlindAndNumbersByDigitsWith972AsZero)
+{
+    const QString file
+        = fileWith(u"optout.txt"_s, "# the list\n  Dana@Example.TEST  \n+972-52-123 4567 # by phone\n\n");
+    const OptOutList list = OptOutList::read(file);
+    for (const QString& address : {u"dana@example.test"_s, u" DANA@EXAMPLE.test "_s})
+        EXPECT_TRUE(list.hasAddress(address)) << address.toStdString();
+    EXPECT_FALSE(list.hasAddress(u"dan@example.test"_s));
+    for (const QString& number : {u"052-1234567"_s, u"0521234567"_s, u"00972521234567"_s, u"972 52 123 4567"_s})
+        EXPECT_TRUE(list.hasNumber(number)) << number.toStdString();
+    EXPECT_FALSE(list.hasNumber(u"0521234568"_s));
+    EXPECT_FALSE(list.hasNumber(QString()));
+    EXPECT_TRUE(OptOutList::read(path(u"absent.txt"_s)).isEmpty());
+
+    EXPECT_EQ(OptOutList::add(file, {u"DANA@example.test"_s, u"03-5550000"_s, u"03 555 0000"_s}), 1);
+    EXPECT_EQ(OptOutList::remove(file, {u"0521234567"_s}), 1);
+    EXPECT_EQ(OptOutList::entries(file), (QStringList{u"Dana@Example.TEST"_s, u"03-5550000"_s}));
+    EXPECT_TRUE(readFile(file).startsWith("# the list\n")) << "comments are kept";
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadOther | QFile::ReadGroup), 0);
+}
+
+}  // namespace
+}  // namespace pelmar::test
