@@ -6,6 +6,7 @@
 #include "db/DatabaseClient.h"
 #include "demo/SqliteCompanyWriter.h"
 #include "options/MailingOptions.h"
+#include "outputs/LetterDelivery.h"
 #include "outputs/LettersOrFaxes.h"
 #include "outputs/OfficeConverter.h"
 #include "outputs/Output.h"
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <optional>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::bench {
@@ -31,8 +35,10 @@ struct Result {
     int starts = 0;
 };
 
-// One run: letters, or a fax run with no transport chosen (which fills and saves only).
-Result run(SessionState& state, const MailingOptions& options, bool letters, const QString& folder)
+// One run: letters to the target, or (none) a fax run with no transport chosen, which fills and
+// saves only.
+Result run(SessionState& state, const MailingOptions& options, std::optional<LetterTarget> letters,
+           const QString& folder)
 {
     SettingsStore store(folder);
     const DatabaseClient client(u"PostgreSQL Unicode"_s);
@@ -40,7 +46,10 @@ Result run(SessionState& state, const MailingOptions& options, bool letters, con
     OfficeConverter converter;
     QElapsedTimer timer;
     timer.start();
-    CreateLettersOrFaxes(letters, fake.context, converter);
+    if (letters)
+        CreateLetters(*letters, fake.context, converter);
+    else
+        CreateLettersOrFaxes(false, fake.context, converter);
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (!fake.messages.boxes.isEmpty())
         throw Failure(u"the run did not go through: "_s + fake.messages.boxes.front().text);
@@ -48,14 +57,23 @@ Result run(SessionState& state, const MailingOptions& options, bool letters, con
     return {documents, seconds, converter.starts()};
 }
 
+// The most memory this process held so far: it stays flat when a run streams its letters.
+qint64 peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 void print(QTextStream& out, const QString& what, const Result& result)
 {
-    out << QString(u"%1 %2 %3 %4 %5"_s)
+    out << QString(u"%1 %2 %3 %4 %5 %6"_s)
                .arg(what, -34)
                .arg(result.documents, 9)
                .arg(result.seconds, 9, 'f', 2)
                .arg(static_cast<double>(result.documents) / result.seconds, 11, 'f', 1)
                .arg(result.starts, 17)
+               .arg(peakMegabytes(), 13)
         << Qt::endl;
 }
 
@@ -86,11 +104,18 @@ int measureLetters(int cards)
     options.faxTransport = 0;
 
     QTextStream out(stdout);
-    out << u"run                                documents   seconds  documents/s  LibreOffice starts"_s << Qt::endl;
-    print(out, u"fill and save"_s, run(state, options, false, dir.path()));
+    out << u"run                                documents   seconds  documents/s  LibreOffice starts  peak MB here"_s
+        << Qt::endl;
+    print(out, u"fill and save"_s, run(state, options, std::nullopt, dir.path()));
+    const QString files = dir.filePath(u"letters"_s);
+    print(out, u"fill, save, a PDF file each"_s,
+          run(state, options, LetterTarget{LetterTarget::Kind::FilePerRecipient, files}, dir.path()));
+    out << u"PDF files written: %1"_s.arg(QDir(files).entryList({u"*.pdf"_s}, QDir::Files).size()) << Qt::endl;
+    print(out, u"fill, save, one PDF file"_s,
+          run(state, options, LetterTarget{LetterTarget::Kind::OneFile, dir.filePath(u"all.pdf"_s)}, dir.path()));
     test::PrintServer printer;
-    const Result printed = run(state, options, true, dir.path());
-    print(out, u"fill, save, PDF, lp to CUPS"_s, printed);
+    const Result printed = run(state, options, LetterTarget{}, dir.path());
+    print(out, u"fill, save, PDF, printed in CUPS"_s, printed);
     const qsizetype received = printer.received(static_cast<int>(printed.documents), 600'000).size();
     out << u"the CUPS printer received %1 of %2 documents"_s.arg(received).arg(printed.documents) << Qt::endl;
     return 0;

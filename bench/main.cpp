@@ -8,7 +8,8 @@
 //   pelmar_bench [--cards N,N,...] [--engines embedded,postgresql] [--outputs labels,list,sms,pdf]
 //   pelmar_bench picker [CARDS]             the card picker's fill, sorts and search
 //   pelmar_bench mail [CARDS]               the e-mail campaign against a Python smtplib loop
-//   pelmar_bench letters [CARDS]            the letters run: fill and save, then PDF and CUPS
+//   pelmar_bench letters [CARDS]            the letters run: fill and save; a PDF file each; one PDF
+//                                           file; printed through CUPS
 //   pelmar_bench generate FOLDER CARDS      an embedded company "bench" for profiling
 //   pelmar_bench measure floor|run OUTPUT DRIVER SERVER USER PASSWORD DATABASE   one measurement
 
@@ -258,8 +259,8 @@ int measureSelected(int codes, int cards)
     int found = 0;
     for (int i = 0; i < cards; ++i)
         found += isSelected(u"C%1"_s.arg(i, 7, 10, QChar(u'0'))) ? 1 : 0;
-    QTextStream(stdout) << codes << " codes, " << cards << " cards: " << found << " selected in "
-                        << timer.elapsed() << " ms" << Qt::endl;
+    QTextStream(stdout) << codes << " codes, " << cards << " cards: " << found << " selected in " << timer.elapsed()
+                        << " ms" << Qt::endl;
     return 0;
 }
 

@@ -51,5 +51,5 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libqt6sql6-sqlite, libqt6svg6")
 # The outside programs and data the outputs use, each where it is needed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "tdsodbc | odbc-postgresql, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, cups-client, hylafax-client")
+    "tdsodbc | odbc-postgresql, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client")
 include(CPack)

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +90,13 @@ void applyOptions(const CommandLine& line, MailingOptions& options, SessionState
     }
     if (!line.relation.isEmpty())
         state.QryGroupRelation = line.relation;
+    // The letters' files go where the command names them.
+    if (line.command == u"letters"_s && line.fileOption == u"--pdf-dir"_s)
+        options.letterFolder = line.output;
+    if (line.command == u"letters"_s && line.fileOption == u"--pdf"_s)
+        options.letterFolder = QFileInfo(line.output).absolutePath();
+    if (line.command == u"letters"_s && !line.fileOption.isEmpty() && line.fileOption != u"--preview"_s)
+        options.letterTarget = line.fileOption == u"--pdf-dir"_s ? 1 : 2;
 }
 
 // "sql": the recipient statement of the chosen (or the requested) kind.

@@ -45,11 +45,12 @@ QList<int> numbers(const QString& option, const QString& text)
     return list;
 }
 
-// True when an output takes the word as its file option (--pdf).
-bool isFileOption(const QString& word)
+// The output that takes the word as its file option (--pdf, --preview); null when none does.
+const Output* fileOptionOutput(const QString& word)
 {
-    return std::any_of(outputTable().begin(), outputTable().end(),
-                       [&word](const Output* output) { return output->commandLine().fileOption == word; });
+    const auto found = std::find_if(outputTable().begin(), outputTable().end(),
+                                    [&word](const Output* output) { return output->commandLine().fileOption == word; });
+    return found == outputTable().end() ? nullptr : *found;
 }
 
 int kindIn(const QString& text, int low, int high)
@@ -146,8 +147,13 @@ private:
 
     void option(CommandLine& line, const QString& word)
     {
-        if (const bool fileOption = isFileOption(word); fileOption || word == u"-o"_s || word == u"--output"_s) {
-            if (!line.output.isEmpty())
+        const Output* chosen = fileOptionOutput(word);
+        if (chosen && !chosen->commandLine().fileOptionTakesFile) {
+            if (!line.fileOption.isEmpty())
+                throw UsageError(u"%1 and %2 cannot go together"_s.arg(line.fileOption, word));
+            line.fileOption = word;
+        } else if (const bool fileOption = chosen != nullptr; fileOption || word == u"-o"_s || word == u"--output"_s) {
+            if (!line.output.isEmpty() || (fileOption && !line.fileOption.isEmpty()))
                 throw UsageError(u"the file to write is named twice (%1)"_s.arg(word));
             line.output = value(word);
             if (fileOption)

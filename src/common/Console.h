@@ -69,6 +69,7 @@ public:
     explicit ConsoleFileDialogs(QString path) : path_(std::move(path)) {}
     QString openFile(const QString&, int) override { return path_; }
     QString saveFile(const QString&, int, const QString&) override { return path_; }
+    QString chooseFolder(const QString&) override { return path_; }
 
 private:
     QString path_;

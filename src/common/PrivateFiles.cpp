@@ -70,6 +70,25 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes, AtomicFil
     file.commit(sync);
 }
 
+void moveIntoPlace(const QString& written, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(written);
+    if (::chmod(from.constData(), S_IRUSR | S_IWUSR) != 0)
+        throw Failure(u"לא ניתן להעביר את הקובץ %1: %2"_s.arg(isolated(written), systemReason()), 75);
+    if (std::rename(from.constData(), QFile::encodeName(target).constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        throw Failure(u"לא ניתן לכתוב את הקובץ %1: %2"_s.arg(isolated(target), systemReason()), 75);
+    QFile source(written);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(isolated(written), source.errorString()));
+    AtomicFile copy(target);
+    for (QByteArray chunk; !(chunk = source.read(1 << 20)).isEmpty();)
+        copy.write(chunk);
+    copy.commit();
+    source.remove();
+}
+
 bool openPrivateAppend(QFile& file, const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -40,6 +40,11 @@ private:
 void writeFileAtomically(const QString& path, const QByteArray& bytes,
                          AtomicFile::Sync sync = AtomicFile::Sync::Synced);
 
+// Gives a finished file of ours (written whole under another name) the target's name, readable by
+// its owner only: renamed when both are on one file system, else copied through AtomicFile and
+// then removed. Throws Failure with the system's reason.
+void moveIntoPlace(const QString& written, const QString& target);
+
 // Opens path for appending, creating it 0600. A link at the name is removed first (the link,
 // never what it points at). False when the file cannot be opened or is not a regular file of
 // this user's own (another user's file or pipe planted under the name).

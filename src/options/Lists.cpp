@@ -70,6 +70,12 @@ const QStringList& smtpSecurityEntries()
     return entries;
 }
 
+const QStringList& letterTargetEntries()
+{
+    static const QStringList entries = {u"הדפסה במדפסת"_s, u"קובץ PDF לכל נמען"_s, u"קובץ PDF אחד לכל המכתבים"_s};
+    return entries;
+}
+
 const QList<MergeRow>& mergeRows()
 {
     static const QList<MergeRow> rows = {

@@ -79,6 +79,8 @@ struct MailingOptions {
     QString faxDelay = QStringLiteral("5");
     QString localAreaPrefix = QStringLiteral("04");
     QString printer;  // txtPrinter: the CUPS printer of the letters, empty for the default destination
+    int letterTarget = 0;  // cmbLetterTarget: 0 print, 1 a PDF file per recipient, 2 one PDF file
+    QString letterFolder;  // txtLetterFolder: the folder of the letters' PDF files
     QString faxHost = QStringLiteral("localhost");  // txtFaxHost: the HylaFAX server ("host" or "host:port")
 
     // E-mail page.

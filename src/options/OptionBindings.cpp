@@ -137,6 +137,8 @@ void addStoredOptions(QList<OptionBinding>& all)
         << choiceOption(u"OptOLE_2"_s, u"OptOLE2"_s, &MailingOptions::faxTransport, 2)
         << textOption(u"txtFaxFile", u"FaxFile", &MailingOptions::faxFile)
         << textOption(u"txtPrinter", u"Printer", &MailingOptions::printer)
+        << listOption(u"cmbLetterTarget", u"LetterTarget", &MailingOptions::letterTarget, &letterTargetEntries)
+        << textOption(u"txtLetterFolder", u"LetterFolder", &MailingOptions::letterFolder)
         << textOption(u"txtFaxHost", u"FaxHost", &MailingOptions::faxHost);
     for (int i = 0; i < 8; ++i) {
         all << flagOption(arrayControl(u"chkFaxField", i), u"UseFaxField"_s + QString::number(i),

@@ -89,6 +89,18 @@ public:
         return bytes.isNull() ? QByteArray("") : bytes;
     }
 
+    // The names of the package's entries.
+    QStringList names() const
+    {
+        QStringList names;
+        const zip_int64_t count = zip_get_num_entries(zip_, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            if (const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), 0))
+                names << QString::fromUtf8(name);
+        }
+        return names;
+    }
+
     // The whole package with one entry's bytes replaced; the archive cannot be used after.
     QByteArray withEntry(const QString& name, const QByteArray& bytes)
     {
@@ -171,6 +183,13 @@ struct FormDocument::Xml {
 
     std::string w(const char* name) const { return prefix + name; }
     bool is(pugi::xml_node node, const char* name) const { return node.name() == w(name); }
+    pugi::xml_node body() const { return document.document_element().child(w("body").c_str()); }
+    // The body's own section properties (the last section's page setup), last in the body.
+    pugi::xml_node finalSection() const
+    {
+        const pugi::xml_node last = body().last_child();
+        return is(last, "sectPr") ? last : pugi::xml_node();
+    }
 
     pugi::xml_node fieldBegin(const QString& fieldName) const;
     void replaceResult(pugi::xml_node beginRun, const QString& text) const;
@@ -302,6 +321,21 @@ void FormDocument::setResult(const QString& fieldName, const QString& text)
     }
 }
 
+bool FormDocument::countsAllPages() const
+{
+    std::ostringstream stream;
+    xml_->document.save(stream, "", pugi::format_raw);
+    if (stream.str().find("NUMPAGES") != std::string::npos)
+        return true;
+    MemoryArchive archive(package_, path_);
+    for (const QString& name : archive.names()) {
+        static const QRegularExpression headerOrFooter(u"^word/(header|footer)[^/]*\\.xml$"_s);
+        if (headerOrFooter.match(name).hasMatch() && archive.entry(name).contains("NUMPAGES"))
+            return true;
+    }
+    return false;
+}
+
 void FormDocument::saveAs(const QString& path) const
 {
     std::ostringstream stream;
@@ -310,6 +344,95 @@ void FormDocument::saveAs(const QString& path) const
     MemoryArchive archive(package_, path_);
     writeFileAtomically(path, archive.withEntry(mainPart_, QByteArray::fromStdString(main)),
                         AtomicFile::Sync::Unsynced);
+}
+
+namespace {
+
+constexpr int kFirstBookmarkId = 2'000'000;
+
+// Page numbers of the section starting again at 1.
+void restartPageNumbers(const FormDocument::Xml& x, pugi::xml_node section)
+{
+    pugi::xml_node numbers = section.child(x.w("pgNumType").c_str());
+    if (!numbers)
+        numbers = section.append_child(x.w("pgNumType").c_str());
+    numbers.remove_attribute(x.w("start").c_str());
+    numbers.append_attribute(x.w("start").c_str()) = "1";
+}
+
+// A letter's end as the end of a section of its own, with the body's page setup. A section's
+// properties stand at its end and say how it starts: on a new page, its numbers from 1.
+void endSection(const FormDocument::Xml& x, pugi::xml_node lastOfLetter, pugi::xml_node finalSection)
+{
+    pugi::xml_node paragraph
+        = x.is(lastOfLetter, "p") ? lastOfLetter : x.body().insert_child_before(x.w("p").c_str(), finalSection);
+    pugi::xml_node properties = paragraph.child(x.w("pPr").c_str());
+    if (!properties)
+        properties = paragraph.prepend_child(x.w("pPr").c_str());
+    if (properties.child(x.w("sectPr").c_str()))
+        return;
+    pugi::xml_node section = properties.append_copy(finalSection);
+    section.remove_child(x.w("type").c_str());
+    section.prepend_child(x.w("type").c_str()).append_attribute(x.w("val").c_str()) = "nextPage";
+}
+
+// A bookmark "PelmarLetterN" at the start of the first paragraph from node on.
+void markStart(const FormDocument::Xml& x, pugi::xml_node node, int letter)
+{
+    for (; node; node = node.next_sibling()) {
+        pugi::xml_node paragraph
+            = x.is(node, "p") ? node : node.find_node([&](pugi::xml_node n) { return x.is(n, "p"); });
+        if (!paragraph)
+            continue;
+        pugi::xml_node properties = paragraph.child(x.w("pPr").c_str());
+        pugi::xml_node start = properties ? paragraph.insert_child_after(x.w("bookmarkStart").c_str(), properties)
+                                          : paragraph.prepend_child(x.w("bookmarkStart").c_str());
+        const std::string id = std::to_string(kFirstBookmarkId + letter);
+        start.append_attribute(x.w("id").c_str()) = id.c_str();
+        start.append_attribute(x.w("name").c_str()) = ("PelmarLetter" + std::to_string(letter)).c_str();
+        paragraph.insert_child_after(x.w("bookmarkEnd").c_str(), start).append_attribute(x.w("id").c_str())
+            = id.c_str();
+        return;
+    }
+}
+
+}  // namespace
+
+LetterBook::LetterBook(const FormDocument& templateDocument) : book_(templateDocument)
+{
+    const FormDocument::Xml& x = *book_.xml_;
+    pugi::xml_node body = x.body();
+    pugi::xml_node finalSection = x.finalSection();
+    if (!finalSection)
+        finalSection = body.append_child(x.w("sectPr").c_str());
+    restartPageNumbers(x, finalSection);
+    while (body.first_child() != finalSection)
+        body.remove_child(body.first_child());
+}
+
+LetterBook::~LetterBook() = default;
+
+void LetterBook::add(const FormDocument& letter)
+{
+    const FormDocument::Xml& x = *book_.xml_;
+    const pugi::xml_node finalSection = x.finalSection();
+    if (const pugi::xml_node previous = finalSection.previous_sibling())
+        endSection(x, previous, finalSection);
+    const pugi::xml_node letterSection = letter.xml_->finalSection();
+    pugi::xml_node first;
+    for (pugi::xml_node child : letter.xml_->body().children()) {
+        if (child == letterSection)
+            continue;
+        const pugi::xml_node copy = x.body().insert_copy_before(child, finalSection);
+        if (!first)
+            first = copy;
+    }
+    markStart(x, first, ++letters_);
+}
+
+void LetterBook::saveAs(const QString& path) const
+{
+    book_.saveAs(path);
 }
 
 }  // namespace pelmar

@@ -39,12 +39,42 @@ public:
     // there before. Not flushed to the disk: a work document, made again by the next run.
     void saveAs(const QString& path) const;
 
-private:
+    // True when the document's layout depends on the whole document (a NUMPAGES field in its
+    // text, headers or footers): such a letter cannot share a LetterBook with others and keep
+    // its own pages.
+    bool countsAllPages() const;
+
+    // The parsed main part; only this file's own code knows it.
     struct Xml;
+
+private:
+    friend class LetterBook;
     QString path_;
     QByteArray package_;
     QString mainPart_;
     std::unique_ptr<Xml> xml_;
+};
+
+// Letters filled from one template, in one document, so that a single conversion lays all of
+// them out: each letter is a section of its own that starts on a new page, its page numbers
+// starting at 1, and a bookmark "PelmarLetterN" (N from 1) marks where it starts, so that its
+// pages can be found again. Each letter keeps its own paragraphs, fields and page setup as its
+// own document has them.
+class LetterBook {
+public:
+    explicit LetterBook(const FormDocument& templateDocument);
+    ~LetterBook();
+    LetterBook(const LetterBook&) = delete;
+    LetterBook& operator=(const LetterBook&) = delete;
+
+    void add(const FormDocument& letter);
+    int size() const { return letters_; }
+    // Writes the book whole at path, as FormDocument::saveAs does.
+    void saveAs(const QString& path) const;
+
+private:
+    FormDocument book_;
+    int letters_ = 0;
 };
 
 }  // namespace pelmar

@@ -2,28 +2,74 @@
 
 #include "common/Failure.h"
 #include "common/UserText.h"
-#include "outputs/ExternalProgram.h"
+
+#include <QFile>
+
+#include <cups/cups.h>
 
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
+LetterPrinter::LetterPrinter(QString printer) : printer_(std::move(printer))
+{
+    cupsSetServer(nullptr);
+}
+
+namespace {
+
+const QString& checkAdvice()
+{
+    static const QString advice = u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s;
+    return advice;
+}
+
+QString cupsReason()
+{
+    return isolated(QString::fromUtf8(cupsLastErrorString()));
+}
+
+}  // namespace
+
+// The destination as CUPS names it: the one asked for, or the default one.
+QByteArray LetterPrinter::destination() const
+{
+    if (!destination_.isEmpty())
+        return destination_;
+    const QString named = printer_.trimmed();
+    cups_dest_t* found
+        = cupsGetNamedDest(CUPS_HTTP_DEFAULT, named.isEmpty() ? nullptr : named.toUtf8().constData(), nullptr);
+    if (found)
+        destination_ = found->name;
+    cupsFreeDests(found ? 1 : 0, found);
+    if (!destination_.isEmpty())
+        return destination_;
+    if (named.isEmpty())
+        throw Failure(u"ל-CUPS אין מדפסת ברירת מחדל (%1)."_s.arg(cupsReason()) + checkAdvice());
+    throw Failure(u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2)."_s.arg(isolated(named), cupsReason()) + checkAdvice());
+}
+
 void LetterPrinter::print(const QString& pdf, const QString& title) const
 {
-    QStringList arguments;
-    if (!printer_.trimmed().isEmpty())
-        arguments << u"-d"_s << printer_.trimmed();
-    arguments << u"-t"_s << title << pdf;
-    const ProgramResult lp = runProgram(u"lp"_s, arguments, 60'000);
-    if (!lp.found)
-        throw Failure(
-            u"להדפסת מכתבים חסרה התוכנה lp. יש להתקין את החבילה cups-client: sudo apt-get install cups-client"_s);
-    if (!lp.succeeded()) {
-        const QString printer = printer_.trimmed().isEmpty() ? u"מדפסת ברירת המחדל"_s
-                                                             : u"המדפסת \"%1\""_s.arg(isolated(printer_.trimmed()));
-        throw Failure(u"%1 לא קיבלה את המכתב: %2\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s.arg(
-            printer, isolated(lp.reason())));
+    const QByteArray name = destination();
+    if (cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdf).constData(),
+                       title.toUtf8().constData(), 0, nullptr)
+        == 0)
+        throw Failure(u"המדפסת \"%1\" לא קיבלה את המכתב: %2"_s.arg(isolated(QString::fromUtf8(name)), cupsReason())
+                      + checkAdvice());
+}
+
+QList<PrinterDestination> LetterPrinter::destinations()
+{
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QList<PrinterDestination> list;
+    for (int i = 0; i < count; ++i) {
+        if (!dests[i].instance)  // an instance is a set of options of a printer listed already
+            list.append({QString::fromUtf8(dests[i].name), dests[i].is_default != 0});
     }
+    cupsFreeDests(count, dests);
+    return list;
 }
 
 }  // namespace pelmar

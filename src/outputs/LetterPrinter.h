@@ -1,22 +1,42 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace pelmar {
 
-// Prints PDF documents through the CUPS command lp (found on PATH), on the printer of the
-// letters page's setting (empty: the CUPS default destination). The CUPS server is the one lp
-// finds itself (CUPS_SERVER, client.conf). A missing lp or a job the server refuses throws
-// Failure saying what to install or fix.
+// A printer CUPS knows, as the printer box lists it.
+struct PrinterDestination {
+    QString name;
+    bool isDefault = false;
+
+    bool operator==(const PrinterDestination&) const = default;
+};
+
+// Prints PDF documents through CUPS (libcups, in this process), on the printer of the letters
+// page's setting (empty: the default destination, as lp would choose it: LPDEST, PRINTER,
+// lpoptions, the server's default). The CUPS server is the one libcups finds itself
+// (CUPS_SERVER, client.conf). A job the server refuses throws Failure saying what to fix.
 class LetterPrinter {
 public:
-    explicit LetterPrinter(QString printer) : printer_(std::move(printer)) {}
+    // Finds the CUPS server afresh: a changed CUPS_SERVER or client.conf holds from the next run.
+    explicit LetterPrinter(QString printer);
 
     // Hands one document to the printer as a job of that title.
     void print(const QString& pdf, const QString& title) const;
+    // Asks CUPS for the printer (the first print does too): a run finds out that it cannot print
+    // before it makes any letter. Throws Failure naming the printer.
+    void findDestination() const { destination(); }
+
+    // The destinations the CUPS server offers, in its order; empty when it cannot be reached.
+    static QList<PrinterDestination> destinations();
 
 private:
+    QByteArray destination() const;
+
     QString printer_;
+    mutable QByteArray destination_;  // found on the first letter
 };
 
 }  // namespace pelmar

@@ -1,5 +1,6 @@
 #include "outputs/LettersOrFaxes.h"
 
+#include "common/BrowserWindow.h"
 #include "common/Failure.h"
 #include "common/Fields.h"
 #include "common/Messages.h"
@@ -13,6 +14,8 @@
 #include "outputs/DroppedRecipients.h"
 #include "outputs/FaxSending.h"
 #include "outputs/FormDocument.h"
+#include "outputs/LetterDelivery.h"
+#include "outputs/LetterFiles.h"
 #include "outputs/LetterPrinter.h"
 #include "outputs/OfficeConverter.h"
 #include "outputs/OptOutList.h"
@@ -80,15 +83,17 @@ struct MergeField {
 
 class LetterRun {
 public:
-    LetterRun(bool letters, RunContext& context, OfficeConverter& converter, DroppedRecipients& dropped)
-        : letters_(letters), context_(context), o_(context.options), converter_(converter), printer_(o_.printer),
-          faxServer_(o_.faxHost), dropped_(dropped)
+    LetterRun(std::optional<LetterTarget> letters, RunContext& context, OfficeConverter& converter,
+              DroppedRecipients& dropped)
+        : letters_(letters.has_value()), target_(letters.value_or(LetterTarget{})), context_(context),
+          o_(context.options), converter_(converter), printer_(o_.printer), faxServer_(o_.faxHost), dropped_(dropped)
     {}
 
     void run();
     QString outcome() const;
 
 private:
+    QString lettersOutcome() const;
     // Shows the step with the count so far; the finish with none.
     void show(const QString& text, bool counted = true)
     {
@@ -96,8 +101,10 @@ private:
         const Delivery& d = context_.delivery;
         context_.progress.report(step_, counted ? d.handled : 0, counted ? d.total : 0);
     }
-    int count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const;
+    int count(Recordset& rows, const std::function<bool(const QString&)>& wanted);
+    bool mayReplaceFiles();
     bool sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted);
+    void finishLetters();
     void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
@@ -106,6 +113,7 @@ private:
     QString pdfOf(const QString& document);
 
     const bool letters_;
+    const LetterTarget target_;
     RunContext& context_;
     const MailingOptions& o_;
     OfficeConverter& converter_;
@@ -118,18 +126,27 @@ private:
     int optedOut_ = 0;
     bool askedToGoOn_ = false;
     std::optional<FormDocument> template_;
+    std::optional<LetterDelivery> delivery_;
+    QStringList letterFiles_;  // each recipient's own file, in the run's order
     QString templatePdf_;
     int documents_ = 0;
     QString step_;
 };
 
-int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>& wanted) const
+// Counts the recipients; for letters in files of their own, names each recipient's file.
+int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>& wanted)
 {
     const int code = rows.requiredColumn(u"CardCode"_s);
+    const bool ownFiles = letters_ && target_.kind == LetterTarget::Kind::FilePerRecipient;
+    LetterFileNames names;
     int total = 0;
     for (; !rows.eof(); rows.moveNext()) {
-        if (!wanted || wanted(FieldText(rows.valueAt(code))))
-            ++total;
+        const QString cardCode = FieldText(rows.valueAt(code));
+        if (wanted && !wanted(cardCode))
+            continue;
+        if (ownFiles && total < kMostRecipients)
+            letterFiles_ << QDir(target_.path).filePath(names.next(cardCode));
+        ++total;
     }
     if (total > kMostRecipients)
         throw Failure(
@@ -176,8 +193,9 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
         document.setResult(field.formField, field.column < 0 ? QString() : FieldText(rows.valueAt(field.column)));
     document.saveAs(path);
     if (letters_) {
-        printer_.print(pdfOf(path), QFileInfo(path).completeBaseName());
-        ++context_.delivery.reached;
+        const QString pdf = letterFiles_.isEmpty() ? workFile(documents_, u"pdf"_s) : letterFiles_.at(documents_ - 1);
+        delivery_->add(document, pdf, QFileInfo(path).completeBaseName());
+        context_.delivery.reached = delivery_->delivered();
     }
     return path;
 }
@@ -238,10 +256,23 @@ void LetterRun::faxFailed(const Recordset& rows, const QString& error)
         context_.stop.request();
 }
 
+QString LetterRun::lettersOutcome() const
+{
+    const qint64 reached = context_.delivery.reached;
+    switch (target_.kind) {
+    case LetterTarget::Kind::Print: return u"הודפסו %1 מכתבים."_s.arg(reached);
+    case LetterTarget::Kind::FilePerRecipient:
+        return u"נכתבו %1 מכתבים לתיקייה %2."_s.arg(reached).arg(isolated(target_.path));
+    case LetterTarget::Kind::OneFile: return u"נכתבו %1 מכתבים לקובץ %2."_s.arg(reached).arg(isolated(target_.path));
+    case LetterTarget::Kind::Preview: break;
+    }
+    return {};
+}
+
 QString LetterRun::outcome() const
 {
     if (letters_)
-        return u"הודפסו %1 מכתבים."_s.arg(context_.delivery.reached);
+        return lettersOutcome();
     QString text = u"נשלחו %1 פקסים; %2 לא נשלחו."_s.arg(context_.delivery.reached).arg(context_.delivery.notReached);
     if (withoutNumber_ > 0)
         text += u" ל-%1 נמענים אין מספר פקס."_s.arg(withoutNumber_);
@@ -265,9 +296,18 @@ void LetterRun::run()
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);
         context_.delivery.total = count(*rows, wanted);
+        if (target_.kind == LetterTarget::Kind::Preview)
+            context_.delivery.total = 1;
+        if (letters_ && target_.kind == LetterTarget::Kind::Print)
+            printer_.findDestination();
+        if (letters_ && !mayReplaceFiles()) {
+            context_.outcome = u"לא נכתב דבר; הקבצים הקיימים נשארו כפי שהיו."_s;
+            return show(u"הדיוור הסתיים"_s, false);
+        }
         show(u"מכין את נתוני המכתב"_s);
         fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
         completed = sendAll(*rows, wanted);
+        finishLetters();
     }
     context_.delivery.ending = completed ? Delivery::Ending::Completed : Delivery::Ending::Stopped;
     show(u"הדיוור הסתיים"_s, false);
@@ -280,6 +320,8 @@ bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&
     if (wordInUse) {
         show(u"פותח קובץ וורד"_s);
         loadTemplate();
+        if (letters_)
+            delivery_.emplace(target_, *template_, converter_, printer_);
     }
     const int code = rows.requiredColumn(u"CardCode"_s);
     rows.moveFirst();
@@ -294,8 +336,37 @@ bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&
         context_.progress.report(step_, ++context_.delivery.handled, context_.delivery.total);
         if (context_.stop.requested())
             return false;
+        if (target_.kind == LetterTarget::Kind::Preview)
+            break;
     }
     return true;
+}
+
+// Letters in files replace files of an earlier run only once the user said so; the folder is
+// made when it is not there yet. False when the answer was No.
+bool LetterRun::mayReplaceFiles()
+{
+    using Kind = LetterTarget::Kind;
+    if (target_.kind != Kind::FilePerRecipient && target_.kind != Kind::OneFile)
+        return true;
+    const QString folder = target_.kind == Kind::OneFile ? QFileInfo(target_.path).absolutePath() : target_.path;
+    if (!QDir().mkpath(folder))
+        throw Failure(u"לא ניתן ליצור את התיקייה %1 לקובצי המכתבים."_s.arg(isolated(folder)));
+    const QString question = replaceQuestion(target_.kind == Kind::OneFile ? QStringList{target_.path} : letterFiles_);
+    return question.isEmpty() || context_.services.messages.question(u"שאלה"_s, question);
+}
+
+// Delivers the letters filled so far (a stopped run's too); a preview is then opened.
+void LetterRun::finishLetters()
+{
+    if (!delivery_)
+        return;
+    show(u"ממיר את המכתבים ל-PDF"_s);
+    delivery_->finish();
+    context_.delivery.reached = delivery_->delivered();
+    context_.outcome = outcome();
+    if (target_.kind == LetterTarget::Kind::Preview && delivery_->delivered() > 0)
+        context_.services.browser.open(target_.path);
 }
 
 }  // namespace
@@ -307,19 +378,33 @@ QStringList letterRefusals(const MailingOptions& options)
     return {u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))};
 }
 
-void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter)
+namespace {
+
+void runLettersOrFaxes(const std::optional<LetterTarget>& letters, RunContext& context, OfficeConverter& converter)
 {
     context.progress.report({}, 0, 0);
     if (const QStringList refusals = letterRefusals(context.options); !refusals.isEmpty())
         return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
     DroppedRecipients dropped;
     try {
-        LetterRun(pLetters, context, converter, dropped).run();
+        LetterRun(letters, context, converter, dropped).run();
     } catch (const Failure& failure) {
         failRun(context, failure);
     }
-    if (!pLetters)
+    if (!letters)
         closeDelivery(context, dropped, u"משלוח פקסים"_s);
+}
+
+}  // namespace
+
+void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter)
+{
+    runLettersOrFaxes(pLetters ? std::optional<LetterTarget>(LetterTarget{}) : std::nullopt, context, converter);
+}
+
+void CreateLetters(const LetterTarget& target, RunContext& context, OfficeConverter& converter)
+{
+    runLettersOrFaxes(target, context, converter);
 }
 
 }  // namespace pelmar

@@ -5,6 +5,7 @@
 namespace pelmar {
 
 class OfficeConverter;
+struct LetterTarget;
 struct MailingOptions;
 struct RunContext;
 
@@ -22,5 +23,10 @@ QStringList letterRefusals(const MailingOptions& options);
 // any other failure sets the stop flag and shows a critical box titled "תקלה"; neither reaches
 // the caller.
 void CreateLettersOrFaxes(bool pLetters, RunContext& context, OfficeConverter& converter);
+
+// The letters run to a target: printed as above, or kept as PDF files (see LetterTarget), or the
+// first recipient's letter alone as a preview. Files of an earlier run are replaced only after a
+// question; answered No, nothing is written and the outcome says so.
+void CreateLetters(const LetterTarget& target, RunContext& context, OfficeConverter& converter);
 
 }  // namespace pelmar

@@ -1,20 +1,25 @@
 #include "outputs/OfficeConverter.h"
 
 #include "common/Failure.h"
+#include "common/PrivateFiles.h"
 #include "common/TempFolder.h"
 #include "common/UserText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +44,20 @@ const QString& installAdvice()
     return advice;
 }
 
+// Removes the profile folders of converters whose program is gone (killed mid-run): the process
+// id in the folder's name is no longer alive. Folders of a running program are left alone.
+void removeStaleProfiles()
+{
+    static const QRegularExpression owned(u"^pelmar-office-(\\d+)-"_s);
+    QDir folder(tempFolder());
+    for (const QString& name : folder.entryList({u"pelmar-office-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = owned.match(name);
+        const pid_t owner = match.hasMatch() ? match.captured(1).toInt() : 0;
+        if (owner <= 0 || (::kill(owner, 0) != 0 && errno == ESRCH))
+            QDir(folder.filePath(name)).removeRecursively();
+    }
+}
+
 QString converterScript()
 {
     QFile file(u":/pelmar/office-converter.py"_s);
@@ -57,11 +76,19 @@ OfficeConverter::~OfficeConverter()
 
 void OfficeConverter::start()
 {
-    profile_ = std::make_unique<QTemporaryDir>(tempFolder() + u"/pelmar-office-XXXXXX"_s);
+    removeStaleProfiles();
+    const pid_t program = ::getpid();
+    profile_ = std::make_unique<QTemporaryDir>(tempFolder() + u"/pelmar-office-%1-XXXXXX"_s.arg(program));
     if (!profile_->isValid())
         throw Failure(u"לא ניתן ליצור תיקייה זמנית עבור LibreOffice: "_s + profile_->errorString());
-    // A session of its own: LibreOffice and its helpers can then be ended together.
-    process_.setChildProcessModifier([] { ::setsid(); });
+    // A session of its own: LibreOffice and its helpers can then be ended together. The script
+    // is told when this program dies (SIGTERM), and then ends its whole group.
+    process_.setChildProcessModifier([program] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != program)
+            ::_exit(1);  // the program died before the signal was asked for
+    });
     process_.setStandardErrorFile(QProcess::nullDevice());
     const QString pipe
         = u"pelmar-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(QFileInfo(profile_->path()).fileName());
@@ -91,30 +118,87 @@ QString OfficeConverter::answer(int timeoutMs)
     return QString::fromUtf8(process_.readLine()).trimmed();
 }
 
+namespace {
+
+// Puts a file LibreOffice wrote in place, whole. Throws the reason.
+void putInPlace(const QString& written, const QString& target, const QString& source)
+{
+    if (QFileInfo(written).size() <= 0)
+        throw Failure(u"LibreOffice לא הצליח להמיר את המסמך \"%1\": no file was written"_s.arg(isolated(source)));
+    moveIntoPlace(written, target);
+}
+
+}  // namespace
+
+void OfficeConverter::send(const QJsonObject& request)
+{
+    if (process_.state() != QProcess::Running)
+        start();
+    process_.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    // Out of QProcess's buffer now: without an event loop it would wait there until reply().
+    process_.waitForBytesWritten(kDocumentMs);
+}
+
+QStringList OfficeConverter::reply(const QString& source)
+{
+    const QString reply = answer(kDocumentMs);
+    if (reply != u"ok"_s && !reply.startsWith(u"ok "_s))
+        throw Failure(
+            u"LibreOffice לא הצליח להמיר את המסמך \"%1\": %2"_s.arg(isolated(source), reply.section(u' ', 1)));
+    return reply.split(u' ', Qt::SkipEmptyParts).mid(1);
+}
+
 void OfficeConverter::convert(const QString& source, const QString& target, Format format)
 {
     if (process_.state() != QProcess::Running)
         start();
-    // LibreOffice writes into the private profile folder; the whole file then replaces target,
-    // readable by its owner only.
+    // LibreOffice writes into the private profile folder; the whole file then replaces target.
     const QString written = profile_->filePath(format == Format::Pdf ? u"converted.pdf"_s : u"converted.docx"_s);
     QFile::remove(written);
-    const QJsonObject request{{u"source"_s, QFileInfo(source).absoluteFilePath()},
-                              {u"target"_s, written},
-                              {u"filter"_s, format == Format::Pdf ? u"writer_pdf_Export"_s : u"MS Word 2007 XML"_s}};
-    process_.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-    const QString reply = answer(kDocumentMs);
-    QString reason = reply.section(u' ', 1);
-    if (reply == u"ok"_s) {
-        if (QFileInfo(written).size() <= 0)
-            reason = u"no file was written"_s;
-        else if (::chmod(QFile::encodeName(written).constData(), S_IRUSR | S_IWUSR) == 0
-                 && std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0)
-            return;
-        else
-            reason = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    throw Failure(u"LibreOffice לא הצליח להמיר את המסמך \"%1\": %2"_s.arg(isolated(source), reason));
+    send({{u"source"_s, QFileInfo(source).absoluteFilePath()},
+          {u"target"_s, written},
+          {u"filter"_s, format == Format::Pdf ? u"writer_pdf_Export"_s : u"MS Word 2007 XML"_s}});
+    reply(source);
+    putInPlace(written, target, source);
+}
+
+QList<int> OfficeConverter::convertBook(const QString& book, int letters, const QStringList& letterPdfs,
+                                        const QString& wholePdf)
+{
+    startBook(book, letters, letterPdfs, wholePdf);
+    return finishBook();
+}
+
+void OfficeConverter::startBook(const QString& book, int letters, const QStringList& letterPdfs,
+                                const QString& wholePdf)
+{
+    if (process_.state() != QProcess::Running)
+        start();
+    book_ = {book, letters, letterPdfs, wholePdf};
+    QJsonArray outputs;
+    for (qsizetype i = 0; i < letterPdfs.size(); ++i)
+        outputs.append(profile_->filePath(u"letter-%1.pdf"_s.arg(i + 1)));
+    send({{u"source"_s, QFileInfo(book).absoluteFilePath()},
+          {u"letters"_s, letters},
+          {u"outputs"_s, outputs},
+          {u"whole"_s, wholePdf.isEmpty() ? QString() : profile_->filePath(u"book.pdf"_s)}});
+}
+
+QList<int> OfficeConverter::finishBook()
+{
+    const Book book = std::exchange(book_, {});
+    const QStringList counts = reply(book.path);
+    if (counts.size() != book.letters)
+        throw Failure(
+            u"LibreOffice לא הצליח להמיר את המסמך \"%1\": the letters were not found"_s.arg(isolated(book.path)));
+    for (qsizetype i = 0; i < book.letterPdfs.size(); ++i)
+        putInPlace(profile_->filePath(u"letter-%1.pdf"_s.arg(i + 1)), book.letterPdfs[i], book.path);
+    if (!book.wholePdf.isEmpty())
+        putInPlace(profile_->filePath(u"book.pdf"_s), book.wholePdf, book.path);
+    QList<int> pages;
+    for (const QString& count : counts)
+        pages << count.toInt();
+    return pages;
 }
 
 void OfficeConverter::stop()

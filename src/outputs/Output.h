@@ -101,6 +101,8 @@ struct CommandLineUse {
     QString fileOption{};
     // The output draws text into pages (PDF) and needs Qt's GUI, on the offscreen platform.
     bool draws = false;
+    // The file option names a file (--pdf FILE); false for one that stands alone (--preview).
+    bool fileOptionTakesFile = true;
 };
 
 // What the program shows of an output before it runs it.
@@ -164,6 +166,10 @@ short chosenOutputKind(int listIndex);
 
 // The output the run button starts for a position of cmbOutType.
 const Output& outputChosenAt(int listIndex);
+
+// The output the run button starts for the options: that of cmbOutType, and for letters the one
+// of the target cmbLetterTarget chooses.
+const Output& outputChosenFor(const MailingOptions& options);
 
 // The output a command names, or the one its file option chooses (labels --pdf); null when none
 // does.

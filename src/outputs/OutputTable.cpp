@@ -2,12 +2,16 @@
 #include "common/Failure.h"
 #include "options/MailingOptions.h"
 #include "outputs/EmailCampaign.h"
+#include "outputs/LetterDelivery.h"
+#include "outputs/LetterFiles.h"
 #include "outputs/LettersOrFaxes.h"
 #include "outputs/MailJournal.h"
 #include "outputs/OfficeConverter.h"
 #include "outputs/Output.h"
 #include "outputs/RunSupport.h"
 #include "outputs/Runs.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -126,39 +130,102 @@ private:
     }
 };
 
-// Letters printed through CUPS, or faxes submitted to the HylaFAX server, from the template of
-// the letters page; LibreOffice is started for the run and ended with it.
-class LettersOrFaxesOutput : public Output {
+// Faxes submitted to the HylaFAX server, from the template of the letters page; LibreOffice is
+// started for the run and ended with it.
+class FaxOutput : public Output {
 public:
-    explicit LettersOrFaxesOutput(bool letters) : Output(description(letters)), letters_(letters) {}
+    FaxOutput()
+        : Output({.name = u"fax"_s,
+                  .kind = 3,
+                  .question = u"להתחיל במשלוח הפקסים?"_s,
+                  .finishMessage = u"משלוח הפקסים הסתיים"_s,
+                  .commandLine = {u"fax [--yes]"_s, u"the faxes, submitted to the fax server of txtFaxHost"_s},
+                  .sends = true})
+    {}
 
     QStringList refusals(const MailingOptions& options) const override { return letterRefusals(options); }
 
 private:
-    static OutputDescription description(bool letters)
+    void perform(RunContext& context) const override
     {
-        if (letters)
+        OfficeConverter converter;
+        CreateLettersOrFaxes(false, context, converter);
+    }
+};
+
+using LetterKind = LetterTarget::Kind;
+
+// The letters from the template of the letters page, to one target: printed through CUPS, kept
+// as PDF files, or the first recipient's letter as a preview.
+class LettersOutput : public Output {
+public:
+    explicit LettersOutput(LetterKind kind) : Output(description(kind)), kind_(kind) {}
+
+    QStringList refusals(const MailingOptions& options) const override
+    {
+        QStringList refusals = letterRefusals(options);
+        if ((kind_ == LetterKind::FilePerRecipient || kind_ == LetterKind::OneFile)
+            && options.letterFolder.trimmed().isEmpty())
+            refusals << u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s;
+        return refusals;
+    }
+
+private:
+    static OutputDescription description(LetterKind kind)
+    {
+        switch (kind) {
+        case LetterKind::FilePerRecipient:
             return {.name = u"letters"_s,
-                    .kind = 6,
-                    .question = u"להתחיל בהדפסת המכתבים?"_s,
-                    .finishMessage = u"הדפסת המכתבים הסתיימה"_s,
-                    .commandLine = {u"letters [--yes]"_s, u"the letters, printed on the printer of txtPrinter"_s},
+                    .question = u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s,
+                    .finishMessage = u"הכנת קובצי המכתבים הסתיימה"_s,
+                    .commandLine
+                    = {u"letters --pdf-dir DIR [--yes]"_s, u"the letters as PDF files, <CardCode>.pdf each, in DIR"_s,
+                       Argument::None, false, u"--pdf-dir"_s},
                     .sends = true};
-        return {.name = u"fax"_s,
-                .kind = 3,
-                .question = u"להתחיל במשלוח הפקסים?"_s,
-                .finishMessage = u"משלוח הפקסים הסתיים"_s,
-                .commandLine = {u"fax [--yes]"_s, u"the faxes, submitted to the fax server of txtFaxHost"_s},
+        case LetterKind::OneFile:
+            return {.name = u"letters"_s,
+                    .question = u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s,
+                    .finishMessage = u"הכנת קובץ המכתבים הסתיימה"_s,
+                    .commandLine
+                    = {u"letters --pdf FILE [--yes]"_s, u"every letter in one PDF file, in the run's order"_s,
+                       Argument::None, false, u"--pdf"_s},
+                    .sends = true};
+        case LetterKind::Preview:
+            return {.name = u"letters"_s,
+                    .commandLine = {u"letters --preview [-o FILE] [--open]"_s,
+                                    u"the first recipient's letter as PDF; prints nothing"_s, Argument::None, false,
+                                    u"--preview"_s, false, false}};
+        case LetterKind::Print: break;
+        }
+        return {.name = u"letters"_s,
+                .kind = 6,
+                .question = u"להתחיל בהדפסת המכתבים?"_s,
+                .finishMessage = u"הדפסת המכתבים הסתיימה"_s,
+                .commandLine = {u"letters [--yes]"_s, u"the letters, printed on the printer of txtPrinter"_s},
                 .sends = true};
+    }
+
+    LetterTarget target(const RunContext& context) const
+    {
+        const QString& given = context.request.outputPath;
+        const QString folder = context.options.letterFolder.trimmed();
+        switch (kind_) {
+        case LetterKind::FilePerRecipient: return {kind_, given.isEmpty() ? folder : given};
+        case LetterKind::OneFile:
+            return {kind_, given.isEmpty() ? QDir(folder).filePath(QString::fromUtf16(kOneLetterFile)) : given};
+        case LetterKind::Preview: return {kind_, runFile(context, u"pelmar-preview.pdf"_s)};
+        case LetterKind::Print: break;
+        }
+        return {};
     }
 
     void perform(RunContext& context) const override
     {
         OfficeConverter converter;
-        CreateLettersOrFaxes(letters_, context, converter);
+        CreateLetters(target(context), context, converter);
     }
 
-    bool letters_;
+    LetterKind kind_;
 };
 
 }  // namespace
@@ -167,13 +234,17 @@ const QList<const Output*>& outputTable()
 {
     static const LabelSheetOutput labels;
     static const LabelPdfOutput labelPdf;
-    static const LettersOrFaxesOutput fax(false);
+    static const FaxOutput fax;
     static const EmailOutput email;
     static const SmsListOutput sms;
-    static const LettersOrFaxesOutput letters(true);
+    static const LettersOutput letters(LetterKind::Print);
     static const RecipientListOutput list;
     static const CardPageOutput card;
-    static const QList<const Output*> table = {&labels, &fax, &email, &sms, &letters, &list, &card, &labelPdf};
+    static const LettersOutput letterFiles(LetterKind::FilePerRecipient);
+    static const LettersOutput letterFile(LetterKind::OneFile);
+    static const LettersOutput letterPreview(LetterKind::Preview);
+    static const QList<const Output*> table
+        = {&labels, &fax, &email, &sms, &letters, &list, &card, &labelPdf, &letterFiles, &letterFile, &letterPreview};
     return table;
 }
 
@@ -222,6 +293,14 @@ const Output& outputChosenAt(int listIndex)
             return *output;
     }
     return *outputTable().front();
+}
+
+const Output& outputChosenFor(const MailingOptions& options)
+{
+    const Output& chosen = outputChosenAt(options.outType);
+    if (chosen.name() != u"letters"_s || options.letterTarget <= 0 || options.letterTarget > 2)
+        return chosen;
+    return *outputNamed(u"letters"_s, options.letterTarget == 1 ? u"--pdf-dir"_s : u"--pdf"_s);
 }
 
 const Output* outputNamed(const QString& name, const QString& fileOption)

@@ -78,6 +78,9 @@ void MainCard::connectHandlers()
     connect(c_.cmdInsertField, &QPushButton::clicked, this, &MainCard::cmdInsertField_Click);
     connect(c_.cmdTestSend, &QPushButton::clicked, this, &MainCard::cmdTestSend_Click);
     connect(c_.cmdOptOutFile, &QToolButton::clicked, this, &MainCard::cmdOptOutFile_Click);
+    connect(c_.cmdLetterFolder, &QToolButton::clicked, this, &MainCard::cmdLetterFolder_Click);
+    connect(c_.cmdLetterPreview, &QPushButton::clicked, this, &MainCard::cmdLetterPreview_Click);
+    connect(c_.cmbLetterTarget, &QComboBox::currentIndexChanged, this, &MainCard::cmbLetterTarget_Changed);
     mergeTarget_ = c_.txtEmailContent;
     c_.txtEmailSubject->installEventFilter(this);
     c_.txtEmailContent->installEventFilter(this);
@@ -98,6 +101,7 @@ void MainCard::showOptions()
             c_.CmbAgent->addItem(isolated(employee.name), employee.code);
     }
     binder_->show();
+    cmbLetterTarget_Changed(c_.cmbLetterTarget->currentIndex());
 }
 
 bool MainCard::eventFilter(QObject* watched, QEvent* event)

@@ -57,6 +57,11 @@ public:
     void cmdInsertField_Click();
     void cmdTestSend_Click();
     void cmdOptOutFile_Click();
+    // The letters page: picks the folder of the PDF files; makes the first recipient's letter and
+    // opens it; the rows of the chosen target are the ones that can be changed.
+    void cmdLetterFolder_Click();
+    void cmdLetterPreview_Click();
+    void cmbLetterTarget_Changed(int index);
     void LblDept_Click();
     void Label56_DblClick();
     void cmbCS_Validate();

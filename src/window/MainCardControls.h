@@ -15,6 +15,7 @@ class QToolButton;
 namespace pelmar {
 
 class ClickableLabel;
+class PrinterBox;
 
 // The controls of the mailing control that its handlers work with, by the names their code
 // uses. The controls that only show an option are reached through the binding table instead.
@@ -42,6 +43,13 @@ struct MainCardControls {
     QLineEdit* txtEmailHTMLBody = nullptr;
     QLineEdit* txtEmailAttachFile = nullptr;
     QLineEdit* txtFaxFile = nullptr;
+
+    // Letters page: where the letters go, the folder's picker, the printers and the preview.
+    QComboBox* cmbLetterTarget = nullptr;
+    QLineEdit* txtLetterFolder = nullptr;
+    QToolButton* cmdLetterFolder = nullptr;
+    PrinterBox* printerBox = nullptr;
+    QPushButton* cmdLetterPreview = nullptr;
 
     // E-mail page: the texts merge fields go into, the field list and its buttons, the opt-out
     // list's box and picker.

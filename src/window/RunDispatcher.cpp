@@ -13,7 +13,7 @@ namespace pelmar {
 
 void MainCard::CmdLabPrev_Click()
 {
-    askAndRun(outputChosenAt(options_.outType));
+    askAndRun(outputChosenFor(options_));
 }
 
 void MainCard::CmdLabPdf_Click()

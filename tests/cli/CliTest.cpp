@@ -28,6 +28,8 @@ TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatfo
             continue;
         if (output->commandLine().draws)  // needs the offscreen platform: LabelPdfTest
             continue;
+        if (!output->commandLine().fileOption.isEmpty())  // chosen by its option: tests of its own
+            continue;
         QStringList arguments = {output->name(), u"-o"_s, path(u"out"_s)};
         if (output->commandLine().argument == CommandLineUse::Argument::CardCode)
             arguments << u"C1"_s;
@@ -83,8 +85,8 @@ TEST_F(CommandLineTest, SetChangesEachKindOfControlAndSaveStoresIt)
 TEST_F(CommandLineTest, CardsGroupsAndPropertiesShapeTheRun)
 {
     // UTF-16 with its mark and lone carriage returns, as a spreadsheet's "Unicode text" may be.
-    writeFile(path(u"cards.txt"_s), QByteArray("\xFF\xFE") + QByteArray::fromRawData(
-                                        reinterpret_cast<const char*>(u"C5\rC1\r"), 12));
+    writeFile(path(u"cards.txt"_s),
+              QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"C5\rC1\r"), 12));
     EXPECT_EQ(pelmar({u"sms"_s, u"-o"_s, path(u"n.txt"_s), u"--cards"_s, path(u"cards.txt"_s)}).exit, 0);
     EXPECT_EQ(readFile(path(u"n.txt"_s)), QByteArray("052-999\r\n054 777\r\n"));
     EXPECT_EQ(pelmar({u"sms"_s, u"-o"_s, path(u"n.txt"_s), u"--card"_s, u"C2"_s}).exit, 0);
@@ -110,13 +112,14 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
 
     const Result absent = pelmar({u"labels"_s, u"--cards"_s, path(u"absent.txt"_s)});
     EXPECT_EQ(absent.exit, 2);
-    EXPECT_TRUE(absent.err.startsWith(u"pelmar: --cards: לא ניתן לקרוא את הקובץ %1: No such file or directory\n"_s.arg(
-        path(u"absent.txt"_s))))
+    EXPECT_TRUE(absent.err.startsWith(
+        u"pelmar: --cards: לא ניתן לקרוא את הקובץ %1: No such file or directory\n"_s.arg(path(u"absent.txt"_s))))
         << absent.err.toStdString();
     writeFile(path(u"blank.txt"_s), "\r\n \r\n");
     const Result blank = pelmar({u"labels"_s, u"--cards"_s, path(u"blank.txt"_s)});
     EXPECT_EQ(blank.exit, 2) << "a list without a code would select every card";
-    EXPECT_TRUE(blank.err.startsWith(u"pelmar: --cards: בקובץ %1 אין אף קוד כרטיס בעמודה 1."_s.arg(path(u"blank.txt"_s))))
+    EXPECT_TRUE(
+        blank.err.startsWith(u"pelmar: --cards: בקובץ %1 אין אף קוד כרטיס בעמודה 1."_s.arg(path(u"blank.txt"_s))))
         << blank.err.toStdString();
     const Result mistake = pelmar({u"labels"_s, u"--set"_s, u"=1"_s});
     EXPECT_EQ(mistake.exit, 2);
@@ -150,8 +153,9 @@ TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatus
     writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=server\n");
     const Result unread = pelmar({u"labels"_s});
     EXPECT_EQ(unread.exit, 1);
-    EXPECT_EQ(unread.err, u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(
-                              store->filePath(u"Pelmar"_s)));
+    EXPECT_EQ(
+        unread.err,
+        u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(store->filePath(u"Pelmar"_s)));
 }
 
 TEST_F(CommandLineTest, DemoCreatesTheCompanyOnlyWhereNoOtherIsConfigured)

@@ -2,6 +2,12 @@
 #include "support/Docx.h"
 #include "support/FaxServer.h"
 #include "support/PrintServer.h"
+#include "support/Processes.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -44,12 +50,67 @@ TEST_F(LettersCommandTest, TheDemoCompanysLettersComeOutWithItsOwnTemplate)
     EXPECT_FALSE(fieldResult(path(u"temp/pmfx0002.docx"_s), u"ContactName"_s).isEmpty());
 }
 
+// The text of a PDF and its pages, as pdftotext and pdfinfo read them.
+QString pdfText(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {pdf, u"-"_s});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+TEST_F(LettersCommandTest, TheDemoCompanysLettersAreKeptAsFilesOrShownFirstAsAPreview)
+{
+    PrintServer printer;
+    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
+    const QStringList cards = {u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000003"_s};
+    const QString folder = path(u"pdfs"_s);
+    const ProgramResult eachFile = pelmar(QStringList{u"letters"_s, u"--yes"_s, u"--pdf-dir"_s, folder} + cards);
+    EXPECT_EQ(eachFile.exit, 0) << eachFile.err.toStdString();
+    EXPECT_EQ(eachFile.err, u"הודעה: הכנת קובצי המכתבים הסתיימה\nנכתבו 2 מכתבים לתיקייה %1.\n"_s.arg(folder));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({u"C0000001.pdf"_s, u"C0000003.pdf"_s}));
+    EXPECT_TRUE(pdfText(folder + u"/C0000003.pdf"_s).contains(u"אברהם בע\"מ"_s));
+
+    const QString all = path(u"all.pdf"_s);
+    const ProgramResult one = pelmar(QStringList{u"letters"_s, u"--yes"_s, u"--pdf"_s, all} + cards);
+    EXPECT_EQ(one.exit, 0) << one.err.toStdString();
+    const QString text = pdfText(all);
+    EXPECT_GT(text.indexOf(u"אברהם בע\"מ"_s), text.indexOf(pdfText(folder + u"/C0000001.pdf"_s).left(40)));
+    EXPECT_EQ(text, pdfText(folder + u"/C0000001.pdf"_s) + pdfText(folder + u"/C0000003.pdf"_s))
+        << "the one file is the letters one after the other";
+
+    const ProgramResult preview = pelmar(QStringList{u"letters"_s, u"--preview"_s} + cards);
+    EXPECT_EQ(preview.exit, 0) << preview.err.toStdString();
+    EXPECT_EQ(preview.out, path(u"temp/pelmar-preview.pdf"_s) + u'\n');
+    EXPECT_EQ(pdfText(path(u"temp/pelmar-preview.pdf"_s)), pdfText(folder + u"/C0000001.pdf"_s));
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed";
+}
+
+TEST_F(LettersCommandTest, AKilledRunTakesItsLibreOfficeAlongAndTheNextRunRemovesItsFolder)
+{
+    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
+    const QString temp = path(u"temp"_s);
+    QProcess run;
+    run.setProcessEnvironment(programEnvironment(folder()));
+    run.start(QStringLiteral(PELMAR_BINARY), {u"letters"_s, u"--yes"_s, u"--pdf-dir"_s, path(u"pdfs"_s)});
+    ASSERT_TRUE(waitUntil([&] { return processUnder(temp + u"/pelmar-office-"_s); }));
+    run.kill();
+    run.waitForFinished();
+    EXPECT_TRUE(waitUntil([&] { return !processUnder(temp); }, 30'000)) << "LibreOffice ended with the program";
+    const QStringList left = QDir(temp).entryList({u"pelmar-office-*"_s}, QDir::Dirs);
+    ASSERT_EQ(left.size(), 1);
+    const ProgramResult next = pelmar({u"letters"_s, u"--preview"_s, u"--card"_s, u"C0000001"_s});
+    EXPECT_EQ(next.exit, 0) << next.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp + u'/' + left.front()));
+}
+
 TEST_F(LettersCommandTest, APrinterThatIsNotThereFailsTheCommand)
 {
     PrintServer printer;
     const ProgramResult result = run(u"letters"_s, {u"--set"_s, u"txtPrinter=nowhere"_s});
     EXPECT_EQ(result.exit, 1);
-    EXPECT_TRUE(result.err.startsWith(u"תקלה: המדפסת \"nowhere\" לא קיבלה את המכתב: "_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.startsWith(u"תקלה: המדפסת \"nowhere\" אינה מוכרת לשרת ההדפסה"_s))
+        << result.err.toStdString();
     EXPECT_TRUE(result.err.endsWith(u"הודעה: הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\n"_s))
         << "a failed run does not say it finished";
 }

@@ -1,8 +1,10 @@
 #include "common/UserText.h"
+#include "outputs/LetterDelivery.h"
 #include "outputs/LetterFixture.h"
 #include "outputs/Output.h"
 #include "selection/SelectedCards.h"
 #include "support/PrintServer.h"
+#include "support/Processes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,16 +118,6 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
-// True while a process runs whose command line names something under folder.
-bool processUnder(const QString& folder)
-{
-    for (const QString& pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-        if (readFile(u"/proc/"_s + pid + u"/cmdline"_s).contains(folder.toUtf8()))
-            return true;
-    }
-    return false;
-}
-
 TEST_F(LettersTest, LibreOfficeRunsForTheRunAndEndsWithIt)
 {
     tick({0});
@@ -141,7 +133,7 @@ TEST_F(LettersTest, LibreOfficeRunsForTheRunAndEndsWithIt)
     EXPECT_EQ(printer.received(1).size(), 1);
 }
 
-TEST_F(LettersTest, APrinterThatRefusesTheJobStopsTheRunWithLpsReason)
+TEST_F(LettersTest, APrinterCupsDoesNotKnowStopsTheRunBeforeAnyLetterIsMade)
 {
     tick({0});
     options.printer = u"no-such-printer"_s;
@@ -149,12 +141,13 @@ TEST_F(LettersTest, APrinterThatRefusesTheJobStopsTheRunWithLpsReason)
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
     EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(
-        messages.boxes[0].text.startsWith(u"המדפסת \"%1\" לא קיבלה את המכתב: "_s.arg(isolated(u"no-such-printer"_s))))
-        << messages.boxes[0];
-    EXPECT_TRUE(messages.boxes[0].text.contains(u"does not exist"_s)) << messages.boxes[0];
+    EXPECT_EQ(
+        messages.boxes[0].text,
+        u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2).\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s.arg(
+            isolated(u"no-such-printer"_s), isolated(u"The printer or class does not exist."_s)));
     EXPECT_TRUE(state.StopRequested);
-    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s})) << "what was made stays";
+    EXPECT_TRUE(workFiles().isEmpty());
+    EXPECT_EQ(converter.starts(), 0);
     EXPECT_NE(lastStep(), u"הדיוור הסתיים"_s);
 }
 
@@ -165,9 +158,10 @@ TEST_F(LettersTest, AMissingTemplateIsSaidAndNothingElseHappens)
     options.faxFile = path(u"missing.docx"_s);
     runLetters();
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s,
-                                                    u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(
-                                                        isolated(options.faxFile))}));
+    EXPECT_EQ(messages.boxes[0],
+              (FakeMessages::Box{
+                  u"critical"_s, u"שגיאה"_s,
+                  u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))}));
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
     EXPECT_FALSE(state.StopRequested);
 }
@@ -209,14 +203,22 @@ private:
     QByteArray savedPath_ = qgetenv("PATH");
 };
 
-TEST_F(PathWithout, LpSaysWhatToInstall)
+// Letters that go one to a book (the template counts all pages) are joined into the one file by
+// pdfunite.
+TEST_F(PathWithout, PdfuniteSaysWhatToInstall)
 {
     tick({0});
-    leaveOut(u"lp"_s);
-    runLetters();
+    options.faxFile
+        = fileWith(u"pages.docx"_s,
+                   docxWith(paragraph(formField(u"CustomerName"_s, {}) + u"<w:fldSimple w:instr=\" NUMPAGES \"/>"_s)));
+    leaveOut(u"pdfunite"_s);
+    RunContext run = context();
+    CreateLetters({LetterTarget::Kind::OneFile, path(u"all.pdf"_s)}, run, converter);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].text,
-              u"להדפסת מכתבים חסרה התוכנה lp. יש להתקין את החבילה cups-client: sudo apt-get install cups-client"_s);
+              u"לאיחוד המכתבים לקובץ אחד חסרה התוכנה pdfunite. יש להתקין את החבילה "
+              "poppler-utils: sudo apt-get install poppler-utils"_s);
+    EXPECT_FALSE(QFileInfo::exists(path(u"all.pdf"_s)));
 }
 
 TEST_F(PathWithout, LibreOfficeSaysWhatToInstall)

@@ -67,4 +67,10 @@ QString FakeFileDialogs::saveFile(const QString& filter, int filterIndex, const 
     return nextAnswer();
 }
 
+QString FakeFileDialogs::chooseFolder(const QString& start)
+{
+    calls.append({QStringLiteral("folder"), {}, 0, start});
+    return nextAnswer();
+}
+
 }  // namespace pelmar::test

@@ -49,7 +49,7 @@ public:
 class FakeFileDialogs : public FileDialogs {
 public:
     struct Call {
-        QString kind;  // "open" or "save"
+        QString kind;  // "open", "save" or "folder"
         QString filter;
         int filterIndex = 0;
         QString defaultName;
@@ -57,6 +57,7 @@ public:
 
     QString openFile(const QString& filter, int filterIndex) override;
     QString saveFile(const QString& filter, int filterIndex, const QString& defaultName) override;
+    QString chooseFolder(const QString& start) override;
 
     QStringList answers;
     QList<Call> calls;

@@ -2,6 +2,7 @@
 #include "options/Lists.h"
 #include "window/MainCardControls.h"
 #include "window/pages/Pages.h"
+#include "window/pages/PrinterBox.h"
 #include "window/widgets/Widgets.h"
 
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,6 +79,28 @@ QGroupBox* buildFaxSettings()
     return group;
 }
 
+// Where the letters go: the printer, or the folder of their PDF files; and the preview.
+QGridLayout* buildTargetRows(MainCardControls& c)
+{
+    auto* grid = new QGridLayout;
+    c.cmbLetterTarget = listBox(u"cmbLetterTarget"_s, letterTargetEntries());
+    c.cmdLetterPreview = button(u"cmdLetterPreview"_s, u"תצוגה מקדימה"_s);
+    c.cmdLetterPreview->setToolTip(u"המכתב של הנמען הראשון כקובץ PDF, בלי להדפיס או לשלוח דבר"_s);
+    c.printerBox = new PrinterBox;
+    c.txtLetterFolder = pathBox(u"txtLetterFolder"_s);
+    c.cmdLetterFolder = folderButton(u"cmdLetterFolder"_s, u"בחירת תיקייה"_s);
+    grid->addWidget(caption(u"יעד המכתבים:"_s), 0, 0);
+    grid->addWidget(c.cmbLetterTarget, 0, 1, Qt::AlignLeading);
+    grid->addWidget(c.cmdLetterPreview, 0, 2, Qt::AlignLeading);
+    grid->addWidget(caption(u"מדפסת:"_s), 1, 0);
+    grid->addWidget(c.printerBox, 1, 1, 1, 3);
+    grid->addWidget(caption(u"תיקייה לקובצי PDF:"_s), 2, 0);
+    grid->addWidget(c.txtLetterFolder, 2, 1, 1, 2);
+    grid->addWidget(c.cmdLetterFolder, 2, 3);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
 }  // namespace
 
 QWidget* buildLettersPage(MainCardControls& c)
@@ -90,13 +114,7 @@ QWidget* buildLettersPage(MainCardControls& c)
     templateRow->addWidget(c.txtFaxFile, 1);
     templateRow->addWidget(c.CmdDir[3]);
     layout->addLayout(templateRow);
-    auto* printerRow = new QHBoxLayout;
-    auto* txtPrinter = leftToRightBox(u"txtPrinter"_s);
-    txtPrinter->setPlaceholderText(u"מדפסת ברירת המחדל"_s);
-    txtPrinter->setToolTip(u"שם המדפסת ב-CUPS שבה יודפסו המכתבים; ריק: מדפסת ברירת המחדל"_s);
-    printerRow->addWidget(caption(u"מדפסת:"_s));
-    printerRow->addWidget(txtPrinter, 1);
-    layout->addLayout(printerRow);
+    layout->addLayout(buildTargetRows(c));
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildMergeRows(), 3);
     columns->addWidget(buildFaxSettings(), 2);

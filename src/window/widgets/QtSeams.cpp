@@ -51,7 +51,8 @@ bool QtMessages::question(const QString& title, const QString& text)
 
 Messages::Answer QtMessages::yesNoCancel(const QString& title, const QString& text)
 {
-    switch (show(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (
+        show(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
@@ -152,6 +153,17 @@ QString QtFileDialogs::openFile(const QString& filter, int filterIndex)
     prepareFileDialog(dialog, filter, filterIndex);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString QtFileDialogs::chooseFolder(const QString& start)
+{
+    QFileDialog dialog(parent_);
+    prepareFileDialog(dialog, {}, 1);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

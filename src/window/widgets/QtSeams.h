@@ -29,6 +29,7 @@ public:
     explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     QString openFile(const QString& filter, int filterIndex) override;
     QString saveFile(const QString& filter, int filterIndex, const QString& defaultName) override;
+    QString chooseFolder(const QString& start) override;
 
 private:
     QWidget* parent_;

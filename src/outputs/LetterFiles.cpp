@@ -1,0 +1,57 @@
+#include "outputs/LetterFiles.h"
+
+#include "common/UserText.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+QString safeName(const QString& cardCode)
+{
+    QString name = cardCode;
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    if (name.count(u'.') == name.size())  // "", "." and "..": not a name of their own
+        name = u"_"_s + name;
+    return name;
+}
+
+}  // namespace
+
+QString LetterFileNames::next(const QString& cardCode)
+{
+    const QString name = safeName(cardCode);
+    int& copies = copies_[name];
+    QString file;
+    // A card "A-2" may have taken the name of card A's second letter: the next number is free.
+    do {
+        ++copies;
+        file = copies == 1 ? name + u".pdf"_s : u"%1-%2.pdf"_s.arg(name).arg(copies);
+    } while (taken_.contains(file));
+    taken_.insert(file);
+    return file;
+}
+
+QString replaceQuestion(const QStringList& paths)
+{
+    QStringList existing;
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path))
+            existing << path;
+    }
+    if (existing.isEmpty())
+        return {};
+    if (existing.size() == 1)
+        return u"הקובץ %1 כבר קיים. להחליף אותו במכתבים של הרצה זו?"_s.arg(isolated(existing.front()));
+    return u"%1 מהקבצים שהמכתבים ייכתבו אליהם כבר קיימים (למשל %2). להחליף אותם במכתבים של הרצה זו?"_s
+        .arg(existing.size())
+        .arg(isolated(existing.front()));
+}
+
+}  // namespace pelmar

@@ -1,0 +1,78 @@
+#include "outputs/FormDocument.h"
+#include "outputs/OfficeConverter.h"
+#include "support/Docx.h"
+#include "support/Isolated.h"
+
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+// The text of a PDF and its pages, as pdftotext and pdfinfo read them.
+QString pdfText(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(u"pdfinfo"_s, {pdf});
+    pdfinfo.waitForFinished();
+    for (const QByteArray& line : pdfinfo.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString textRun(const QString& text)
+{
+    return u"<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>"_s.arg(text);
+}
+
+class LetterBookTest : public Isolated {};
+
+// Letters of one template in a book convert to the pages and text each gives alone, page numbers
+// included: a one-page letter (the layout then puts an empty page before the next one, which no
+// PDF may show), one whose field runs to a second page, and one after it.
+TEST_F(LetterBookTest, EachLetterOfABookHasThePagesAndTextItHasAlone)
+{
+    const QString pageField = u"<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText>"
+                              "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"_s;
+    const QString body = paragraph(textRun(u"לכבוד "_s) + formField(u"CustomerName"_s, u"     "_s), true)
+        + paragraph(textRun(u"עמוד "_s) + pageField, true);
+    const FormDocument letterTemplate(fileWith(u"template.docx"_s, docxWith(body)));
+    const QStringList names = {u"כהן & בניו"_s, u"שורה\n"_s.repeated(70) + u"סוף"_s, u"Levi Ltd"_s};
+    LetterBook book(letterTemplate);
+    OfficeConverter alone;
+    QStringList own;
+    for (int i = 0; i < names.size(); ++i) {
+        FormDocument letter(letterTemplate);
+        letter.setResult(u"CustomerName"_s, names[i]);
+        const QString docx = path(u"letter%1.docx"_s.arg(i));
+        letter.saveAs(docx);
+        own << path(u"letter%1.pdf"_s.arg(i));
+        alone.convert(docx, own.last(), OfficeConverter::Format::Pdf);
+        book.add(letter);
+    }
+    book.saveAs(path(u"book.docx"_s));
+    OfficeConverter converter;
+    const QStringList fromBook = {path(u"book1.pdf"_s), path(u"book2.pdf"_s), path(u"book3.pdf"_s)};
+    const QList<int> pages = converter.convertBook(path(u"book.docx"_s), 3, fromBook, path(u"whole.pdf"_s));
+    EXPECT_EQ(pages, (QList<int>{1, 2, 1}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pdfPages(fromBook[i]), pdfPages(own[i])) << i;
+        EXPECT_EQ(pdfText(fromBook[i]), pdfText(own[i])) << i;
+    }
+    EXPECT_EQ(pdfPages(path(u"whole.pdf"_s)), 4);
+}
+
+}  // namespace
+}  // namespace pelmar::test

@@ -1,0 +1,191 @@
+#include "common/UserText.h"
+#include "outputs/LetterDelivery.h"
+#include "outputs/LetterFiles.h"
+#include "outputs/LetterFixture.h"
+#include "outputs/LetterPrinter.h"
+#include "support/PrintServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+QString programOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf)
+{
+    return programOutput(u"pdftotext"_s, {pdf, u"-"_s});
+}
+
+int pdfPages(const QString& pdf)
+{
+    static const QRegularExpression pages(u"Pages:\\s+(\\d+)"_s);
+    return pages.match(programOutput(u"pdfinfo"_s, {pdf})).captured(1).toInt();
+}
+
+TEST(LetterFileNamesTest, ACardCodeNamesItsFileAndAnotherLetterOfTheCardIsNumbered)
+{
+    LetterFileNames names;
+    EXPECT_EQ(names.next(u"C1"_s), u"C1.pdf"_s);
+    EXPECT_EQ(names.next(u"C1"_s), u"C1-2.pdf"_s);
+    EXPECT_EQ(names.next(u"C1-3"_s), u"C1-3.pdf"_s);
+    EXPECT_EQ(names.next(u"C1"_s), u"C1-4.pdf"_s) << "the name another card took is passed over";
+    EXPECT_EQ(names.next(u"A/B"_s), u"A_B.pdf"_s);
+    EXPECT_EQ(names.next(u"A_B"_s), u"A_B-2.pdf"_s) << "two codes that come out alike stay apart";
+    EXPECT_EQ(names.next(u"a\\b:c*d?e\"f<g>h|i\u0001j"_s), u"a_b_c_d_e_f_g_h_i_j.pdf"_s);
+    EXPECT_EQ(names.next(u".."_s), u"_...pdf"_s);
+    EXPECT_EQ(names.next(QString()), u"_.pdf"_s);
+    EXPECT_EQ(names.next(u"כהן"_s), u"כהן.pdf"_s);
+}
+
+TEST(LetterFileNamesTest, TheQuestionNamesAnExistingFileOrCountsThem)
+{
+    const QTemporaryDir dir;
+    const QString a = dir.filePath(u"a.pdf"_s), b = dir.filePath(u"b.pdf"_s), c = dir.filePath(u"c.pdf"_s);
+    EXPECT_EQ(replaceQuestion({a, b}), QString());
+    QFile(a).open(QIODevice::WriteOnly);
+    EXPECT_EQ(replaceQuestion({a, b}), u"הקובץ %1 כבר קיים. להחליף אותו במכתבים של הרצה זו?"_s.arg(isolated(a)));
+    QFile(c).open(QIODevice::WriteOnly);
+    EXPECT_EQ(
+        replaceQuestion({a, b, c}),
+        u"2 מהקבצים שהמכתבים ייכתבו אליהם כבר קיימים (למשל %1). להחליף אותם במכתבים של הרצה זו?"_s.arg(isolated(a)));
+}
+
+// The letters company with a card whose code holds "/" and a card of two contacts, every
+// contact a letter of its own.
+class LetterTargetsTest : public LetterTest {
+protected:
+    void SetUp() override
+    {
+        LetterTest::SetUp();
+        QStringList rows = letterCards();
+        rows << insertRow(u"OCRD"_s,
+                          {{u"CardCode"_s, u"L1/B"_s}, {u"CardName"_s, u"Slash Ltd"_s}, {u"CardType"_s, u"C"_s}})
+             << insertRow(u"OCPR"_s, {{u"CntctCode"_s, 9}, {u"CardCode"_s, u"L2"_s}, {u"Name"_s, u"Second Contact"_s}});
+        engine->createDatabase(u"targets"_s, handMadeCompany(900000, rows));
+        state.ConnDataBase = u"targets"_s;
+        options.allContacts = true;
+        tick({0, 1});
+    }
+
+    void runTo(LetterTarget::Kind kind, const QString& where)
+    {
+        RunContext run = context();
+        CreateLetters({kind, where}, run, converter);
+        outcome = run.outcome;
+        delivery = run.delivery;
+    }
+
+    QStringList pdfsIn(const QString& folder) const { return QDir(folder).entryList({u"*.pdf"_s}, QDir::Files); }
+
+    QString outcome;
+    Delivery delivery;
+};
+
+TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCode)
+{
+    const QString folder = path(u"מכתבים"_s);
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(
+        pdfsIn(folder),
+        QStringList({u"L1.pdf"_s, u"L1_B.pdf"_s, u"L2-2.pdf"_s, u"L2.pdf"_s, u"L3.pdf"_s, u"L4.pdf"_s, u"L5.pdf"_s}));
+    EXPECT_TRUE(pdfText(folder + u"/L1_B.pdf"_s).contains(u"Slash Ltd"_s));
+    const QString contacts = pdfText(folder + u"/L2.pdf"_s) + pdfText(folder + u"/L2-2.pdf"_s);
+    EXPECT_TRUE(contacts.contains(u"Ron"_s) && contacts.contains(u"Second Contact"_s)) << qPrintable(contacts);
+    EXPECT_EQ(QFileInfo(folder + u"/L1.pdf"_s).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "names and addresses: readable by their owner only";
+    EXPECT_EQ(outcome, u"נכתבו 7 מכתבים לתיקייה %1."_s.arg(isolated(folder)));
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+}
+
+TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrder)
+{
+    const QString file = path(u"out/all.pdf"_s);
+    runTo(LetterTarget::Kind::OneFile, file);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(pdfPages(file), 7);
+    const QString text = pdfText(file);
+    qsizetype at = 0;
+    for (const QString& name : {u"Levi Ltd"_s, u"Ron"_s, u"Second Contact"_s, u"Gil"_s, u"Evil"_s}) {
+        const qsizetype found = text.indexOf(name, at);
+        EXPECT_GT(found, at) << qPrintable(name) << " in order";
+        at = std::max(at, found);
+    }
+    EXPECT_EQ(pdfsIn(path(u"out"_s)), QStringList{u"all.pdf"_s}) << "no work file left beside it";
+    EXPECT_EQ(outcome, u"נכתבו 7 מכתבים לקובץ %1."_s.arg(isolated(file)));
+}
+
+// A letter that counts all pages (NUMPAGES) is laid out alone: each says it has one page.
+TEST_F(LetterTargetsTest, ALetterThatCountsAllPagesCountsItsOwn)
+{
+    options.faxFile = fileWith(u"pages.docx"_s,
+                               docxWith(paragraph(formField(u"CustomerName"_s, {})
+                                                  + u"<w:r><w:t xml:space=\"preserve\"> pages: </w:t></w:r>"
+                                                    "<w:fldSimple w:instr=\" NUMPAGES \"><w:r><w:t>9</w:t></w:r>"
+                                                    "</w:fldSimple>"_s)));
+    options.faxField[1] = false;
+    const QString file = path(u"all.pdf"_s);
+    runTo(LetterTarget::Kind::OneFile, file);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(pdfPages(file), 7);
+    EXPECT_EQ(pdfText(file).count(u"pages: 1"_s), 7) << qPrintable(pdfText(file));
+}
+
+TEST_F(LetterTargetsTest, FilesOfAnEarlierRunAreReplacedOnlyAfterTheQuestion)
+{
+    const QString folder = path(u"letters"_s);
+    QDir().mkpath(folder);
+    writeFile(folder + u"/L3.pdf"_s, "kept");
+    messages.answers = {false};
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0],
+              (FakeMessages::Box{u"question"_s, u"שאלה"_s, replaceQuestion({folder + u"/L3.pdf"_s})}));
+    EXPECT_EQ(pdfsIn(folder), QStringList{u"L3.pdf"_s}) << "No writes nothing";
+    EXPECT_EQ(readFile(folder + u"/L3.pdf"_s), QByteArray("kept"));
+    EXPECT_EQ(converter.starts(), 0);
+    EXPECT_EQ(outcome, u"לא נכתב דבר; הקבצים הקיימים נשארו כפי שהיו."_s);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
+
+    messages.answers = {true};
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    EXPECT_TRUE(readFile(folder + u"/L3.pdf"_s).startsWith("%PDF-"));
+    EXPECT_EQ(pdfsIn(folder).size(), 7) << messages.boxes.back();
+}
+
+TEST_F(LetterTargetsTest, ThePreviewIsTheFirstRecipientsLetterOpenedAndNothingElse)
+{
+    PrintServer printer;
+    const QString preview = tempPath(u"preview.pdf"_s);
+    runTo(LetterTarget::Kind::Preview, preview);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(browser.opened, QStringList{preview});
+    EXPECT_EQ(pdfPages(preview), 1);
+    EXPECT_TRUE(pdfText(preview).contains(u"דנה לוי"_s)) << "L1's contact";
+    EXPECT_EQ(delivery.handled, 1);
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    EXPECT_TRUE(outcome.isEmpty());
+}
+
+TEST(PrinterListTest, ThePrintersOfTheCupsServerWithTheDefaultMarked)
+{
+    PrintServer server;
+    runOrThrow(u"lpadmin"_s, {u"-p"_s, u"office"_s, u"-E"_s, u"-v"_s, u"socket://127.0.0.1:9"_s});
+    LetterPrinter fresh({});  // finds the server of this test
+    EXPECT_EQ(LetterPrinter::destinations(),
+              (QList<PrinterDestination>{{u"office"_s, false}, {QString::fromLatin1(PrintServer::kPrinter), true}}));
+}
+
+}  // namespace
+}  // namespace pelmar::test
