@@ -1,27 +1,17 @@
 #include "bench/MailSink.h"
 
-#include <arpa/inet.h>
+#include "bench/LoopbackServer.h"
+
 #include <cctype>
-#include <netinet/in.h>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pelmar::bench {
 
 namespace {
-
-void sendText(int connection, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t sent = ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return;
-        text.remove_prefix(static_cast<size_t>(sent));
-    }
-}
 
 // The answer to a command line; empty for QUIT, which ends the session.
 std::string_view answerTo(std::string_view line, bool& data)
@@ -48,38 +38,9 @@ std::string_view answerTo(std::string_view line, bool& data)
 
 }  // namespace
 
-MailSink::MailSink(std::chrono::microseconds answerDelay) : answerDelay_(answerDelay)
-{
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0
-        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("the mail sink cannot listen");
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] { acceptConnections(); });
-}
-
-MailSink::~MailSink()
-{
-    ::shutdown(listener_, SHUT_RDWR);
-    ::close(listener_);
-    acceptor_.join();
-    for (std::thread& connection : connections_)
-        connection.join();
-}
-
-void MailSink::acceptConnections()
-{
-    for (;;) {
-        const int connection = ::accept(listener_, nullptr, nullptr);
-        if (connection < 0)
-            return;
-        connections_.emplace_back([this, connection] { serve(connection); });
-    }
-}
+MailSink::MailSink(std::chrono::microseconds answerDelay)
+    : answerDelay_(answerDelay), server_([this](int connection) { serve(connection); })
+{}
 
 void MailSink::serve(int connection)
 {

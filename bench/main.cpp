@@ -10,6 +10,8 @@
 //   pelmar_bench mail [CARDS]               the e-mail campaign against a Python smtplib loop
 //   pelmar_bench letters [CARDS]            the letters run: fill and save; a PDF file each; one PDF
 //                                           file; printed through CUPS
+//   pelmar_bench sms [CARDS]                the SMS campaign into a sendsms endpoint on loopback and
+//                                           through a Kannel gateway
 //   pelmar_bench generate FOLDER CARDS      an embedded company "bench" for profiling
 //   pelmar_bench measure floor|run OUTPUT DRIVER SERVER USER PASSWORD DATABASE   one measurement
 
@@ -18,6 +20,7 @@
 #include "bench/Outputs.h"
 #include "bench/Picker.h"
 #include "bench/ShellFloor.h"
+#include "bench/Sms.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "db/ConnString.h"
@@ -291,6 +294,8 @@ int main(int argc, char* argv[])
             return bench::measureMail(args.value(1, u"11330"_s).toInt());
         if (args.value(0) == u"letters"_s)
             return bench::measureLetters(args.value(1, u"1000"_s).toInt());
+        if (args.value(0) == u"sms"_s)
+            return bench::measureSms(args.value(1, u"14000"_s).toInt());
         return runAll(args);
     } catch (const Failure& failure) {
         QTextStream(stderr) << failure.description() << Qt::endl;

@@ -269,7 +269,7 @@ Options for every command:
   -h, --help, --version
   --controls            print the control names --set takes, one a line
 
-A command that sends or prints (letters, fax, email) asks its question on the terminal
+A command that sends or prints (letters, fax, email, sms --send) asks its question on the terminal
 (default No); without a terminal it sends nothing unless --yes is given. A campaign that stopped
 half-way is continued with --yes, started over with --restart; on a terminal the question's
 default is to send nothing.

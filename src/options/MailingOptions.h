@@ -111,6 +111,14 @@ struct MailingOptions {
     QString unsubscribe;  // txtUnsubscribe: a "mailto:" or "https:" address to be removed at
     QString optOutFile;  // txtOptOutFile: the opt-out list; empty for the user's own
 
+    // SMS page: the message, the gateway it goes through and how numbers are read.
+    QString smsText;  // txtSmsText: the message, merge fields {{Name}} as in e-mail
+    QString smsSender;  // txtSmsSender: the name or number the messages come from
+    QString smsGateway = QStringLiteral("http://127.0.0.1:13013/cgi-bin/sendsms");  // txtSmsGateway
+    QString smsUser;  // txtSmsUser
+    QString smsPassword;  // txtSmsPassword
+    QString smsRegion = QStringLiteral("IL");  // txtSmsRegion: the dialling region of numbers stored without one
+
     bool operator==(const MailingOptions&) const = default;
 };
 

@@ -167,7 +167,13 @@ void addStoredOptions(QList<OptionBinding>& all)
         << textOption(u"txtSmtpConnections", u"SmtpConnections", &MailingOptions::smtpConnections)
         << flagOption(u"chkAdvertisement", u"Advertisement", &MailingOptions::advertisement)
         << textOption(u"txtUnsubscribe", u"Unsubscribe", &MailingOptions::unsubscribe)
-        << textOption(u"txtOptOutFile", u"OptOutFile", &MailingOptions::optOutFile);
+        << textOption(u"txtOptOutFile", u"OptOutFile", &MailingOptions::optOutFile)
+        << textOption(u"txtSmsText", u"SmsText", &MailingOptions::smsText)
+        << textOption(u"txtSmsSender", u"SmsSender", &MailingOptions::smsSender)
+        << textOption(u"txtSmsGateway", u"SmsGateway", &MailingOptions::smsGateway)
+        << textOption(u"txtSmsUser", u"SmsUser", &MailingOptions::smsUser)
+        << textOption(u"txtSmsPassword", u"SmsPassword", &MailingOptions::smsPassword)
+        << textOption(u"txtSmsRegion", u"SmsRegion", &MailingOptions::smsRegion);
 }
 
 void addPageOptions(QList<OptionBinding>& all)

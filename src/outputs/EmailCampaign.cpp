@@ -108,23 +108,6 @@ CampaignPlan campaignPlan(const MailingOptions& o, const QString& htmlBody, int 
     return plan;
 }
 
-// Asks how to go on with a campaign an earlier run left unfinished: Yes goes on where it
-// stopped, No starts over, Cancel sends nothing and keeps the journal. False for Cancel.
-bool resumeOrStartOver(RunContext& context, MailJournal& journal)
-{
-    const QString question
-        = u"ההפצה הקודמת של הודעה זו נעצרה אחרי %1 נמענים. להמשיך מהמקום שבו נעצרה?\n"
-          "כן: להמשיך, בלי לשלוח שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s.arg(
-              journal.sentBefore());
-    switch (context.services.messages.yesNoCancel(u"שאלה"_s, question)) {
-    case Messages::Answer::Yes: return true;
-    case Messages::Answer::No: journal.startOver(); return true;
-    case Messages::Answer::Cancel: break;
-    }
-    context.outcome = u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s;
-    return false;
-}
-
 // The HTML body, read as the run reads it (a failure shown); nothing when it cannot be read or
 // is empty, which is said.
 std::optional<QString> readHtmlBody(RunContext& context)

@@ -35,10 +35,10 @@ QString escapedHtml(const QString& value)
 
 }  // namespace
 
-QStringList emailMergeFields()
+QStringList mergeFieldNames(short outputKind)
 {
     QStringList fields;
-    for (const QString& column : fixedColumnNames(kEmail) + QStringList{u"DisplayName"_s})
+    for (const QString& column : fixedColumnNames(outputKind) + QStringList{u"DisplayName"_s})
         fields << u"{{"_s + column + u"}}"_s;
     return fields;
 }

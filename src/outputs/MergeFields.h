@@ -12,8 +12,9 @@ namespace pelmar {
 // or of "DisplayName". Blanks inside the braces are allowed; anything else between two braces
 // is text as it stands.
 
-// The fields an e-mail message may name, as written in it: "{{CardCode}}", ..., "{{DisplayName}}".
-QStringList emailMergeFields();
+// The fields a message of the output kind (kEmail, kMobiles) may name, as written in it:
+// "{{CardCode}}", ..., "{{DisplayName}}".
+QStringList mergeFieldNames(short outputKind);
 
 // The fields a text names, each once, in the order they first appear, written as the text
 // writes them.

@@ -112,8 +112,9 @@ struct OutputDescription {
     // The output kind (2..6) by which cmbOutType chooses it (list position + 2); 0 for an output
     // that the list does not offer.
     short kind = 0;
-    // The question the run button asks before starting it, and the message shown when its run
-    // returns (also after a stop); empty for none.
+    // The question the run button asks before starting it (empty: none, or the run asks its own
+    // once it knows what to ask), and the message shown when its run returns (also after a
+    // stop); empty for none.
     QString question{};
     QString finishMessage{};
     CommandLineUse commandLine{};

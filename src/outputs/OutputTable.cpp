@@ -10,6 +10,7 @@
 #include "outputs/Output.h"
 #include "outputs/RunSupport.h"
 #include "outputs/Runs.h"
+#include "outputs/SmsCampaign.h"
 
 #include <QDir>
 
@@ -63,6 +64,25 @@ public:
 
 private:
     void perform(RunContext& context) const override { SaveSMSList(context); }
+};
+
+// The SMS campaign, through the gateway of the SMS page. Its question names the numbers, so the
+// run asks it once it has counted them.
+class SmsSendOutput : public Output {
+public:
+    SmsSendOutput()
+        : Output({.name = u"sms"_s,
+                  .finishMessage = u"שליחת הודעות ה-SMS הסתיימה"_s,
+                  .commandLine = {u"sms --send [--yes] [--restart]"_s,
+                                  u"send the SMS message of txtSmsText through the gateway of txtSmsGateway"_s,
+                                  Argument::None, false, u"--send"_s, false, false},
+                  .sends = true})
+    {}
+
+    QStringList refusals(const MailingOptions& options) const override { return smsRefusals(options); }
+
+private:
+    void perform(RunContext& context) const override { SendSmsCampaign(context, MailJournal::userFolder()); }
 };
 
 // The tracking list of the preview button: the recipients of the chosen output type, or of the
@@ -243,8 +263,9 @@ const QList<const Output*>& outputTable()
     static const LettersOutput letterFiles(LetterKind::FilePerRecipient);
     static const LettersOutput letterFile(LetterKind::OneFile);
     static const LettersOutput letterPreview(LetterKind::Preview);
-    static const QList<const Output*> table
-        = {&labels, &fax, &email, &sms, &letters, &list, &card, &labelPdf, &letterFiles, &letterFile, &letterPreview};
+    static const SmsSendOutput smsSend;
+    static const QList<const Output*> table = {&labels, &fax,      &email,       &sms,        &letters,       &list,
+                                               &card,   &labelPdf, &letterFiles, &letterFile, &letterPreview, &smsSend};
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include "log/RunLog.h"
 #include "options/MailingOptions.h"
 #include "outputs/DroppedRecipients.h"
+#include "outputs/MailJournal.h"
 #include "outputs/Output.h"
 #include "selection/SelectedCards.h"
 
@@ -58,6 +59,23 @@ void closeDelivery(RunContext& context, DroppedRecipients& dropped, const QStrin
         context.services.messages.critical(u"תקלה"_s, failure.description());
     }
     WriteLog(u"הושגו %1 נמענים; %2 לא הושגו."_s.arg(context.delivery.reached).arg(context.delivery.notReached), title);
+}
+
+// Asks how to go on with a campaign an earlier run left unfinished: Yes goes on where it
+// stopped, No starts over, Cancel sends nothing and keeps the journal. False for Cancel.
+bool resumeOrStartOver(RunContext& context, MailJournal& journal)
+{
+    const QString question
+        = u"ההפצה הקודמת של הודעה זו נעצרה אחרי %1 נמענים. להמשיך מהמקום שבו נעצרה?\n"
+          "כן: להמשיך, בלי לשלוח שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s.arg(
+              journal.sentBefore());
+    switch (context.services.messages.yesNoCancel(u"שאלה"_s, question)) {
+    case Messages::Answer::Yes: return true;
+    case Messages::Answer::No: journal.startOver(); return true;
+    case Messages::Answer::Cancel: break;
+    }
+    context.outcome = u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s;
+    return false;
 }
 
 QString runFile(const RunContext& context, const QString& ownName)

@@ -8,6 +8,7 @@ namespace pelmar {
 
 class DroppedRecipients;
 class Failure;
+class MailJournal;
 struct MailingOptions;
 struct RunContext;
 
@@ -36,5 +37,10 @@ void closeDelivery(RunContext& context, DroppedRecipients& dropped, const QStrin
 
 // The file a run writes: the requested one, else the output's own name in the temporary folder.
 QString runFile(const RunContext& context, const QString& ownName);
+
+// Asks how to go on with a campaign an earlier run left unfinished (its journal): Yes goes on
+// where it stopped, No starts over, Cancel sends nothing and keeps the journal (the outcome then
+// says so). False for Cancel.
+bool resumeOrStartOver(RunContext& context, MailJournal& journal);
 
 }  // namespace pelmar

@@ -53,6 +53,7 @@ void MainCard::buildPages()
     c_.SSTab1->addTab(buildLabelPage(c_), u"הגדרות מדבקת כתובת"_s);
     c_.SSTab1->addTab(buildLettersPage(c_), u"הגדרות למשלוח מכתב"_s);
     c_.SSTab1->addTab(buildEmailPage(c_), u"הגדרות למשלוח דוא\"ל"_s);
+    c_.SSTab1->addTab(buildSmsPage(c_), u"הגדרות SMS"_s);
     c_.SSTab1->addTab(buildCriteriaPage(c_), u"טווח הכרטיסים"_s);
     c_.SSTab1->addTab(buildGeneralPage(c_), u"הגדרות כלליות"_s);
     layout->addWidget(c_.SSTab1, 1);
@@ -81,6 +82,11 @@ void MainCard::connectHandlers()
     connect(c_.cmdLetterFolder, &QToolButton::clicked, this, &MainCard::cmdLetterFolder_Click);
     connect(c_.cmdLetterPreview, &QPushButton::clicked, this, &MainCard::cmdLetterPreview_Click);
     connect(c_.cmbLetterTarget, &QComboBox::currentIndexChanged, this, &MainCard::cmbLetterTarget_Changed);
+    connect(c_.cmdSmsInsertField, &QPushButton::clicked, this, &MainCard::cmdSmsInsertField_Click);
+    connect(c_.cmdSmsList, &QPushButton::clicked, this, &MainCard::cmdSmsList_Click);
+    connect(c_.cmdSmsSend, &QPushButton::clicked, this, &MainCard::cmdSmsSend_Click);
+    connect(c_.txtSmsText, &QPlainTextEdit::textChanged, this, &MainCard::txtSmsText_Changed);
+    txtSmsText_Changed();
     mergeTarget_ = c_.txtEmailContent;
     c_.txtEmailSubject->installEventFilter(this);
     c_.txtEmailContent->installEventFilter(this);

@@ -62,6 +62,12 @@ public:
     void cmdLetterFolder_Click();
     void cmdLetterPreview_Click();
     void cmbLetterTarget_Changed(int index);
+    // The SMS page: inserts the chosen merge field at the cursor; writes the list of numbers;
+    // sends the message through the gateway; shows the message's length as it is typed.
+    void cmdSmsInsertField_Click();
+    void cmdSmsList_Click();
+    void cmdSmsSend_Click();
+    void txtSmsText_Changed();
     void LblDept_Click();
     void Label56_DblClick();
     void cmbCS_Validate();

@@ -61,6 +61,14 @@ struct MainCardControls {
     QLineEdit* txtOptOutFile = nullptr;
     QToolButton* cmdOptOutFile = nullptr;
 
+    // SMS page: the message, its length, its field list and the two runs.
+    QPlainTextEdit* txtSmsText = nullptr;
+    QLabel* lblSmsLength = nullptr;
+    QComboBox* cmbSmsMergeField = nullptr;
+    QPushButton* cmdSmsInsertField = nullptr;
+    QPushButton* cmdSmsList = nullptr;
+    QPushButton* cmdSmsSend = nullptr;
+
     // Criteria page: the pickers and the criteria they switch on.
     QCheckBox* ChkCatCode = nullptr;
     QComboBox* cmbCS = nullptr;

@@ -12,7 +12,7 @@ namespace pelmar {
 
 namespace {
 
-constexpr int kCriteriaPage = 3;
+constexpr int kCriteriaPage = 4;
 
 }  // namespace
 

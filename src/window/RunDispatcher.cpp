@@ -28,7 +28,7 @@ void MainCard::askAndRun(const Output& output)
     state_.StopRequested = false;
     if (const QStringList refusals = output.refusals(options_); !refusals.isEmpty())
         return services_.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
-    if (!services_.messages.question(u"שאלה חשובה"_s, output.question()))
+    if (!output.question().isEmpty() && !services_.messages.question(u"שאלה חשובה"_s, output.question()))
         return;
     const std::optional<QString> finish = runOutput(output, {});
     if (finish && !finish->isEmpty())

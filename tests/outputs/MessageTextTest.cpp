@@ -2,6 +2,7 @@
 #include "outputs/InlineImages.h"
 #include "outputs/MergeFields.h"
 #include "outputs/OptOutList.h"
+#include "selection/SelectBuilder.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
 
@@ -24,9 +25,11 @@ TEST(MergeFields, NamesAreFoundOnceAndEachValueGoesInAsTextOrEscapedHtml)
     EXPECT_EQ(expandMergeFields(u"<p>{{ CardName }}</p>"_s, valueOf, MergeInto::Html),
               u"<p>&lt;b&gt;&amp;&quot;א&#39;&quot;&lt;/b&gt;</p>"_s)
         << "a value never opens a tag or an attribute";
-    EXPECT_EQ(emailMergeFields().first(), u"{{CardCode}}"_s);
-    EXPECT_EQ(emailMergeFields().last(), u"{{DisplayName}}"_s);
-    EXPECT_TRUE(emailMergeFields().contains(u"{{CMail}}"_s));
+    EXPECT_EQ(mergeFieldNames(kEmail).first(), u"{{CardCode}}"_s);
+    EXPECT_EQ(mergeFieldNames(kEmail).last(), u"{{DisplayName}}"_s);
+    EXPECT_TRUE(mergeFieldNames(kEmail).contains(u"{{CMail}}"_s));
+    EXPECT_TRUE(mergeFieldNames(kMobiles).contains(u"{{CMobile}}"_s));
+    EXPECT_FALSE(mergeFieldNames(kMobiles).contains(u"{{CMail}}"_s));
 }
 
 TEST(HtmlText, TheTextPartKeepsParagraphsListsAndLinksAndDropsTheRest)

@@ -177,7 +177,8 @@ TEST_F(MainCardTest, ASaveThatCannotWriteSaysSoAndClosingWaits)
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן לקרוא את קובץ ההגדרות %1: "_s.arg(isolated(file))))
         << messages.boxes[0].text.toStdString();
-    const ModalCloser yes([](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click(); });
+    const ModalCloser yes(
+        [](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click(); });
     EXPECT_FALSE(card->mayClose()) << "Yes to saving failed: the window stays with the options";
 }
 
@@ -187,7 +188,8 @@ TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedAndNothingLogsIn)
     writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=db\n");
     card->UserControl_Initialize();
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"קובץ ההגדרות %1 פגום"_s.arg(isolated(store->filePath(u"Pelmar"_s)))));
+    EXPECT_TRUE(
+        messages.boxes[0].text.startsWith(u"קובץ ההגדרות %1 פגום"_s.arg(isolated(store->filePath(u"Pelmar"_s)))));
     EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
 }
 
@@ -261,7 +263,7 @@ TEST_F(MainCardTest, InitialisationShowsTheStoredOptionsAndTheCriteriaPage)
     card->UserControl_Initialize();
     EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"10"_s);
     EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s);
-    EXPECT_EQ(c().SSTab1->currentIndex(), 3);
+    EXPECT_EQ(c().SSTab1->currentIndex(), 4);
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 

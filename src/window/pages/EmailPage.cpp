@@ -1,5 +1,6 @@
 #include "options/Lists.h"
 #include "outputs/MergeFields.h"
+#include "selection/SelectBuilder.h"
 #include "window/MainCardControls.h"
 #include "window/pages/Pages.h"
 #include "window/widgets/Widgets.h"
@@ -34,7 +35,7 @@ QLineEdit* describedBox(const QString& name, const QString& toolTip)
 // The merge fields a message may name, and the buttons that insert one and try the message.
 QHBoxLayout* buildMergeRow(MainCardControls& c)
 {
-    c.cmbMergeField = listBox(u"cmbMergeField"_s, emailMergeFields());
+    c.cmbMergeField = listBox(u"cmbMergeField"_s, mergeFieldNames(kEmail));
     c.cmbMergeField->setLayoutDirection(Qt::LeftToRight);
     c.cmdInsertField = button(u"cmdInsertField"_s, u"הוספת שדה"_s);
     c.cmdInsertField->setToolTip(u"מוסיף את השדה שנבחר במקום הסמן בנושא או בתוכן ההודעה"_s);
@@ -56,8 +57,8 @@ QGroupBox* buildMessage(MainCardControls& c)
     auto* txtEmailFrom = leftToRightBox(u"txtEmailFrom"_s);
     auto* txtEmailFromDesc = describedBox(u"txtEmailFromDesc"_s, u"תאור השולח"_s);
     auto* txtEmailSubject = c.txtEmailSubject = textBox(u"txtEmailSubject"_s);
-    auto* txtEmailContent = c.txtEmailContent = new QPlainTextEdit(u"שלום רב. מצורף מידע על המבצעים החדשים"_s);
-    txtEmailContent->setObjectName(u"txtEmailContent"_s);
+    auto* txtEmailContent = c.txtEmailContent
+        = messageBox(u"txtEmailContent"_s, u"שלום רב. מצורף מידע על המבצעים החדשים"_s);
     txtEmailContent->setMinimumHeight(60);
     c.txtEmailHTMLBody = leftToRightBox(u"txtEmailHTMLBody"_s);
     c.CmdDir[1] = folderButton(arrayName("CmdDir", 1), u"בחירת קובץ לגוף ההודעה"_s);

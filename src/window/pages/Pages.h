@@ -8,11 +8,12 @@ namespace pelmar {
 struct MainCardControls;
 class ClickableLabel;
 
-// The five pages of the control, in tab order. Each creates its controls, records them in
+// The six pages of the control, in tab order. Each creates its controls, records them in
 // controls and returns the page; the caller owns the page.
 QWidget* buildLabelPage(MainCardControls& controls);
 QWidget* buildLettersPage(MainCardControls& controls);
 QWidget* buildEmailPage(MainCardControls& controls);
+QWidget* buildSmsPage(MainCardControls& controls);
 QWidget* buildCriteriaPage(MainCardControls& controls);
 QWidget* buildGeneralPage(MainCardControls& controls);
 

@@ -6,10 +6,13 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QIcon>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QToolButton>
 
 #include <limits>
@@ -45,6 +48,17 @@ QLineEdit* textBox(const QString& name, const QString& text)
     edit->setText(text);
     edit->setObjectName(name);
     return edit;
+}
+
+QPlainTextEdit* messageBox(const QString& name, const QString& text)
+{
+    auto* box = new QPlainTextEdit(text);
+    box->setObjectName(name);
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    box->document()->setDefaultTextOption(option);
+    return box;
 }
 
 QComboBox* listBox(const QString& name, const QStringList& items)

@@ -10,6 +10,7 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -29,6 +30,10 @@ QPushButton* button(const QString& name, const QString& text);
 // A box for a code, a number, an address or an expression: left to right in the right-to-left
 // window.
 QLineEdit* leftToRightBox(const QString& name);
+
+// A box for a message of several lines. Its paragraphs run right to left, as the window does:
+// left to itself, Qt sets each one by its own first letter.
+QPlainTextEdit* messageBox(const QString& name, const QString& text = {});
 
 // A left-to-right box for a path or a server, wide enough to show a usual path whole.
 QLineEdit* pathBox(const QString& name);

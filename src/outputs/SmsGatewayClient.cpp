@@ -1,0 +1,91 @@
+#include "outputs/SmsGatewayClient.h"
+
+#include "common/Failure.h"
+#include "common/UserText.h"
+#include "outputs/SmsText.h"
+
+#include <QUrl>
+
+#include <array>
+#include <curl/curl.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+namespace {
+
+constexpr long kConnectSeconds = 10;
+constexpr long kAnswerSeconds = 30;
+
+size_t collect(char* data, size_t size, size_t count, void* into)
+{
+    static_cast<QByteArray*>(into)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+QByteArray parameter(const char* name, const QString& value)
+{
+    return QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
+}
+
+}  // namespace
+
+struct SmsGatewayClient::Session {
+    CURL* curl = curl_easy_init();
+    QByteArray body;
+    std::array<char, CURL_ERROR_SIZE> error{};
+
+    ~Session() { curl_easy_cleanup(curl); }
+};
+
+SmsGatewayClient::SmsGatewayClient(SmsGatewayAccount account)
+    : account_(std::move(account)), session_(std::make_unique<Session>())
+{
+    CURL* curl = session_->curl;
+    if (!curl)
+        throw Failure(u"לא ניתן להפעיל את רכיב הרשת (libcurl)."_s);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kAnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &session_->body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session_->error.data());
+}
+
+SmsGatewayClient::~SmsGatewayClient() = default;
+
+SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
+{
+    const SmsLength length = smsLength(text);
+    QByteArrayList query = {parameter("username", account_.user), parameter("password", account_.password)};
+    // Without a sender of its own the message goes from the gateway's default for the user.
+    if (!account_.sender.isEmpty())
+        query << parameter("from", account_.sender);
+    query << parameter("to", to) << parameter("text", text) << "charset=UTF-8";
+    if (!length.gsm)
+        query << "coding=2";
+    if (length.parts > 1)
+        query << "max-messages=" + QByteArray::number(length.parts);
+    const QByteArray url = account_.address.trimmed().toUtf8() + '?' + query.join('&');
+    session_->body.clear();
+    session_->error[0] = '\0';
+    curl_easy_setopt(session_->curl, CURLOPT_URL, url.constData());
+    const CURLcode result = curl_easy_perform(session_->curl);
+    if (result != CURLE_OK) {
+        const QString reason
+            = QString::fromUtf8(session_->error[0] ? session_->error.data() : curl_easy_strerror(result));
+        throw Failure(
+            u"שער ה-SMS בכתובת %1 אינו עונה: %2\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS ושהשער פועל."_s.arg(
+                isolated(account_.address.trimmed()), isolated(reason)));
+    }
+    long status = 0;
+    curl_easy_getinfo(session_->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200 && status < 300)
+        return {true, {}};
+    const QString said = QString::fromUtf8(session_->body).simplified();
+    return {false, said.isEmpty() ? u"HTTP %1"_s.arg(status) : said};
+}
+
+}  // namespace pelmar

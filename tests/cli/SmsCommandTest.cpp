@@ -1,0 +1,124 @@
+#include "cli/CommandLineCompany.h"
+#include "support/SmsGateway.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+using Result = ProgramResult;
+
+// "pelmar sms --send" against a Kannel gateway of the test's own.
+class SmsCommandTest : public CommandLineTest {
+protected:
+    QStringList send(const QString& user, const QStringList& more = {}) const
+    {
+        return QStringList{u"sms"_s,   u"--send"_s,
+                           u"--set"_s, u"txtSmsGateway="_s + gateway.address(),
+                           u"--set"_s, u"txtSmsUser="_s + user,
+                           u"--set"_s, u"txtSmsPassword=secret"_s,
+                           u"--set"_s, u"txtSmsSender=Pelmar"_s,
+                           u"--set"_s, u"txtSmsText=שלום {{CardName}}"_s}
+        + more;
+    }
+
+    // The numbers of the journals the demo company's runs left.
+    QSet<QString> journaled() const
+    {
+        QSet<QString> numbers;
+        const QDir journals(path(u"data/Pelmar/mail-journal"_s));
+        for (const QString& name : journals.entryList({u"*.journal"_s})) {
+            for (const QByteArray& line : readFile(journals.filePath(name)).split('\n')) {
+                if (line.startsWith('+'))
+                    numbers.insert(QString::fromLatin1(line));
+            }
+        }
+        return numbers;
+    }
+
+    static QMap<QString, int> timesEach(const QList<ReceivedSms>& received)
+    {
+        QMap<QString, int> times;
+        for (const ReceivedSms& sms : received)
+            ++times[sms.receiver];
+        return times;
+    }
+
+    SmsGateway gateway;
+};
+
+TEST_F(SmsCommandTest, TheExitStatusSaysWhetherNobodySomeOrEveryoneWasReached)
+{
+    const Result invalid = pelmar(send(u"pelmar"_s));
+    EXPECT_EQ(invalid.exit, 1) << "the company's three numbers are too short: nobody reached, nothing asked";
+    EXPECT_TRUE(invalid.err.contains(u"נשלחו 0 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים."_s))
+        << invalid.err.toStdString();
+    EXPECT_TRUE(readFile(path(u"temp/pelmar-dropped.csv"_s)).contains(",050-222,המספר אינו תקין\r\n"));
+
+    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
+    const Result unasked = pelmar(send(u"pelmar"_s));
+    EXPECT_EQ(unasked.exit, 1);
+    EXPECT_TRUE(unasked.err.contains(u"run with --yes to answer yes"_s)) << unasked.err.toStdString();
+
+    EXPECT_TRUE(gateway.received(0).isEmpty());
+    const Result refused
+        = pelmar(send(u"refused"_s, {u"--yes"_s, u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000005"_s}));
+    EXPECT_EQ(refused.exit, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(u"נשלחו 0 הודעות; 2 מספרים לא הושגו."_s)) << refused.err.toStdString();
+
+    const Result all = pelmar(send(u"pelmar"_s, {u"--yes"_s}));
+    const QList<ReceivedSms> received = gateway.received(250);
+    EXPECT_GT(received.size(), 250);
+    EXPECT_EQ(all.exit, 3) << "some of the demo company's numbers are no valid mobiles: " << all.err.toStdString();
+    EXPECT_TRUE(all.err.startsWith(u"הודעה: שליחת הודעות ה-SMS הסתיימה\nנשלחו %1 הודעות;"_s.arg(received.size())))
+        << all.err.toStdString();
+}
+
+// The demo company's campaign killed once the gateway has passed on twenty messages: the rerun
+// sends to everyone else, and nothing to a number the journal holds. Only the one message the
+// gateway may have taken as the run was killed can go twice.
+TEST_F(SmsCommandTest, ACampaignKilledHalfWayGoesOnWithoutASecondMessageToAnyoneItServed)
+{
+    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
+    QProcess run;
+    run.setProcessEnvironment(programEnvironment(folder()));
+    run.start(QStringLiteral(PELMAR_BINARY), send(u"pelmar"_s, {u"--yes"_s}));
+    QElapsedTimer waited;
+    waited.start();
+    while (gateway.received(0).size() < 20 && waited.elapsed() < 60'000)
+        QThread::msleep(5);
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished();
+    const QSet<QString> served = journaled();
+    const QMap<QString, int> before = timesEach(gateway.received(served.size()));
+    ASSERT_GE(served.size(), 20);
+    ASSERT_LT(served.size(), 200) << "killed half-way";
+
+    const Result resumed = pelmar(send(u"pelmar"_s, {u"--yes"_s}));
+    EXPECT_NE(resumed.exit, 1) << resumed.err.toStdString();
+    static const QRegularExpression counts(u"נשלחו (\\d+) הודעות;.* (\\d+) מספרים קיבלו את ההודעה בהפצה הקודמת."_s);
+    const QRegularExpressionMatch said = counts.match(resumed.err);
+    ASSERT_TRUE(said.hasMatch()) << resumed.err.toStdString();
+    EXPECT_EQ(said.captured(2).toInt(), served.size());
+    const int everyone = said.captured(1).toInt() + said.captured(2).toInt();
+    const QMap<QString, int> after = timesEach(gateway.received(everyone));
+    int twice = 0;
+    for (auto number = after.begin(); number != after.end(); ++number) {
+        EXPECT_FALSE(served.contains(number.key()) && number.value() > 1) << number.key().toStdString();
+        twice += number.value() > 1;
+    }
+    EXPECT_LE(twice, 1);
+    EXPECT_EQ(after.size(), everyone) << "everyone else got it";
+    EXPECT_GT(everyone, before.size() + 200);
+}
+
+}  // namespace
+}  // namespace pelmar::test

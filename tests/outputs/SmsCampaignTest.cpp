@@ -1,0 +1,248 @@
+#include "options/OptionBindings.h"
+#include "outputs/DroppedRecipients.h"
+#include "outputs/SmsCampaign.h"
+#include "support/CompanyRows.h"
+#include "support/Engines.h"
+#include "support/OutputRun.h"
+#include "support/SmsGateway.h"
+
+#include <QDir>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+using Box = FakeMessages::Box;
+
+QString sNumber(int n)
+{
+    return u"+97252555%1"_s.arg(n, 4, 10, QChar(u'0'));
+}
+
+// Cards S01..S12 with Israeli mobiles as offices store them ("052-5550001"); D1 with S01's
+// number written in international form; K1 whose contact has a mobile of its own; U1 with a
+// British mobile; N1 without a number; X1..X3 with a number that is too short, a fixed line
+// and no number at all.
+QStringList smsCards()
+{
+    const auto card = [](const QString& code, const QString& name, const QString& mobile, const QString& contact = {}) {
+        QVariantMap values{{u"CardCode"_s, code}, {u"CardName"_s, name}, {u"CardType"_s, u"C"_s}};
+        if (!mobile.isEmpty())
+            values.insert(u"Cellular"_s, mobile);
+        if (!contact.isEmpty())
+            values.insert(u"CntctPrsn"_s, contact);
+        return insertRow(u"OCRD"_s, values);
+    };
+    QStringList rows;
+    for (int n = 1; n <= 12; ++n)
+        rows << card(u"S%1"_s.arg(n, 2, 10, QChar(u'0')), u"לקוח %1"_s.arg(n),
+                     u"052-555%1"_s.arg(n, 4, 10, QChar(u'0')));
+    rows << card(u"D1"_s, u"כפול"_s, u"+972 52-555-0001"_s) << card(u"K1"_s, u"קשר"_s, u"050-0000001"_s, u"רות"_s)
+         << insertRow(u"OCPR"_s,
+                      {{u"CntctCode"_s, 1},
+                       {u"CardCode"_s, u"K1"_s},
+                       {u"Name"_s, u"רות"_s},
+                       {u"Cellolar"_s, u"054-5550099"_s}})
+         << card(u"U1"_s, u"Bristol Ltd"_s, u"+44 7911 123456"_s) << card(u"N1"_s, u"בלי"_s, {})
+         << card(u"X1"_s, u"קצר"_s, u"12345"_s) << card(u"X2"_s, u"קווי"_s, u"03-6123456"_s)
+         << card(u"X3"_s, u"מילים"_s, u"אין"_s);
+    return rows;
+}
+
+// The SMS campaign against the cards above on the embedded engine and a Kannel gateway of the
+// test's own.
+class SmsCampaignTest : public OutputRunTest {
+protected:
+    void SetUp() override
+    {
+        OutputRunTest::SetUp();
+        engine->createDatabase(u"sms"_s, handMadeCompany(900000, smsCards()));
+        state.ConnServer = engine->server();
+        state.ConnUID = engine->user();
+        state.ConnDataBase = u"sms"_s;
+        SetGetRegParams(2, *store, options);
+        options.smsGateway = gateway.address();
+        options.smsUser = u"pelmar"_s;
+        options.smsPassword = u"secret"_s;
+        options.smsSender = u"Pelmar"_s;
+        options.smsText = u"שלום {{CardName}}, מבצע חדש!"_s;
+    }
+
+    void cards(const QString& from, const QString& to)
+    {
+        options.codeRange = true;
+        options.fromCard = from;
+        options.toCard = to;
+    }
+
+    QString send(StopToken& stopping)
+    {
+        RunContext run{options, state, services(), progress, stopping, {}};
+        SendSmsCampaign(run, journalFolder());
+        delivery = run.delivery;
+        return run.outcome;
+    }
+    QString send() { return send(stop); }
+
+    QString journalFolder() const { return path(u"journal"_s); }
+    bool journalLeft() const { return !QDir(journalFolder()).entryList({u"*.journal"_s}).isEmpty(); }
+    static QString withDroppedFile(const QString& counts)
+    {
+        return counts + u'\n' + droppedFileLine(DroppedRecipients::path());
+    }
+    static QByteArray dropped() { return readFile(DroppedRecipients::path()); }
+
+    std::unique_ptr<Engine> engine = makeSqliteEngine();
+    SmsGateway gateway;
+    Delivery delivery;
+};
+
+TEST_F(SmsCampaignTest, EveryValidMobileGetsTheMessageOnceInInternationalFormAndInHebrew)
+{
+    messages.answers = {false};
+    EXPECT_EQ(send(), u"לא נשלח דבר."_s);
+    EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"לשלוח את ההודעה ל-14 מספרים?"_s}));
+    EXPECT_TRUE(gateway.received(0).isEmpty());
+
+    messages.answers = {true};
+    EXPECT_EQ(send(),
+              withDroppedFile(u"נשלחו 14 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים. 1 מספרים "
+                              "חזרו בחתך יותר מפעם אחת, והודעה נשלחה אליהם פעם אחת. ל-1 נמענים אין מספר נייד."_s));
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+    const QList<ReceivedSms> received = gateway.received(14);
+    ASSERT_EQ(received.size(), 14);
+    QSet<QString> numbers;
+    for (const ReceivedSms& sms : received) {
+        EXPECT_EQ(sms.sender, u"Pelmar"_s);
+        EXPECT_TRUE(sms.ucs2);
+        numbers.insert(sms.receiver);
+        if (sms.receiver == sNumber(7)) {
+            EXPECT_EQ(sms.text(true), u"שלום לקוח 7, מבצע חדש!"_s);
+        }
+        if (sms.receiver == u"+447911123456"_s) {
+            EXPECT_EQ(sms.text(true), u"שלום Bristol Ltd, מבצע חדש!"_s);
+        }
+    }
+    QSet<QString> expected{u"+972545550099"_s, u"+447911123456"_s};
+    for (int n = 1; n <= 12; ++n)
+        expected.insert(sNumber(n));
+    EXPECT_EQ(numbers, expected) << "the contact's own mobile stands before the card's";
+    EXPECT_EQ(dropped(),
+              "\xEF\xBB\xBF"
+              "CardCode,Contact,Address,Reason\r\n"
+              "X1,,12345,המספר אינו תקין\r\n"
+              "X2,,03-6123456,המספר אינו מספר של טלפון נייד\r\n"
+              "X3,,אין,זה אינו מספר טלפון\r\n");
+    EXPECT_FALSE(journalLeft());
+}
+
+TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCoding)
+{
+    cards(u"S01"_s, u"S01"_s);
+    const QString latin = u"Dear {{CardCode}}, "_s + QString(u"x"_s).repeated(300);
+    options.smsText = latin;
+    send();
+    options.smsText = QString(u"א"_s).repeated(150);
+    send();
+    const QList<ReceivedSms> received = gateway.received(2);
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0].parts, 3) << "311 characters in parts of 153";
+    EXPECT_EQ(received[0].text(false), u"Dear S01, "_s + QString(u"x"_s).repeated(300));
+    EXPECT_EQ(received[1].parts, 3) << "150 in parts of 67";
+    EXPECT_EQ(received[1].text(true), options.smsText);
+}
+
+TEST_F(SmsCampaignTest, AMessageWithoutASenderGoesFromTheGatewaysOwn)
+{
+    cards(u"S01"_s, u"S01"_s);
+    options.smsSender = u" "_s;
+    send();
+    EXPECT_EQ(gateway.received(1).value(0).sender, u"Gateway"_s);
+}
+
+TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTheGatewaysWords)
+{
+    cards(u"S01"_s, u"S02"_s);
+    options.smsUser = u"refused"_s;
+    EXPECT_EQ(send(), withDroppedFile(u"נשלחו 0 הודעות; 2 מספרים לא הושגו."_s));
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+    EXPECT_EQ(dropped(),
+              "\xEF\xBB\xBF"
+              "CardCode,Contact,Address,Reason\r\n"
+              "S01,,+972525550001,Number(s) has/have been denied by white- and/or black-lists.\r\n"
+              "S02,,+972525550002,Number(s) has/have been denied by white- and/or black-lists.\r\n");
+}
+
+TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck)
+{
+    gateway.stop();
+    send();
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
+    const QString text = messages.boxes[1].text;
+    EXPECT_TRUE(text.startsWith(u"שער ה-SMS בכתובת \u2068"_s + gateway.address() + u"\u2069 אינו עונה: "_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS ושהשער פועל."_s)) << text.toStdString();
+}
+
+TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
+{
+    int sent = 0;
+    StopToken stopAfterFive(state.StopRequested, [&] {
+        if (++sent == 5)
+            state.StopRequested = true;
+    });
+    send(stopAfterFive);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
+    EXPECT_TRUE(journalLeft());
+    state.StopRequested = false;
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    EXPECT_TRUE(send().startsWith(u"נשלחו 9 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים. 5 מספרים "
+                                  "קיבלו את ההודעה בהפצה הקודמת."_s));
+    const QList<ReceivedSms> received = gateway.received(14);
+    QSet<QString> numbers;
+    for (const ReceivedSms& sms : received)
+        numbers.insert(sms.receiver);
+    EXPECT_EQ(received.size(), 14);
+    EXPECT_EQ(numbers.size(), 14) << "nobody twice";
+    EXPECT_FALSE(journalLeft());
+}
+
+TEST_F(SmsCampaignTest, NumbersOnTheOptOutListInAnyFormAreLeftOutAndCounted)
+{
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972 52 555 0002\n052-5550003\n+44 7911 123456\n");
+    EXPECT_TRUE(send().startsWith(u"נשלחו 11 הודעות; 3 מספרים לא הושגו."_s));
+    EXPECT_TRUE(messages.boxes.value(0).text.endsWith(u"ל-11 מספרים?"_s));
+    for (const ReceivedSms& sms : gateway.received(11)) {
+        EXPECT_NE(sms.receiver, sNumber(2));
+        EXPECT_NE(sms.receiver, sNumber(3));
+        EXPECT_NE(sms.receiver, u"+447911123456"_s);
+    }
+}
+
+TEST_F(SmsCampaignTest, EveryFaultOfTheOptionsIsNamedInOneBoxBeforeAnythingIsAsked)
+{
+    options.smsText = u"שלום {{Nickname}}"_s;
+    options.smsGateway = u"ftp://127.0.0.1/sendsms"_s;
+    options.smsRegion = u"ZZ"_s;
+    send();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0],
+              (Box{u"critical"_s, u"שגיאה"_s,
+                   u"שדה לא מוכר בהודעה: {{Nickname}}\n"
+                   "כתובת שער ה-SMS \"\u2068ftp://127.0.0.1/sendsms\u2069\" אינה כתובת http או https (בשדה \"כתובת "
+                   "שער ה-SMS\").\n"
+                   "אזור החיוג \"\u2068ZZ\u2069\" אינו מוכר; יש לכתוב קוד מדינה בן שתי אותיות, כמו IL (בשדה \"אזור "
+                   "חיוג\")."_s}));
+    options.smsText = u"  \n"_s;
+    messages.boxes.clear();
+    send();
+    EXPECT_TRUE(messages.boxes.value(0).text.startsWith(u"לא נכתבה הודעה (בשדה \"תוכן ההודעה\")."_s));
+    EXPECT_TRUE(gateway.received(0).isEmpty());
+}
+
+}  // namespace
+}  // namespace pelmar::test

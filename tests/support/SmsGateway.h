@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace pelmar::test {
+
+// One message as the fake SMS centre received it, its parts joined in order.
+struct ReceivedSms {
+    QString sender;
+    QString receiver;
+    QByteArray payload;  // the bytes of the text: UTF-8 as sent for 7-bit text, UTF-16BE for UCS-2
+    int parts = 1;
+    bool ucs2 = false;  // a single part said so; a concatenated one cannot tell, the test knows
+
+    // The text, read as UCS-2 when ucs2 (or the test says so) and as 7-bit text otherwise.
+    QString text(bool asUcs2) const;
+};
+
+// A Kannel SMS gateway of the test's own on loopback: bearerbox with a fake SMS centre from
+// kannel-extras (fakesmsc) as the operator, and smsbox serving the sendsms HTTP interface. Its
+// users: "pelmar" (password "secret", up to 10 parts a message, "Gateway" the sender of a
+// message that names none) and "refused" (same password;
+// every number is refused by the gateway). Each daemon runs in a process group of its own and
+// is stopped with it when destroyed.
+class SmsGateway {
+public:
+    SmsGateway();
+    ~SmsGateway();
+    SmsGateway(const SmsGateway&) = delete;
+    SmsGateway& operator=(const SmsGateway&) = delete;
+
+    // The sendsms address: "http://127.0.0.1:PORT/cgi-bin/sendsms".
+    QString address() const;
+    // The messages the centre received so far, after waiting up to timeoutMs for count of them
+    // (a message is whole once all its parts are in).
+    QList<ReceivedSms> received(int count, int timeoutMs = 10'000) const;
+    // Stops bearerbox and smsbox: the gateway is down.
+    void stop();
+
+private:
+    void writeConfiguration() const;
+    void start(QProcess& process, const QString& program, const QStringList& arguments, const QString& log);
+    void waitForStatus(const QString& text) const;
+    QList<ReceivedSms> readReceived() const;
+
+    QTemporaryDir dir_;
+    int adminPort_ = 0;
+    int boxPort_ = 0;
+    int centrePort_ = 0;
+    int sendPort_ = 0;
+    QProcess bearerbox_;
+    QProcess centre_;
+    QProcess smsbox_;
+};
+
+}  // namespace pelmar::test
