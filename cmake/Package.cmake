@@ -47,8 +47,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# What the program loads at run time rather than links: Qt's SQL drivers and its SVG plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libqt6sql6-sqlite, libqt6svg6")
+# What the program loads at run time rather than links: Qt's SQL drivers and its SVG plugin, and
+# libsecret, through which QtKeychain reaches the desktop's keyring.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libqt6sql6-sqlite, libqt6svg6, libsecret-1-0")
 # The outside programs and data the outputs use, each where it is needed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "tdsodbc | odbc-postgresql, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client")

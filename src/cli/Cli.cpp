@@ -191,8 +191,10 @@ int runCommand(const CommandLine& line)
     MailingOptions options;
     initialiseSession(store, database, state, options);
     applyOptions(line, options, state);
-    if (line.save)
+    if (line.save) {
         SetGetRegParams(1, store, options);
+        store.showPasswordNotice(messages);
+    }
     try {
         if (line.command != u"sql"_s)
             return runOutput(*outputNamed(line.command, line.fileOption), line, options, state,

@@ -295,6 +295,8 @@ void SetGetRegParams(unsigned char action, SettingsStore& store, MailingOptions&
                 unsaved = failure;
         }
     }
+    if (action == 1 && !unsaved)
+        store.movePasswordsToKeyring();
     if (unsaved)
         throw *unsaved;
 }

@@ -1,7 +1,9 @@
 #include "settings/SettingsStore.h"
 
 #include "common/Failure.h"
+#include "common/Messages.h"
 #include "common/UserText.h"
+#include "settings/Keyring.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +16,31 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
+// A password of the options and the settings that say whose it is.
+struct StoredPassword {
+    QStringView key;
+    QStringView server;
+    QStringView user;
+};
+
 namespace {
 
 QString groupKey(const QString& section, const QString& key)
 {
     return section + u'/' + key;
+}
+
+constexpr StoredPassword kPasswords[] = {{u"ConnPWD", u"ConnServer", u"ConnUID"},
+                                         {u"SmtpPassword", u"SmtpServer", u"SmtpUser"},
+                                         {u"SmsPassword", u"SmsGateway", u"SmsUser"}};
+
+const StoredPassword* passwordOf(const QString& app, const QString& section, const QString& key)
+{
+    if (app != kPelmarApp || section != kParamsSection)
+        return nullptr;
+    const auto* found = std::find_if(std::begin(kPasswords), std::end(kPasswords),
+                                     [&](const StoredPassword& s) { return s.key == key; });
+    return found == std::end(kPasswords) ? nullptr : found;
 }
 
 }  // namespace
@@ -40,6 +62,16 @@ QString SettingsStore::filePath(const QString& app) const
 QString SettingsStore::value(const QString& app, const QString& section, const QString& key,
                              const QString& fallback) const
 {
+    if (const StoredPassword* password = passwordOf(app, section, key); password && keepsPasswordsInKeyring()) {
+        if (const std::optional<QString> kept = keyring::read(keyringName(*password)))
+            return *kept;
+    }
+    return fileValue(app, section, key, fallback);
+}
+
+QString SettingsStore::fileValue(const QString& app, const QString& section, const QString& key,
+                                 const QString& fallback) const
+{
     QSettings settings(filePath(app), QSettings::IniFormat);
     const QVariant stored = settings.value(groupKey(section, key), fallback);
     // The INI reader takes an unquoted text with commas for a list.
@@ -54,7 +86,7 @@ void SettingsStore::checkReadable(const QString& app) const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את קובץ ההגדרות %1: %2. יש לתקן את הרשאות הקובץ."_s.arg(isolated(path),
-                                                                                            file.errorString()));
+                                                                                              file.errorString()));
     // Checked here rather than through QSettings, which parses a file once per process and
     // reports the error to the first reader only.
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -73,6 +105,59 @@ bool SettingsStore::contains(const QString& app, const QString& section, const Q
 }
 
 void SettingsStore::setValue(const QString& app, const QString& section, const QString& key, const QString& text)
+{
+    const StoredPassword* password = passwordOf(app, section, key);
+    if (!password || !keepsPasswordsInKeyring())
+        return setFileValue(app, section, key, text);
+    const QString name = keyringName(*password);
+    if (text.isEmpty()) {
+        keyring::remove(name);
+        return setFileValue(app, section, key, text);
+    }
+    if (keyring::write(name, text).isEmpty())
+        return setFileValue(app, section, key, {});
+    setFileValue(app, section, key, text);
+    if (!std::exchange(noticeGiven_, true))
+        pendingNotice_ = u"אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות"_s;
+}
+
+void SettingsStore::movePasswordsToKeyring()
+{
+    if (!keepsPasswordsInKeyring())
+        return;
+    for (const StoredPassword& password : kPasswords) {
+        const QString key = password.key.toString();
+        if (const QString inFile = fileValue(kPelmarApp, kParamsSection, key, {}); !inFile.isEmpty())
+            setValue(kPelmarApp, kParamsSection, key, inFile);
+    }
+}
+
+QString SettingsStore::takePasswordNotice()
+{
+    return std::exchange(pendingNotice_, {});
+}
+
+void SettingsStore::showPasswordNotice(Messages& messages)
+{
+    if (const QString notice = takePasswordNotice(); !notice.isEmpty())
+        messages.information(u"הודעה"_s, notice);
+}
+
+bool SettingsStore::keepsPasswordsInKeyring() const
+{
+    return fileValue(kPelmarApp, kParamsSection, u"PasswordStore"_s, u"keyring"_s).trimmed().toLower() != u"file"_s;
+}
+
+// "SmtpPassword:user@server": a password a server and user of its own, so that two companies
+// or two mail servers keep two passwords.
+QString SettingsStore::keyringName(const StoredPassword& password) const
+{
+    const QString server = fileValue(kPelmarApp, kParamsSection, password.server.toString(), {});
+    const QString user = fileValue(kPelmarApp, kParamsSection, password.user.toString(), {});
+    return password.key.toString() + u':' + user + u'@' + server;
+}
+
+void SettingsStore::setFileValue(const QString& app, const QString& section, const QString& key, const QString& text)
 {
     const QString path = filePath(app);
     checkReadable(app);  // writing would replace what could not be read with defaults

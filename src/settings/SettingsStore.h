@@ -9,10 +9,19 @@ namespace pelmar {
 inline const QString kPelmarApp = QStringLiteral("Pelmar");
 inline const QString kParamsSection = QStringLiteral("Params");
 
+class Messages;
+struct StoredPassword;
+
 // The per-user settings store: application -> section -> key -> text value.
 // Each application is one file "<folder>/<application>.conf" in the native (INI) format, with
 // one group per section. The file is readable by its owner only (0600, made so at every save),
-// because it holds the database password. Nothing is ever deleted from the store.
+// because it may hold passwords. Nothing is ever deleted from the store.
+//
+// The passwords of [Params] (ConnPWD, SmtpPassword, SmsPassword) go to the desktop's keyring
+// when the session has one, under their key, user and server ("SmtpPassword:user@server"), and
+// their key in the file is left empty; the server and user are to be stored before the password.
+// Without a keyring, or with the setting PasswordStore "file", they stay in the file. Reading
+// one takes the keyring's, else the file's: a file of an earlier version still works.
 class SettingsStore {
 public:
     // folder: where the application files live, usually "$XDG_CONFIG_HOME/Pelmar".
@@ -32,14 +41,31 @@ public:
     // Stores the text. Throws Failure naming the file when it cannot be written.
     void setValue(const QString& app, const QString& section, const QString& key, const QString& text);
 
+    // Moves the passwords the file still holds into the keyring, when the store keeps them there
+    // and the session has one. A save of the options calls it.
+    void movePasswordsToKeyring();
+
+    // Once a store: "a password stayed in the file, for want of a keyring", for the saving
+    // window or command to show; empty otherwise and after it was taken.
+    QString takePasswordNotice();
+
     bool contains(const QString& app, const QString& section, const QString& key) const;
 
     QString filePath(const QString& app) const;
 
+    // Shows takePasswordNotice's text, if there is one, in an information box.
+    void showPasswordNotice(Messages& messages);
+
 private:
+    QString fileValue(const QString& app, const QString& section, const QString& key, const QString& fallback) const;
+    void setFileValue(const QString& app, const QString& section, const QString& key, const QString& text);
+    bool keepsPasswordsInKeyring() const;
+    QString keyringName(const StoredPassword& password) const;
     void createPrivateFile(const QString& path) const;
 
     QString folder_;
+    bool noticeGiven_ = false;
+    QString pendingNotice_;
 };
 
 }  // namespace pelmar

@@ -5,6 +5,7 @@
 #include "common/UserText.h"
 #include "labelstock/LabelStock.h"
 #include "options/OptionBindings.h"
+#include "settings/SettingsStore.h"
 #include "window/OptionsBinder.h"
 #include "window/dialogs/LabelStyleDialog.h"
 #include "window/dialogs/LogonDialog.h"
@@ -152,7 +153,10 @@ void MainCard::CmdDef_Click()
 
 bool MainCard::saveOptions()
 {
-    return guarded([this] { SetGetRegParams(1, services_.settings, options_); });
+    return guarded([this] {
+        SetGetRegParams(1, services_.settings, options_);
+        services_.settings.showPasswordNotice(services_.messages);
+    });
 }
 
 void MainCard::CmdConnect_Click()

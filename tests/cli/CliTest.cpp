@@ -71,6 +71,11 @@ TEST_F(CommandLineTest, SetChangesEachKindOfControlAndSaveStoresIt)
     EXPECT_EQ(setting(u"OptOLE1"_s), u"False"_s);
     EXPECT_EQ(setting(u"DeptField"_s), u"1"_s);
 
+    const Result password = pelmar({u"sql"_s, u"--save"_s, u"--set"_s, u"txtSmtpPassword=secret"_s});
+    EXPECT_EQ(password.err, u"הודעה: אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות\n"_s)
+        << "a cron job has no keyring: the password stays in the file, and the save says so";
+    EXPECT_EQ(setting(u"SmtpPassword"_s), u"secret"_s);
+
     const std::pair<QString, QString> refusals[]
         = {{u"cmbLabFormat=2"_s, u"--set: cmbLabFormat cannot take \"2\""_s},
            {u"ChkTitle_7=yes"_s, u"--set: ChkTitle_7 cannot take \"yes\""_s},

@@ -1,9 +1,11 @@
 #include "cli/Program.h"
 #include "settings/SettingsStore.h"
 #include "support/Isolated.h"
+#include "support/KeyringDaemon.h"
 #include "support/LabelCompany.h"
 #include "support/PgCluster.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -21,12 +23,12 @@ protected:
         QString server, user, password, database;
     };
 
-    QByteArray labels(const Form& form)
+    QByteArray labels(const Form& form, const QProcessEnvironment& session = {})
     {
         SettingsStore store(configFolder());
-        for (const auto& [key, value] : {std::pair{u"ConnServer"_s, form.server}, std::pair{u"ConnUID"_s, form.user},
-                                         std::pair{u"ConnPWD"_s, form.password},
-                                         std::pair{u"ConnDataBase"_s, form.database}})
+        for (const auto& [key, value] :
+             {std::pair{u"ConnServer"_s, form.server}, std::pair{u"ConnUID"_s, form.user},
+              std::pair{u"ConnPWD"_s, form.password}, std::pair{u"ConnDataBase"_s, form.database}})
             store.setValue(u"Pelmar"_s, u"Params"_s, key, value);
         for (const QString& line : {u"UseTitle1"_s, u"UseTitle2"_s, u"UseTitle5"_s})
             store.setValue(u"Pelmar"_s, u"Params"_s, line, u"1"_s);
@@ -34,6 +36,7 @@ protected:
         QProcessEnvironment odbc;
         odbc.insert(u"ODBCINI"_s, odbcIni_);
         odbc.insert(u"PELMAR_SQLSERVER_DRIVER"_s, QString::fromLatin1(PgCluster::kDriver));
+        odbc.insert(session);
         const ProgramResult run = runProgram(folder(), {u"labels"_s, u"-o"_s, sheet}, odbc);
         EXPECT_EQ(run.exit, 0) << form.name << ": " << run.err.toStdString();
         return readFile(sheet);
@@ -43,11 +46,12 @@ protected:
     void defineDataSource(const QString& name, const QString& database)
     {
         odbcIni_ = path(u"odbc.ini"_s);
-        writeFile(odbcIni_, u"[%1]\nDriver=%2\nServername=127.0.0.1\nPort=%3\nDatabase=%4\n"_s
-                                .arg(name, QString::fromLatin1(PgCluster::kDriver))
-                                .arg(PgCluster::shared().port())
-                                .arg(database)
-                                .toUtf8());
+        writeFile(odbcIni_,
+                  u"[%1]\nDriver=%2\nServername=127.0.0.1\nPort=%3\nDatabase=%4\n"_s
+                      .arg(name, QString::fromLatin1(PgCluster::kDriver))
+                      .arg(PgCluster::shared().port())
+                      .arg(database)
+                      .toUtf8());
     }
 
 private:
@@ -71,6 +75,27 @@ TEST_F(ConnectionForms, EveryFormOfConnectionWritesTheSameSheet)
     const QByteArray log = readFile(path(u"temp/pelmar.log"_s));
     EXPECT_TRUE(log.contains("SELECT")) << "the runs logged their statements";
     EXPECT_FALSE(log.contains(password.toUtf8())) << "and never the password";
+}
+
+// On a desktop with a keyring the password is kept there: the run reads it from there and it is
+// in no file the program writes.
+TEST_F(ConnectionForms, APasswordInTheKeyringConnectsAndIsInNoFile)
+{
+    const std::unique_ptr<Engine> postgres = makePostgresEngine();
+    postgres->createDatabase(u"labels"_s, handMadeCompany(900000, labelCards()));
+    const QString password = postgres->password();
+    const KeyringDaemon& keyring = KeyringDaemon::instance();
+    keyring.useKeyring();
+    QProcessEnvironment session;
+    session.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, keyring.address());
+    const QByteArray sheet = labels({"keyring", postgres->server(), postgres->user(), password, u"labels"_s}, session);
+    KeyringDaemon::forget();
+    EXPECT_TRUE(sheet.contains("Smith &amp; &lt;Sons&gt;"));
+    EXPECT_EQ(keyring.lookup(u"ConnPWD:%1@%2"_s.arg(postgres->user(), postgres->server())), password);
+    for (QDirIterator files(folder(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString file = files.next();
+        EXPECT_FALSE(readFile(file).contains(password.toUtf8())) << file.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "support/SessionWithoutKeyring.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 // A core test program: Qt without a window or a GUI platform, as the command line runs.
 int main(int argc, char* argv[])
 {
+    startWithoutKeyring();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -134,6 +134,7 @@ void LogonDialog::cmdOK_Click()
     state_.ConnPWD = txtConnPWD->text();
     state_.ConnDataBase = txtConnDatabase->text();
     SetGetRegConnParams(kSave);
+    services_.settings.showPasswordNotice(services_.messages);
     accept();
 }
 

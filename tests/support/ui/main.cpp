@@ -1,6 +1,6 @@
+#include "support/SessionWithoutKeyring.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,7 @@
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/runtime-pelmar-tests";
-        QDir().mkpath(QString::fromLocal8Bit(folder));
-        QFile::setPermissions(QString::fromLocal8Bit(folder),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", folder);
-    }
+    startWithoutKeyring();
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,142 @@
+#include "options/OptionBindings.h"
+#include "settings/SettingsStore.h"
+#include "support/Fakes.h"
+#include "support/Isolated.h"
+#include "support/KeyringDaemon.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+const QString kNotice = u"אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות"_s;
+
+// The passwords of the options against a GNOME keyring of the test program's own, or in a
+// session without a bus. The keyring outlives the tests: each names servers of its own.
+class PasswordStoreTest : public Isolated {
+protected:
+    void TearDown() override
+    {
+        KeyringDaemon::forget();
+        Isolated::TearDown();
+    }
+
+    void set(const QString& key, const QString& value) { store.setValue(kPelmarApp, kParamsSection, key, value); }
+    QString get(const QString& key) const { return store.value(kPelmarApp, kParamsSection, key, u"<none>"_s); }
+    QByteArray file() const { return readFile(store.filePath(kPelmarApp)); }
+    void save()
+    {
+        SetGetRegParams(1, store, options);
+        store.showPasswordNotice(messages);
+    }
+    QStringList notices() const
+    {
+        QStringList texts;
+        for (const FakeMessages::Box& box : messages.boxes)
+            texts << box.text;
+        return texts;
+    }
+
+    KeyringDaemon& keyring = KeyringDaemon::instance();
+    SettingsStore store{configFolder()};
+    MailingOptions options;
+    FakeMessages messages;
+};
+
+TEST_F(PasswordStoreTest, WithAKeyringEachPasswordIsKeptThereUnderItsUserAndServerAndNotInTheFile)
+{
+    keyring.useKeyring();
+    set(u"ConnServer"_s, u"db-one,1433"_s);
+    set(u"ConnUID"_s, u"sa"_s);
+    set(u"ConnPWD"_s, u"p;a}s's ש"_s);
+    options.smtpServer = u"mail-one"_s;
+    options.smtpUser = u"shivuk"_s;
+    options.smtpPassword = u"smtp secret"_s;
+    options.smsGateway = u"http://sms-one/cgi-bin/sendsms"_s;
+    options.smsUser = u"pelmar"_s;
+    options.smsPassword = u"sms secret"_s;
+    save();
+    EXPECT_EQ(keyring.lookup(u"ConnPWD:sa@db-one,1433"_s), u"p;a}s's ש"_s);
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:shivuk@mail-one"_s), u"smtp secret"_s);
+    EXPECT_EQ(keyring.lookup(u"SmsPassword:pelmar@http://sms-one/cgi-bin/sendsms"_s), u"sms secret"_s);
+    for (const char* secret : {"p;a}s", "smtp secret", "sms secret"})
+        EXPECT_FALSE(file().contains(secret)) << secret;
+    EXPECT_TRUE(file().contains("ConnPWD=\n")) << file().toStdString();
+    EXPECT_TRUE(notices().isEmpty());
+
+    MailingOptions loaded;
+    SetGetRegParams(2, store, loaded);
+    EXPECT_EQ(loaded.smtpPassword, u"smtp secret"_s);
+    EXPECT_EQ(loaded.smsPassword, u"sms secret"_s);
+    EXPECT_EQ(get(u"ConnPWD"_s), u"p;a}s's ש"_s);
+
+    set(u"ConnPWD"_s, {});
+    EXPECT_EQ(keyring.lookup(u"ConnPWD:sa@db-one,1433"_s), QString()) << "an emptied password leaves the keyring";
+    EXPECT_EQ(get(u"ConnPWD"_s), QString());
+}
+
+TEST_F(PasswordStoreTest, TwoCompaniesOnTwoServersKeepTwoPasswords)
+{
+    keyring.useKeyring();
+    set(u"ConnUID"_s, u"sa"_s);
+    set(u"ConnServer"_s, u"db-two-a"_s);
+    set(u"ConnPWD"_s, u"first"_s);
+    set(u"ConnServer"_s, u"db-two-b"_s);
+    set(u"ConnPWD"_s, u"second"_s);
+    EXPECT_EQ(get(u"ConnPWD"_s), u"second"_s);
+    set(u"ConnServer"_s, u"db-two-a"_s);
+    EXPECT_EQ(get(u"ConnPWD"_s), u"first"_s);
+}
+
+TEST_F(PasswordStoreTest, AnEarlierFilesPasswordStillWorksAndTheNextSaveMovesItIntoTheKeyring)
+{
+    QDir().mkpath(configFolder());
+    writeFile(store.filePath(kPelmarApp),
+              "[Params]\nConnServer=db-three\nConnUID=sa\nConnPWD=old-db\n"
+              "SmtpServer=mail-three\nSmtpUser=me\nSmtpPassword=old-mail\n");
+    keyring.useKeyring();
+    SetGetRegParams(2, store, options);
+    EXPECT_EQ(options.smtpPassword, u"old-mail"_s);
+    EXPECT_EQ(get(u"ConnPWD"_s), u"old-db"_s);
+    save();
+    EXPECT_FALSE(file().contains("old-")) << file().toStdString();
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-three"_s), u"old-mail"_s);
+    EXPECT_EQ(keyring.lookup(u"ConnPWD:sa@db-three"_s), u"old-db"_s)
+        << "the database's too, which the page never shows";
+    EXPECT_EQ(get(u"ConnPWD"_s), u"old-db"_s);
+}
+
+TEST_F(PasswordStoreTest, WithoutABusPasswordsStayInTheFileAndTheFirstSaveSaysSoOnce)
+{
+    options.smtpServer = u"mail-four"_s;
+    options.smtpPassword = u"in the file"_s;
+    save();
+    EXPECT_TRUE(file().contains("SmtpPassword=in the file")) << file().toStdString();
+    EXPECT_EQ(notices(), QStringList{kNotice});
+    save();
+    EXPECT_EQ(notices(), QStringList{kNotice}) << "said once";
+    SettingsStore reopened(configFolder());
+    EXPECT_EQ(reopened.value(kPelmarApp, kParamsSection, u"SmtpPassword"_s, {}), u"in the file"_s);
+}
+
+TEST_F(PasswordStoreTest, AnAdministratorsFileStoreIsHonouredAlsoWhereAKeyringRuns)
+{
+    keyring.useKeyring();
+    set(u"PasswordStore"_s, u"File"_s);
+    options.smtpServer = u"mail-five"_s;
+    options.smtpUser = u"me"_s;
+    options.smtpPassword = u"kept in the file"_s;
+    save();
+    EXPECT_TRUE(file().contains("SmtpPassword=kept in the file"));
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-five"_s), QString());
+    EXPECT_TRUE(notices().isEmpty()) << "chosen, not for want of a keyring";
+    set(u"PasswordStore"_s, u"keyring"_s);
+    save();
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-five"_s), u"kept in the file"_s);
+    EXPECT_FALSE(file().contains("kept in the file"));
+}
+
+}  // namespace
+}  // namespace pelmar::test
