@@ -1,13 +1,11 @@
 #include "cli/Cli.h"
-#include "common/Failure.h"
 #include "common/TempFolder.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 
-#include <unistd.h>
+#include <csignal>
 
 using namespace Qt::StringLiterals;
 
@@ -18,20 +16,6 @@ void nameTheApplication()
     QCoreApplication::setApplicationName(u"Pelmar"_s);
     QCoreApplication::setOrganizationName(u"Pelmar"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMAR_VERSION));
-}
-
-// Qt warns on every start when the session has no runtime folder (a scheduled job, a container);
-// give it the private folder it would pick itself, unless another user holds that name.
-void ensureRuntimeFolder()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    try {
-        const QString folder = pelmar::privateFolder(QDir::tempPath() + u"/runtime-"_s + QString::number(::getuid()));
-        qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
-    } catch (const pelmar::Failure&) {
-        // The files then go to the cache folder; Qt only warns.
-    }
 }
 
 // The window: the mailing control on a host window.
@@ -57,7 +41,10 @@ int runDrawingCommand(int argc, char* argv[])
 // GUI platform.
 int main(int argc, char* argv[])
 {
-    ensureRuntimeFolder();
+    // A file size limit (ulimit -f) makes a write fail with EFBIG, which the writer reports,
+    // instead of killing the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    pelmar::provideRuntimeFolder();
     if (argc <= 1)
         return runWindow(argc, argv);
     QStringList arguments;

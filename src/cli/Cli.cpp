@@ -23,11 +23,32 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
 namespace {
+
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void askToStop(int)
+{
+    stopSignalled = 1;
+}
+
+// SIGTERM and Ctrl-C stop a run as the stop button does: a sending run ends after its current
+// message, its journal closed and its finish said. A second one ends the program at once.
+void stopOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = askToStop;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
 
 QTextStream& out()
 {
@@ -136,7 +157,11 @@ int runOutput(const Output& output, const CommandLine& line, const MailingOption
         return 1;
     }
     ConsoleProgress progress;
-    StopToken stop(state.StopRequested);
+    stopOnSignals();
+    StopToken stop(state.StopRequested, [&state] {
+        if (stopSignalled)
+            state.StopRequested = true;
+    });
     RunRequest request{line.output, {}, line.cardCode.trimmed(), line.testAddress};
     if (line.kind)
         request.kind = static_cast<short>(*line.kind);

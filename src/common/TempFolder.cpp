@@ -5,8 +5,8 @@
 #include "common/UserText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -46,6 +46,15 @@ QString privateFolder(const QString& folder)
 
 namespace {
 
+// Set when the session had no runtime folder and the program gave it one: the files then go to
+// the cache folder, as they would have.
+bool runtimeFolderIsOurs = false;
+
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Pelmar"_s;
+}
+
 // A runtime folder fit to hold a private one: this user's own, and open to no one else.
 bool isOwnPrivateFolder(const QString& folder)
 {
@@ -64,9 +73,21 @@ QString tempFolder()
             return value;
     }
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isOwnPrivateFolder(runtime))
+    if (!runtimeFolderIsOurs && !runtime.isEmpty() && isOwnPrivateFolder(runtime))
         return privateFolder(runtime + u"/pelmar"_s);
-    return privateFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Pelmar/tmp"_s);
+    return privateFolder(cacheFolder() + u"/tmp"_s);
+}
+
+void provideRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    try {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(privateFolder(cacheFolder() + u"/runtime"_s)));
+        runtimeFolderIsOurs = true;
+    } catch (const Failure&) {
+        // Qt then only warns, and the files go to the cache folder all the same.
+    }
 }
 
 QString tempFile(const QString& name)

@@ -12,6 +12,12 @@ namespace pelmar {
 // be made or is not the user's own.
 QString tempFolder();
 
+// For a session without a runtime folder (a scheduled job, a container), which Qt warns of at
+// every start: gives it a private one in the cache folder, "Pelmar/runtime", not in the shared
+// temporary folder, where another user could plant one first. The program's files still go to
+// "Pelmar/tmp" in the cache folder. Call before Qt starts.
+void provideRuntimeFolder();
+
 // Makes folder (its parents as usual) 0700 and checks that it is a real folder (no link) of this
 // user that only this user can enter; returns it. Throws Failure naming it when it is not.
 QString privateFolder(const QString& folder);

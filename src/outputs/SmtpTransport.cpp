@@ -14,6 +14,9 @@ namespace pelmar {
 
 namespace {
 
+// How long the server has for its greeting and for each answer.
+constexpr long kAnswerSeconds = 60;
+
 void initialiseCurlOnce()
 {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -39,6 +42,7 @@ QByteArray envelopeAddress(const QString& address)
 struct SmtpTransport::Session {
     CURL* curl = nullptr;
     QString serverName;
+    bool loginNeedsTls = false;  // a login with "STARTTLS when offered": TLS was required for it
     std::array<char, CURL_ERROR_SIZE> error{};
 
     // The message being uploaded: its two parts and how far each has gone out.
@@ -137,8 +141,10 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     session_->curl = curl;
     session_->serverName = server.host + u':' + QString::number(server.port);
     curl_easy_setopt(curl, CURLOPT_URL, serverUrl(server).constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     server.security == SmtpServer::Security::StartTlsWhenOffered ? CURLUSESSL_TRY : CURLUSESSL_ALL);
+    // A login goes only inside TLS: "when offered" becomes "required" once there is a password.
+    session_->loginNeedsTls = server.security == SmtpServer::Security::StartTlsWhenOffered && !server.user.isEmpty();
+    const bool tryTls = server.security == SmtpServer::Security::StartTlsWhenOffered && server.user.isEmpty();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, tryTls ? CURLUSESSL_TRY : CURLUSESSL_ALL);
     if (!server.caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, server.caFile.toLocal8Bit().constData());
     if (!server.user.isEmpty()) {
@@ -155,10 +161,12 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, session_.get());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session_->error.data());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-    // A server that stops answering ends the run after a minute instead of hanging it.
+    // A server that stops answering, from its greeting on, ends the run after a minute instead of
+    // hanging it.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kAnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kAnswerSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kAnswerSeconds);
 }
 
 SmtpTransport::~SmtpTransport()
@@ -178,6 +186,10 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
     const bool everyoneRefused = !session.dataStarted && session.refused.size() == recipients.size();
     if (!closing && (code == CURLE_OK || everyoneRefused))
         return session.refused;
+    if (code == CURLE_USE_SSL_FAILED && session.loginNeedsTls)
+        throw Failure(u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו אליו "
+                      "ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם "
+                      "השרת אינו דורש כניסה."_s.arg(isolated(session.serverName)));
     const QString detail
         = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
     throw Failure(u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בדף הדואר האלקטרוני."_s.arg(

@@ -62,16 +62,35 @@ const QString& boxText(const QString& text, const QString& caption)
     return text;
 }
 
-// The free condition is one condition: a ";" outside its quoted texts would start a statement
-// of its own, which the database runs or refuses with a message that does not name the box.
+// The free condition is one condition: a ";" outside its quoted texts, names and comments would
+// start a statement of its own, and an unclosed quote or comment would swallow the rest of the
+// statement (its ORDER BY). The scanner knows '...' (and '' inside), "...", [...], --... to the
+// end of its line (a line must end it), and /*...*/.
 const QString& singleCondition(const QString& text)
 {
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (c == u';' && !quoted)
-            throw Failure(u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים). יש לכתוב בו תנאי אחד בלבד."_s);
+    const auto refuse
+        = [](const QString& why) { throw Failure(u"בשדה \"חתך SQL\" %1. יש לכתוב בו תנאי אחד בלבד."_s.arg(why)); };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        const QStringView rest = QStringView(text).mid(at);
+        QStringView closing;
+        if (c == u'\'' || c == u'"')
+            closing = QStringView(text).mid(at, 1);
+        else if (c == u'[')
+            closing = u"]";
+        else if (rest.startsWith(u"--"))
+            closing = u"\n";
+        else if (rest.startsWith(u"/*"))
+            closing = u"*/";
+        else if (c == u';')
+            refuse(u"יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות)"_s);
+        if (closing.isEmpty())
+            continue;
+        const qsizetype opened = at + (rest.startsWith(u"/*") ? 2 : 1);
+        const qsizetype end = text.indexOf(closing, opened);
+        if (end < 0)
+            refuse(u"יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" נגמרת בסוף שורה)"_s);
+        at = end + closing.size() - 1;
     }
     return text;
 }

@@ -9,6 +9,7 @@
 #include "support/SmtpSink.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -44,6 +45,21 @@ TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatfo
         }
         QFile::remove(path(u"out"_s));
     }
+}
+
+// A scheduled job has no runtime folder: the program gives Qt one of its own in the cache folder,
+// never one in the shared temporary folder, and its files go to the cache folder.
+TEST_F(CommandLineTest, WithoutARuntimeFolderEverythingStaysInTheUsersCacheFolder)
+{
+    QProcessEnvironment session;
+    for (const QString& name : {u"Temp"_s, u"TEMP"_s, u"TMP"_s, u"TMPDIR"_s, u"XDG_RUNTIME_DIR"_s})
+        session.insert(name, {});
+    session.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
+    const Result labels = pelmar({u"labels"_s}, session);
+    EXPECT_EQ(labels.exit, 0) << labels.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path(u"cache/Pelmar/tmp/pelmar1.htm"_s)));
+    EXPECT_TRUE(QFileInfo(path(u"cache/Pelmar/runtime"_s)).isDir());
+    EXPECT_FALSE(labels.err.contains(u"XDG_RUNTIME_DIR"_s)) << labels.err.toStdString();
 }
 
 TEST_F(CommandLineTest, SqlPrintsTheStatementOfTheChosenOrTheRequestedKind)

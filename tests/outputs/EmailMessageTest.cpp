@@ -164,6 +164,31 @@ TEST_F(EmailMessageTest, StartTlsRequiredRefusesAServerWithoutIt)
     sendOne(plain);
 }
 
+TEST_F(EmailMessageTest, ALoginNeverGoesToAServerThatOffersNoEncryption)
+{
+    SmtpSink::Options login;
+    login.user = u"shivuk"_s;
+    login.password = u"secret"_s;
+    SmtpSink plain(login);
+    options.smtpSecurity = 0;
+    options.smtpUser = u"shivuk"_s;
+    options.smtpPassword = u"secret"_s;
+    send(plain);
+    EXPECT_TRUE(plain.messages().isEmpty());
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text,
+              u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו "
+              "אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו "
+              "דורש כניסה."_s.arg(plain.port()));
+
+    login.startTls = true;
+    SmtpSink secure(login);
+    qputenv("PELMAR_SMTP_CA_FILE", secure.certificateFile().toLocal8Bit());
+    messages.boxes.clear();
+    sendOne(secure);
+    qunsetenv("PELMAR_SMTP_CA_FILE");
+}
+
 TEST_F(EmailMessageTest, AJournalThatCannotBeKeptStopsTheRunBeforeAnythingIsSent)
 {
     writeFile(journalFolder(), "a file where the folder should be");
@@ -203,10 +228,11 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsN
     options.deferred = {u"later@d.test"_s};
     SmtpSink sink(options);
     SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s},
-                             headers, content),
-              (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s},
-                                       {u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s}}));
+    EXPECT_EQ(
+        transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s}, headers,
+                       content),
+        (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s},
+                                 {u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s}}));
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
 

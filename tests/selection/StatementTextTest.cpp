@@ -1,6 +1,6 @@
-#include "common/UserText.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
+#include "common/UserText.h"
 #include "options/MailingOptions.h"
 #include "selection/DateText.h"
 #include "selection/SelectBuilder.h"
@@ -108,7 +108,8 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
          u"התאריך \"\u2068yesterday\u2069\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s},
         {dates + u"txtFromDocNum=1; DROP TABLE OCRD"_s,
          u"מספר המסמך הראשון \"\u20681; DROP TABLE OCRD\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
-        {dates + u"txtToDocNum=12.5"_s, u"מספר המסמך האחרון \"\u206812.5\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
+        {dates + u"txtToDocNum=12.5"_s,
+         u"מספר המסמך האחרון \"\u206812.5\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
         {dates + u"txtToDocNum=1234567890123456789"_s,
          u"מספר המסמך האחרון \"\u20681234567890123456789\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
     };
@@ -119,17 +120,32 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
         << "eighteen digits and a sign are a whole number";
 }
 
-TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsAside)
+TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCommentsAside)
 {
     MailingOptions options;
     options.sqlWhere = true;
-    options.sqlWhereText = u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine'"_s;
+    options.sqlWhereText = u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine' AND [Card;Name] = \"x;\" "
+                           "/* a; b */ -- c; d\n AND 1=1"_s;
     EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText));
-    for (const QString& second : {u"1=1; DELETE FROM OCRD"_s, u"OCRD.CardName = 'a';"_s}) {
-        options.sqlWhereText = second;
-        EXPECT_EQ(failureOf([&] { BuildWhere(options, SessionState{}); }),
-                  u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים). יש לכתוב בו תנאי אחד בלבד."_s)
-            << second.toStdString();
+    const QString twoStatements
+        = u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות). יש לכתוב בו תנאי אחד בלבד."_s;
+    const QString unclosed = u"בשדה \"חתך SQL\" יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" "
+                             "נגמרת בסוף שורה). יש לכתוב בו תנאי אחד בלבד."_s;
+    const std::pair<QString, QString> cases[] = {
+        {u"1=1; DELETE FROM OCRD"_s, twoStatements},
+        {u"OCRD.CardName = 'a';"_s, twoStatements},
+        {u"1=1 /* ' */ ; CREATE TABLE x (a int)"_s, twoStatements},
+        {u"1=1 -- ' \n; CREATE TABLE x (a int)"_s, twoStatements},
+        {u"1=1 [ ' ] ; DROP TABLE OCRD"_s, twoStatements},
+        {u"1=1 /* the rest is a comment"_s, unclosed},
+        {u"1=1 -- and so is this"_s, unclosed},
+        {u"OCRD.CardName = 'a"_s, unclosed},
+        {u"[CardName = 1"_s, unclosed},
+        {u"\"CardName = 1"_s, unclosed},
+    };
+    for (const auto& [condition, message] : cases) {
+        options.sqlWhereText = condition;
+        EXPECT_EQ(failureOf([&] { BuildWhere(options, SessionState{}); }), message) << condition.toStdString();
     }
 }
 
@@ -159,12 +175,13 @@ TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRef
     EXPECT_EQ(date(u"01/01/80"_s), QDate(1980, 1, 1));
     EXPECT_EQ(date(u"1/1/100"_s), QDate(100, 1, 1)) << "three digits are taken as written";
     EXPECT_EQ(date(u"29/02/2024"_s), QDate(2024, 2, 29));
-    for (const QString& text : {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s,
-                                u"123/05"_s, u"31/02/2024"_s, u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s,
-                                u"0/1/2004"_s, u"1/0/2004"_s}) {
-        EXPECT_EQ(failureOf([&] { date(text); }),
-                  u"התאריך \"%1\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s
-                      .arg(isolated(text)))
+    for (const QString& text :
+         {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s, u"123/05"_s, u"31/02/2024"_s,
+          u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s, u"0/1/2004"_s, u"1/0/2004"_s}) {
+        EXPECT_EQ(
+            failureOf([&] { date(text); }),
+            u"התאריך \"%1\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(
+                isolated(text)))
             << text.toStdString();
     }
     MailingOptions options;
@@ -270,10 +287,9 @@ TEST(SelectedCards, TheListIsExactCaseSensitiveAndKeepsDuplicates)
     replaceSelectedCards(state, {u"C0001"_s, u"C0002"_s, u"C0001"_s});
     EXPECT_EQ(state.WantedCrdCount(), 3);
     const auto selected = selectedCardTest(state);
-    for (const auto& isSelected : {std::function<bool(const QString&)>([&](const QString& code) {
-                                       return IsSelectedCard(state, code);
-                                   }),
-                                   selected}) {
+    for (const auto& isSelected :
+         {std::function<bool(const QString&)>([&](const QString& code) { return IsSelectedCard(state, code); }),
+          selected}) {
         EXPECT_TRUE(isSelected(u"C0002"_s));
         EXPECT_FALSE(isSelected(u"c0001"_s));
         EXPECT_FALSE(isSelected(u"C0001 "_s));
