@@ -24,6 +24,8 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <new>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +129,9 @@ void printStatement(const CommandLine& line, const MailingOptions& options, Sess
     state.SboVersionLevel = -1;
     state.SboVersionLevel = GetSboVersionLevel(database, companyConnString(state));
     const short kind = line.kind ? static_cast<short>(*line.kind) : chosenOutputKind(options.outType);
-    out() << recipientStatement(options, state, kind, line.allDetails, !line.noOrder) << Qt::endl;
+    // The statement is the user's to copy: shown as it is, unless a terminal would obey it.
+    const QString statement = recipientStatement(options, state, kind, line.allDetails, !line.noOrder);
+    out() << (::isatty(STDOUT_FILENO) ? forConsole(statement) : statement) << Qt::endl;
 }
 
 // 0 when the run did all it had to; for an output that sends: 1 when nobody was reached and
@@ -265,11 +269,16 @@ int runCommandLine(const QStringList& arguments)
             return runOptOut(line);
         return line.command == u"demo"_s ? runDemo(line) : runCommand(line);
     } catch (const UsageError& usage) {
-        err() << u"pelmar: "_s << usage.message() << Qt::endl
+        err() << u"pelmar: "_s << forConsole(usage.message()) << Qt::endl
               << u"Run \"pelmar --help\" for the commands."_s << Qt::endl;
         return 2;
     } catch (const Failure& failure) {
-        err() << u"תקלה: "_s << withoutIsolates(failure.description()) << Qt::endl;
+        err() << u"תקלה: "_s << forConsole(failure.description()) << Qt::endl;
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err() << u"תקלה: אין די זיכרון להשלמת הפעולה; דבר לא נכתב במקום הקבצים הקודמים. יש לסגור תוכניות אחרות או "
+                 "לבחור קובץ קטן יותר ולנסות שוב."_s
+              << Qt::endl;
         return 1;
     }
 }

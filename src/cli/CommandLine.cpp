@@ -3,6 +3,7 @@
 #include "outputs/Output.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +34,18 @@ QString commandsTaking(Argument argument)
     return names.join(u" and "_s);
 }
 
-QList<int> numbers(const QString& option, const QString& text)
+// The numbers of a list such as "100,102", each from low to high.
+QList<int> numbers(const QString& option, const QString& text, int low, int high)
 {
     QList<int> list;
     for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
-        list << piece.trimmed().toInt(&ok);
+        const int number = piece.trimmed().toInt(&ok);
         if (!ok)
             throw UsageError(u"%1 takes whole numbers separated by commas, not \"%2\""_s.arg(option, text));
+        if (number < low || number > high)
+            throw UsageError(u"%1 takes numbers from %2 to %3, not %4"_s.arg(option).arg(low).arg(high).arg(number));
+        list << number;
     }
     return list;
 }
@@ -181,13 +186,9 @@ private:
         } else if (word == u"--cards"_s) {
             line.cardsFile = value(word);
         } else if (word == u"--groups"_s) {
-            line.groups = numbers(word, value(word));
+            line.groups = numbers(word, value(word), 1, std::numeric_limits<qint16>::max());
         } else if (word == u"--properties"_s) {
-            line.properties = numbers(word, value(word));
-            for (const int n : *line.properties) {
-                if (n < 1 || n > 64)
-                    throw UsageError(u"properties are numbered 1 to 64, not %1"_s.arg(n));
-            }
+            line.properties = numbers(word, value(word), 1, 64);
         } else if (word == u"--relation"_s) {
             line.relation = value(word).toUpper();
             if (line.relation != u"AND"_s && line.relation != u"OR"_s)

@@ -32,8 +32,8 @@ void say(const QString& title, const QString& text)
     QTextStream err(stderr);
     endProgressLine(err);
     if (!title.isEmpty())
-        err << withoutIsolates(title) << u": "_s;
-    err << withoutIsolates(text) << Qt::endl;
+        err << forConsole(title) << u": "_s;
+    err << forConsole(text) << Qt::endl;
 }
 
 }  // namespace
@@ -173,8 +173,8 @@ void ConsoleProgress::report(const QString& text, qint64 done, qint64 total)
         countingSince_ = milliseconds_();
     lastDone_ = done;
     // "\x1b[K" clears what a longer earlier line left on the right.
-    err << u'\r' << text << (done > 0 || total > 0 ? counts(done, total, countingSince_) : QString()) << u"\x1b[K"_s
-        << Qt::flush;
+    err << u'\r' << forConsole(text) << (done > 0 || total > 0 ? counts(done, total, countingSince_) : QString())
+        << u"\x1b[K"_s << Qt::flush;
     progressLineOpen = true;
 }
 

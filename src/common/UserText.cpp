@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace pelmar {
 
 QString decodeUserText(const QByteArray& bytes)
@@ -45,6 +47,21 @@ QString isolatedLines(const QString& text)
 QString withoutIsolates(QString text)
 {
     return text.remove(kFirstStrongIsolate).remove(kPopDirectionalIsolate);
+}
+
+QString forConsole(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : withoutIsolates(text)) {
+        const char16_t u = c.unicode();
+        const bool control = (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u <= 0x9f);
+        if (control)
+            shown += u"\\x%1"_s.arg(static_cast<int>(u), 2, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 }  // namespace pelmar

@@ -19,7 +19,11 @@ QString isolated(const QString& text);
 // language (a database's own message) reads as written, its full stop at its end.
 QString isolatedLines(const QString& text);
 
-// The text without the isolates, for a terminal or a file.
+// The text without the isolates, for a file.
 QString withoutIsolates(QString text);
+
+// The text without the isolates and with its control characters, line breaks and tabs aside,
+// written out ("\x1b"): a name from the database must not command the terminal it is shown on.
+QString forConsole(const QString& text);
 
 }  // namespace pelmar

@@ -1,5 +1,6 @@
 #include "outputs/EmailCampaign.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/Messages.h"
 #include "common/Progress.h"
@@ -259,15 +260,18 @@ SmtpServer smtpServerOf(const MailingOptions& options)
 QString ReadTextFile(const QString& path, Messages& messages, bool& ok)
 {
     QFile file(path);
-    QByteArray bytes;
     ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-    }
-    if (!ok)
+    if (!ok) {
         messages.plain(u"Error %1 reading file\r\n%2"_s.arg(static_cast<int>(file.error())).arg(file.errorString()));
-    return decodeUserText(bytes);
+        return {};
+    }
+    try {
+        return decodeUserText(readAtMost(file, kMessageFileLimit, u"קובץ גוף ההודעה"_s));
+    } catch (const Failure& failure) {
+        ok = false;
+        messages.plain(failure.description());
+        return {};
+    }
 }
 
 }  // namespace pelmar

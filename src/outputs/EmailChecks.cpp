@@ -1,5 +1,6 @@
 #include "outputs/EmailChecks.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/UserText.h"
 #include "options/MailingOptions.h"
@@ -42,14 +43,18 @@ bool isUnsubscribeAddress(const QString& address)
     return https.match(address).hasMatch();
 }
 
-// The text of the HTML body file, as the run reads it; nothing when it cannot be read.
+// The text of the HTML body file, as the run reads it; nothing when it cannot be read or is too
+// large (the run says which).
 std::optional<QString> bodyFileText(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? std::optional(decodeUserText(bytes)) : std::nullopt;
+    try {
+        return decodeUserText(readAtMost(file, kMessageFileLimit, u"קובץ גוף ההודעה"_s));
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
 }
 
 // The texts of the message that may name merge fields.

@@ -1,5 +1,6 @@
 #include "outputs/FormDocument.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/PrivateFiles.h"
 #include "common/UserText.h"
@@ -78,6 +79,7 @@ public:
         zip_stat_t stat;
         if (zip_stat(zip_, utf8.constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
             return {};
+        checkExpandedSize(name, stat);
         zip_file_t* file = zip_fopen(zip_, utf8.constData(), 0);
         if (!file)
             notADocument(path_, QString::fromLocal8Bit(zip_strerror(zip_)));
@@ -87,6 +89,21 @@ public:
         if (read != static_cast<zip_int64_t>(stat.size))
             notADocument(path_, u"החלק %1 בחבילה אינו קריא"_s.arg(name));
         return bytes.isNull() ? QByteArray("") : bytes;
+    }
+
+    // A part that would expand past the template's limit, or that is compressed beyond what any
+    // document is (a zip bomb), is refused before anything is expanded.
+    void checkExpandedSize(const QString& name, const zip_stat_t& stat) const
+    {
+        constexpr zip_uint64_t kMostRatio = 1000;
+        const auto limit = static_cast<zip_uint64_t>(kTemplateLimit);
+        const bool compressedBeyondReason = (stat.valid & ZIP_STAT_COMP_SIZE) && stat.size > zip_uint64_t(kMegabyte)
+            && stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > kMostRatio;
+        if (stat.size > limit || compressedBeyondReason)
+            notADocument(path_,
+                         u"החלק %1 בחבילה נפרש ליותר מ-%2 MB או דחוס מעבר לכל מסמך (%3 בתים)"_s.arg(name)
+                             .arg(kTemplateLimit / kMegabyte)
+                             .arg(stat.size));
     }
 
     // The names of the package's entries.
@@ -264,7 +281,7 @@ FormDocument::FormDocument(const QString& path) : path_(path), xml_(std::make_un
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         notADocument(path, file.errorString());
-    package_ = file.readAll();
+    package_ = readAtMost(file, kTemplateLimit, u"תבנית המכתב"_s);
     const MemoryArchive archive(package_, path);
     mainPart_ = mainPartOf(archive);
     const QByteArray main = archive.entry(mainPart_);
@@ -296,7 +313,7 @@ bool FormDocument::isPackage(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.peek(4) != QByteArray("PK\x03\x04", 4))
         return false;
     try {
-        const MemoryArchive archive(file.readAll(), path);
+        const MemoryArchive archive(readAtMost(file, kTemplateLimit, u"תבנית המכתב"_s), path);
         return !archive.entry(mainPartOf(archive)).isNull();
     } catch (const Failure&) {
         return false;

@@ -1,5 +1,6 @@
 #include "outputs/MimeWriter.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/UserText.h"
 #include "outputs/HtmlText.h"
@@ -309,12 +310,9 @@ QByteArray extendedFilename(const QString& name)
 QByteArray readPartFile(const QString& path, const QString& what)
 {
     QFile file(path);
-    QByteArray content;
-    if (file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+    if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את %1 \"%2\": %3"_s.arg(what, isolated(path), file.errorString()), 53);
-    return content;
+    return readAtMost(file, kAttachmentLimit, what);
 }
 
 // A file as a part under its shown name: an attachment, or an image the HTML shows inline.

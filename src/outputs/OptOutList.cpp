@@ -1,5 +1,6 @@
 #include "outputs/OptOutList.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/PrivateFiles.h"
 #include "common/UserText.h"
@@ -24,7 +25,7 @@ QStringList linesOf(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את רשימת ההסרה \"%1\": %2"_s.arg(isolated(path), file.errorString()));
-    return QString::fromUtf8(file.readAll()).split(u'\n');
+    return QString::fromUtf8(readAtMost(file, kMessageFileLimit, u"רשימת ההסרה"_s)).split(u'\n');
 }
 
 // A line's value: the text before a "#", without the blanks around it.

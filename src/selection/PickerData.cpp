@@ -1,5 +1,6 @@
 #include "selection/PickerData.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/Fields.h"
 #include "common/UserText.h"
@@ -105,7 +106,7 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(isolated(path), file.errorString()), 53);
     static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
-    QStringList lines = decodeUserText(file.readAll()).split(lineEnd);
+    QStringList lines = decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s)).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (skipFirstLine && !lines.isEmpty())

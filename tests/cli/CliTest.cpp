@@ -142,6 +142,11 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
     EXPECT_TRUE(
         blank.err.startsWith(u"pelmar: --cards: בקובץ %1 אין אף קוד כרטיס בעמודה 1."_s.arg(path(u"blank.txt"_s))))
         << blank.err.toStdString();
+    const Result endless = pelmar({u"labels"_s, u"--cards"_s, u"/dev/zero"_s});
+    EXPECT_EQ(endless.exit, 2);
+    EXPECT_TRUE(endless.err.startsWith(
+        u"pelmar: --cards: קובץ הכרטיסים /dev/zero גדול מדי: מותרים עד 64 MB. יש לבחור קובץ קטן יותר.\n"_s))
+        << endless.err.toStdString();
     const Result mistake = pelmar({u"labels"_s, u"--set"_s, u"=1"_s});
     EXPECT_EQ(mistake.exit, 2);
     EXPECT_EQ(mistake.err, u"pelmar: --set takes NAME=VALUE, not \"=1\"\nRun \"pelmar --help\" for the commands.\n"_s);

@@ -56,20 +56,28 @@ QByteArray written(int stream, const std::function<void()>& work, bool terminal 
 TEST(Console, MessagesGoToStandardErrorWithTheirTitlesAndACriticalOneFailsTheCommand)
 {
     ConsoleMessages messages({.yes = true});
-    EXPECT_EQ(written(2,
-                      [&] {
-                          EXPECT_TRUE(messages.question(u"שאלה חשובה"_s, u"להתחיל?"_s)) << "--yes answers yes";
-                          EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Yes);
-                          EXPECT_EQ(ConsoleMessages({.yes = true, .restart = true}).yesNoCancel({}, {}),
-                                    Messages::Answer::No)
-                              << "--restart answers the three-way question No, whatever --yes says";
-                          messages.information(u"הודעה"_s, u"מוכן"_s);
-                          messages.plain(u"שורה"_s);
-                      }),
-              QByteArray("הודעה: מוכן\nשורה\n"));
+    EXPECT_EQ(
+        written(2,
+                [&] {
+                    EXPECT_TRUE(messages.question(u"שאלה חשובה"_s, u"להתחיל?"_s)) << "--yes answers yes";
+                    EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Yes);
+                    EXPECT_EQ(ConsoleMessages({.yes = true, .restart = true}).yesNoCancel({}, {}), Messages::Answer::No)
+                        << "--restart answers the three-way question No, whatever --yes says";
+                    messages.information(u"הודעה"_s, u"מוכן"_s);
+                    messages.plain(u"שורה"_s);
+                }),
+        QByteArray("הודעה: מוכן\nשורה\n"));
     EXPECT_FALSE(messages.failed());
     written(2, [&] { messages.critical(u"תקלה"_s, u"x"_s); });
     EXPECT_TRUE(messages.failed());
+}
+
+TEST(Console, ADatabaseTextCannotCommandTheTerminalItIsShownOn)
+{
+    ConsoleMessages messages({.yes = false});
+    const QString name = u"Evil\x1b]0;owned\x07\x1b[2J\u009b\x7f \u2068שם\u2069\tטאב\nשורה"_s;
+    EXPECT_EQ(written(2, [&] { messages.critical(u"תקלה"_s, u"Cannot resolve address '"_s + name + u"'"_s); }),
+              QByteArray("תקלה: Cannot resolve address 'Evil\\x1b]0;owned\\x07\\x1b[2J\\x9b\\x7f שם\tטאב\nשורה'\n"));
 }
 
 TEST(Console, AQuestionThatNoTerminalCanAnswerIsAnsweredNoOrCancelAndNamesTheOptionsThatWould)
@@ -86,9 +94,10 @@ TEST(Console, AQuestionThatNoTerminalCanAnswerIsAnsweredNoOrCancelAndNamesTheOpt
     });
     ::dup2(saved, STDIN_FILENO);
     ::close(saved);
-    EXPECT_EQ(said, QByteArray("שאלה חשובה: לשלוח? (not asked: standard input is not a terminal; run with --yes to "
-                               "answer yes)\nשאלה: להמשיך? (not asked: standard input is not a terminal; run with --yes "
-                               "to answer yes or --restart to answer no)\n"));
+    EXPECT_EQ(said,
+              QByteArray("שאלה חשובה: לשלוח? (not asked: standard input is not a terminal; run with --yes to "
+                         "answer yes)\nשאלה: להמשיך? (not asked: standard input is not a terminal; run with --yes "
+                         "to answer yes or --restart to answer no)\n"));
     EXPECT_TRUE(messages.unanswered());
     EXPECT_FALSE(messages.failed());
 }

@@ -6,6 +6,7 @@
 #include "support/Isolated.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -103,6 +104,27 @@ TEST_F(FormDocumentTest, AMissingFieldOrAFileThatIsNoDocumentIsAFailureNamingIt)
     EXPECT_TRUE(failureOf([&] { FormDocument{text}; }).startsWith(u"לא ניתן לפתוח את מסמך המכתב"_s));
     EXPECT_FALSE(FormDocument::isPackage(text));
     EXPECT_TRUE(FormDocument::isPackage(tpl));
+}
+
+// A package whose main part expands from a few kilobytes to more than the template may hold:
+// refused before it is expanded, the document's own limit in the message.
+TEST_F(FormDocumentTest, APartThatWouldExpandPastTheLimitIsRefusedUnexpanded)
+{
+    const QString bomb = path(u"bomb.docx"_s);
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s,
+                 {u"-c"_s,
+                  u"import sys, zipfile\n"
+                  "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                  "    z.writestr('[Content_Types].xml', '<Types/>')\n"
+                  "    z.writestr('word/document.xml', b'<' + b' ' * (100 << 20) + b'/>')\n"_s,
+                  bomb});
+    ASSERT_TRUE(python.waitForFinished(60'000) && python.exitCode() == 0);
+    ASSERT_LT(QFileInfo(bomb).size(), 1 << 20);
+    const QString refusal = failureOf([&] { FormDocument{bomb}; });
+    EXPECT_TRUE(refusal.startsWith(u"לא ניתן לפתוח את מסמך המכתב \"%1\": החלק word/document.xml בחבילה נפרש ליותר "
+                                   "מ-64 MB או דחוס מעבר לכל מסמך (104857603 בתים)"_s.arg(isolated(bomb))))
+        << refusal.toStdString();
 }
 
 TEST_F(FormDocumentTest, ASavedDocumentOpensAgainAndTakesNewValues)

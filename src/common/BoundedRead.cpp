@@ -1,0 +1,26 @@
+#include "common/BoundedRead.h"
+
+#include "common/Failure.h"
+#include "common/UserText.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar {
+
+QByteArray readAtMost(QFile& file, qint64 limit, const QString& what)
+{
+    // One byte past the limit tells a file of exactly the limit from a longer one, also for a
+    // device whose size is not known before it is read.
+    const QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw Failure(u"לא ניתן לקרוא את %1 %2: %3"_s.arg(what, isolated(file.fileName()), file.errorString()), 53);
+    if (bytes.size() > limit)
+        throw Failure(u"%1 %2 גדול מדי: מותרים עד %3 MB. יש לבחור קובץ קטן יותר."_s.arg(
+                          what, isolated(file.fileName()), QString::number(limit / kMegabyte)),
+                      53);
+    return bytes;
+}
+
+}  // namespace pelmar
