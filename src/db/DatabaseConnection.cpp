@@ -57,12 +57,21 @@ DatabaseConnection::~DatabaseConnection()
     QSqlDatabase::removeDatabase(name_);
 }
 
+Failure commandTimedOut(int seconds, const QString& reason)
+{
+    return Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
+                                  "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
+                       .arg(seconds)
+                       .arg(reason));
+}
+
 std::unique_ptr<RowReader> DatabaseConnection::execute(const QString& sql, int timeoutSeconds) const
 {
     // Qt's drivers hand out their connection as "sqlite3*" and as the ODBC SQLHDBC, a void pointer.
     const QVariant handle = database().driver()->handle();
     if (embedded_ && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return std::make_unique<SqliteStatement>(*static_cast<sqlite3* const*>(handle.constData()), sql);
+        return std::make_unique<SqliteStatement>(*static_cast<sqlite3* const*>(handle.constData()), sql,
+                                                 timeoutSeconds);
     if (!embedded_ && handle.metaType() == QMetaType::fromType<void*>())
         return std::make_unique<OdbcStatement>(*static_cast<void* const*>(handle.constData()), sql, timeoutSeconds);
     throw Failure(QStringLiteral("The database driver gives no connection handle to read rows through."));

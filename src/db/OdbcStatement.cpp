@@ -117,10 +117,7 @@ void OdbcStatement::execute()
         return;
     const Failure failure = diagnosticsOf(SQL_HANDLE_STMT, statement_.get());
     if (timeout_ > 0 && took.elapsed() >= qint64(timeout_) * 1000)
-        throw Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
-                                     "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
-                          .arg(timeout_)
-                          .arg(failure.description()));
+        throw commandTimedOut(timeout_, failure.description());
     throw failure;
 }
 

@@ -5,6 +5,11 @@
 
 namespace pelmar {
 
+class Failure;
+
+// A statement the engine gave up on after the seconds of CommandTimeout, with the engine's reason.
+Failure commandTimedOut(int seconds, const QString& reason);
+
 // The rows of one executed statement, read forward through the engine's own client interface.
 // Values come out as Qt's driver for the engine makes them, so that readers see no difference.
 // Failures throw Failure with the engine's description and number, marked as from the database.

@@ -6,7 +6,15 @@
 
 namespace pelmar {
 
-SqliteStatement::SqliteStatement(sqlite3* connection, const QString& sql) : connection_(connection)
+namespace {
+
+// How many virtual machine steps SQLite runs between two looks at the clock.
+constexpr int kStepsBetweenLooks = 10'000;
+
+}  // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* connection, const QString& sql, int timeoutSeconds)
+    : connection_(connection), timeoutSeconds_(timeoutSeconds)
 {
     const int result
         = sqlite3_prepare16_v2(connection_, sql.utf16(), static_cast<int>(sql.size() * 2), &statement_, nullptr);
@@ -29,9 +37,23 @@ void SqliteStatement::fail(int result) const
     throw failure;
 }
 
+int SqliteStatement::pastTimeout(void* statement)
+{
+    const auto* self = static_cast<const SqliteStatement*>(statement);
+    return self->stepping_.hasExpired(qint64(self->timeoutSeconds_) * 1000) ? 1 : 0;
+}
+
 bool SqliteStatement::step()
 {
+    if (timeoutSeconds_ > 0) {
+        stepping_.start();
+        sqlite3_progress_handler(connection_, kStepsBetweenLooks, &SqliteStatement::pastTimeout, this);
+    }
     const int result = sqlite3_step(statement_);
+    if (timeoutSeconds_ > 0)
+        sqlite3_progress_handler(connection_, 0, nullptr, nullptr);
+    if (result == SQLITE_INTERRUPT && timeoutSeconds_ > 0)
+        throw commandTimedOut(timeoutSeconds_, QString::fromUtf8(sqlite3_errmsg(connection_)));
     types_.assign(columns_.size(), kUnread);
     if (result == SQLITE_ROW)
         return true;

@@ -2,6 +2,7 @@
 
 #include "db/RowReader.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringDecoder>
 
@@ -19,7 +20,10 @@ namespace pelmar {
 // variant).
 class SqliteStatement final : public RowReader {
 public:
-    SqliteStatement(sqlite3* connection, const QString& sql);
+    // A step that works longer than timeoutSeconds (0: no limit) is interrupted and fails as a
+    // statement past CommandTimeout does on a server. Only the time inside a step counts: a run
+    // may take long between rows.
+    SqliteStatement(sqlite3* connection, const QString& sql, int timeoutSeconds);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -32,6 +36,7 @@ public:
 
 private:
     [[noreturn]] void fail(int result) const;
+    static int pastTimeout(void* statement);
     // The column's type on the current row as SQLite first gave it. Asked again after a value
     // was read in another form (SQLite's UTF-16 reading of text that is not valid UTF-8), SQLite
     // does not promise the same answer, and a column may be read more than once a row.
@@ -40,6 +45,8 @@ private:
 
     sqlite3* connection_;
     sqlite3_stmt* statement_ = nullptr;
+    int timeoutSeconds_;
+    QElapsedTimer stepping_;
     QStringList columns_;
     mutable std::vector<int> types_;  // typeOf()'s, kUnread until asked
     // A byte order mark is a character of the text, as SQLite reads it.

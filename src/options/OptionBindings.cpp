@@ -275,30 +275,38 @@ void setOptionText(const OptionBinding& binding, MailingOptions& options, const 
     }
 }
 
+namespace {
+
+// Every option in one write of the settings file; the passwords the file still holds go to the
+// keyring with them.
+void saveOptions(SettingsStore& store, const MailingOptions& options)
+{
+    SettingsStore::KeyValues values;
+    for (const OptionBinding& binding : optionBindings()) {
+        if (!binding.key.isEmpty())
+            values.append({binding.key, optionText(binding, options)});
+    }
+    store.setValues(kPelmarApp, kParamsSection, values);
+    store.movePasswordsToKeyring();
+}
+
+}  // namespace
+
 void SetGetRegParams(unsigned char action, SettingsStore& store, MailingOptions& options)
 {
-    if (action != 1 && action != 2)
+    if (action == 1)
+        return saveOptions(store, options);
+    if (action != 2)
         return;
-    std::optional<Failure> unsaved;
     for (const OptionBinding& binding : optionBindings()) {
         if (binding.key.isEmpty())
             continue;
         try {
-            if (action == 1)
-                store.setValue(kPelmarApp, kParamsSection, binding.key, optionText(binding, options));
-            else
-                setOptionText(binding, options, store.value(kPelmarApp, kParamsSection, binding.key, binding.fallback));
-        } catch (const Failure& failure) {
-            // A key that cannot be read or assigned is skipped and the next one follows; a save
-            // that could not write is told once the others were tried.
-            if (action == 1 && !unsaved)
-                unsaved = failure;
+            setOptionText(binding, options, store.value(kPelmarApp, kParamsSection, binding.key, binding.fallback));
+        } catch (const Failure&) {
+            // A key that cannot be read or assigned is skipped and the next one follows.
         }
     }
-    if (action == 1 && !unsaved)
-        store.movePasswordsToKeyring();
-    if (unsaved)
-        throw *unsaved;
 }
 
 }  // namespace pelmar

@@ -53,10 +53,9 @@ QString optionText(const OptionBinding& binding, const MailingOptions& options);
 // turning it off leaves the group with none chosen.
 void setOptionText(const OptionBinding& binding, MailingOptions& options, const QString& text);
 
-// 1 saves every option of section "Params" to the store, 2 loads them (a missing key loads its
-// fallback); any other action changes nothing. A key that cannot be written, read or assigned
-// is skipped and the next one is processed; a save that could not write a key then throws the
-// first such Failure.
+// 1 saves every option of section "Params" to the store in one write of its file (throws Failure
+// when it cannot be written: the file stays as it was), 2 loads them (a missing key loads its
+// fallback; a key that cannot be read or assigned is skipped); any other action changes nothing.
 void SetGetRegParams(unsigned char action, SettingsStore& store, MailingOptions& options);
 
 }  // namespace pelmar

@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "common/BoundedRead.h"
 #include "common/Failure.h"
 #include "common/Messages.h"
 #include "common/UserText.h"
@@ -24,6 +25,10 @@ struct StoredPassword {
 };
 
 namespace {
+
+// No option is near these; a value or a file past them is a mistake or an attack, not settings.
+constexpr qsizetype kValueLimit = 1024 * 1024;
+constexpr qint64 kSettingsFileLimit = 64 * kMegabyte;
 
 QString groupKey(const QString& section, const QString& key)
 {
@@ -63,7 +68,7 @@ QString SettingsStore::value(const QString& app, const QString& section, const Q
                              const QString& fallback) const
 {
     if (const StoredPassword* password = passwordOf(app, section, key); password && keepsPasswordsInKeyring()) {
-        if (const std::optional<QString> kept = keyring::read(keyringName(*password)))
+        if (const std::optional<QString> kept = keyring::read(keyringName(*password, {})))
             return *kept;
     }
     return fileValue(app, section, key, fallback);
@@ -87,9 +92,12 @@ void SettingsStore::checkReadable(const QString& app) const
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את קובץ ההגדרות %1: %2. יש לתקן את הרשאות הקובץ."_s.arg(isolated(path),
                                                                                               file.errorString()));
+    // A file an earlier version or an editor left open to others is closed at its first reading,
+    // not only at the next save.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Checked here rather than through QSettings, which parses a file once per process and
     // reports the error to the first reader only.
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = readAtMost(file, kSettingsFileLimit, u"קובץ ההגדרות"_s).split('\n');
     const bool garbled = std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
         const QByteArray text = line.trimmed();
         return text.startsWith('[') && !text.contains(']');
@@ -106,30 +114,54 @@ bool SettingsStore::contains(const QString& app, const QString& section, const Q
 
 void SettingsStore::setValue(const QString& app, const QString& section, const QString& key, const QString& text)
 {
-    const StoredPassword* password = passwordOf(app, section, key);
-    if (!password || !keepsPasswordsInKeyring())
-        return setFileValue(app, section, key, text);
-    const QString name = keyringName(*password);
+    setValues(app, section, {{key, text}});
+}
+
+void SettingsStore::setValues(const QString& app, const QString& section, const KeyValues& values)
+{
+    for (const auto& [key, text] : values) {
+        if (text.size() > kValueLimit)
+            throw Failure(
+                u"ההגדרה %1 ארוכה מדי לשמירה: %2 תווים, ומותרים עד %3."_s.arg(key).arg(text.size()).arg(kValueLimit));
+    }
+    KeyValues inFile = values;
+    if (keepsPasswordsInKeyring()) {
+        for (auto& [key, text] : inFile) {
+            if (const StoredPassword* password = passwordOf(app, section, key))
+                text = keepInKeyring(*password, text, values);
+        }
+    }
+    setFileValues(app, section, inFile);
+}
+
+// Stores the password in the keyring; returns what the file keeps of it: nothing, or the password
+// itself when there is no keyring to keep it.
+QString SettingsStore::keepInKeyring(const StoredPassword& password, const QString& text, const KeyValues& saved)
+{
+    const QString name = keyringName(password, saved);
     if (text.isEmpty()) {
         keyring::remove(name);
-        return setFileValue(app, section, key, text);
+        return text;
     }
     if (keyring::write(name, text).isEmpty())
-        return setFileValue(app, section, key, {});
-    setFileValue(app, section, key, text);
+        return {};
     if (!std::exchange(noticeGiven_, true))
         pendingNotice_ = u"אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות"_s;
+    return text;
 }
 
 void SettingsStore::movePasswordsToKeyring()
 {
     if (!keepsPasswordsInKeyring())
         return;
+    KeyValues held;
     for (const StoredPassword& password : kPasswords) {
         const QString key = password.key.toString();
         if (const QString inFile = fileValue(kPelmarApp, kParamsSection, key, {}); !inFile.isEmpty())
-            setValue(kPelmarApp, kParamsSection, key, inFile);
+            held.append({key, inFile});
     }
+    if (!held.isEmpty())
+        setValues(kPelmarApp, kParamsSection, held);
 }
 
 QString SettingsStore::takePasswordNotice()
@@ -149,21 +181,29 @@ bool SettingsStore::keepsPasswordsInKeyring() const
 }
 
 // "SmtpPassword:user@server": a password a server and user of its own, so that two companies
-// or two mail servers keep two passwords.
-QString SettingsStore::keyringName(const StoredPassword& password) const
+// or two mail servers keep two passwords. The server and user are those being saved with it,
+// else the stored ones.
+QString SettingsStore::keyringName(const StoredPassword& password, const KeyValues& saved) const
 {
-    const QString server = fileValue(kPelmarApp, kParamsSection, password.server.toString(), {});
-    const QString user = fileValue(kPelmarApp, kParamsSection, password.user.toString(), {});
-    return password.key.toString() + u':' + user + u'@' + server;
+    const auto current = [&](QStringView key) {
+        for (const auto& [savedKey, text] : saved) {
+            if (savedKey == key)
+                return text;
+        }
+        return fileValue(kPelmarApp, kParamsSection, key.toString(), {});
+    };
+    return password.key.toString() + u':' + current(password.user) + u'@' + current(password.server);
 }
 
-void SettingsStore::setFileValue(const QString& app, const QString& section, const QString& key, const QString& text)
+// One write of the whole file, whatever the number of values: QSettings replaces it atomically.
+void SettingsStore::setFileValues(const QString& app, const QString& section, const KeyValues& values)
 {
     const QString path = filePath(app);
     checkReadable(app);  // writing would replace what could not be read with defaults
     createPrivateFile(path);
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(groupKey(section, key), text);
+    for (const auto& [key, text] : values)
+        settings.setValue(groupKey(section, key), text);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw Failure(u"לא ניתן לשמור את קובץ ההגדרות %1. יש לבדוק שאפשר לכתוב בו ובתיקיה שלו."_s.arg(isolated(path)));

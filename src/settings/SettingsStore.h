@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace pelmar {
 
@@ -38,8 +41,13 @@ public:
     // is not a settings file: its values would silently be the defaults.
     void checkReadable(const QString& app) const;
 
+    using KeyValues = QList<std::pair<QString, QString>>;
+
     // Stores the text. Throws Failure naming the file when it cannot be written.
     void setValue(const QString& app, const QString& section, const QString& key, const QString& text);
+    // Stores every value in one write of the file, which a killed save leaves whole, old or new.
+    // Throws Failure naming the key of a value longer than a megabyte, writing nothing.
+    void setValues(const QString& app, const QString& section, const KeyValues& values);
 
     // Moves the passwords the file still holds into the keyring, when the store keeps them there
     // and the session has one. A save of the options calls it.
@@ -58,9 +66,10 @@ public:
 
 private:
     QString fileValue(const QString& app, const QString& section, const QString& key, const QString& fallback) const;
-    void setFileValue(const QString& app, const QString& section, const QString& key, const QString& text);
+    void setFileValues(const QString& app, const QString& section, const KeyValues& values);
     bool keepsPasswordsInKeyring() const;
-    QString keyringName(const StoredPassword& password) const;
+    QString keepInKeyring(const StoredPassword& password, const QString& text, const KeyValues& saved);
+    QString keyringName(const StoredPassword& password, const KeyValues& saved) const;
     void createPrivateFile(const QString& path) const;
 
     QString folder_;

@@ -62,6 +62,24 @@ TEST_F(CommandLineTest, WithoutARuntimeFolderEverythingStaysInTheUsersCacheFolde
     EXPECT_FALSE(labels.err.contains(u"XDG_RUNTIME_DIR"_s)) << labels.err.toStdString();
 }
 
+// A save replaces the settings file once, whatever the number of options: a kill cannot leave a
+// mix of old and new keys, and a large value is not written eighty times.
+TEST_F(CommandLineTest, ASaveIsOneWriteOfTheSettingsFile)
+{
+    const QString trace = path(u"renames.txt"_s);
+    QProcess strace;
+    strace.setProcessEnvironment(programEnvironment(folder()));
+    strace.start(u"strace"_s,
+                 {u"-f"_s, u"-qq"_s, u"-e"_s, u"trace=rename,renameat,renameat2"_s, u"-o"_s, trace,
+                  QStringLiteral(PELMAR_BINARY), u"sql"_s, u"--save"_s, u"--set"_s,
+                  u"txtSQLWhere=%1"_s.arg(QString(20000, u'x'))});
+    if (!strace.waitForFinished(60'000) || (strace.exitCode() != 0 && !QFile::exists(trace)))
+        GTEST_SKIP() << "strace cannot trace here: " << strace.readAllStandardError().toStdString();
+    EXPECT_EQ(strace.exitCode(), 0) << strace.readAllStandardError().toStdString();
+    EXPECT_EQ(readFile(trace).count("Pelmar.conf\""), 1) << readFile(trace).toStdString();
+    EXPECT_EQ(setting(u"SQLWhere"_s).size(), 20000);
+}
+
 TEST_F(CommandLineTest, SqlPrintsTheStatementOfTheChosenOrTheRequestedKind)
 {
     const Result chosen = pelmar({u"sql"_s, u"--set"_s, u"cmbOutType=3"_s, u"--no-order"_s});

@@ -175,16 +175,37 @@ TEST(DatabaseClientServers, AStatementThatStallsIsCancelledAtTheCommandTimeoutAn
     const DatabaseClient client(QLatin1String(PgCluster::kDriver), 2);
     QElapsedTimer timer;
     timer.start();
-    const QString message
-        = failureOf([&] { client.open(u"SELECT pg_sleep(30)"_s, postgres->connString(u"stall"_s)); });
+    const QString message = failureOf([&] { client.open(u"SELECT pg_sleep(30)"_s, postgres->connString(u"stall"_s)); });
     EXPECT_LT(timer.elapsed(), 8000) << "the server would have answered after 30 s";
     EXPECT_TRUE(message.startsWith(u"השרת לא סיים את השאילתה בתוך 2 שניות, והיא בוטלה ("_s)) << message.toStdString();
     timer.restart();
-    EXPECT_EQ(failureOf([&] { client.open(u"SELECT pg_sleep(30)"_s, postgres->connString(u"stall"_s), 4, 1); })
-                  .section(u' ', 6, 6),
-              u"1") << "a caller's own limit stands before the client's";
+    EXPECT_EQ(failureOf([&] {
+                  client.open(u"SELECT pg_sleep(30)"_s, postgres->connString(u"stall"_s), 4, 1);
+              }).section(u' ', 6, 6),
+              u"1")
+        << "a caller's own limit stands before the client's";
     EXPECT_LT(timer.elapsed(), 6000);
     EXPECT_NO_THROW(client.open(u"SELECT pg_sleep(0.1)"_s, postgres->connString(u"stall"_s)));
+}
+
+TEST(DatabaseClientServers, AnEmbeddedStatementThatRunsOnIsInterruptedAtTheCommandTimeoutToo)
+{
+    const std::unique_ptr<Engine> embedded = makeSqliteEngine();
+    embedded->createDatabase(u"stall"_s, {});
+    const DatabaseClient client(QLatin1String(PgCluster::kDriver), 1);
+    const QString endless = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                            "SELECT count(*) FROM n"_s;
+    QElapsedTimer timer;
+    timer.start();
+    const QString message = failureOf([&] { client.open(endless, embedded->connString(u"stall"_s)); });
+    EXPECT_LT(timer.elapsed(), 6000);
+    EXPECT_EQ(message,
+              u"השרת לא סיים את השאילתה בתוך 1 שניות, והיא בוטלה (interrupted). יש לצמצם את הבחירה או "
+              "להגדיל את זמן ההמתנה (CommandTimeout)."_s);
+    EXPECT_NO_THROW(client.open(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                                "SELECT count(*) FROM n"_s,
+                                embedded->connString(u"stall"_s)))
+        << "a statement within its time";
 }
 
 TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDriversOwnWords)
@@ -202,7 +223,8 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
     const QString embedded = failureOf([] {
         DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:/no/such/folder"_s, {}, {}, u"demo"_s));
     });
-    EXPECT_TRUE(embedded.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068demo\u2069\" בשרת \"\u2068sqlite:/no/such/folder\u2069\"."_s))
+    EXPECT_TRUE(embedded.startsWith(
+        u"לא ניתן להתחבר למסד הנתונים \"\u2068demo\u2069\" בשרת \"\u2068sqlite:/no/such/folder\u2069\"."_s))
         << embedded.toStdString();
     EXPECT_TRUE(embedded.endsWith(u"\nCannot open database \"demo\" requested by the login: there is no file "
                                   "/no/such/folder/demo.sqlite."_s))

@@ -1,7 +1,6 @@
-#include "settings/SettingsStore.h"
-
 #include "common/Failure.h"
 #include "common/UserText.h"
+#include "settings/SettingsStore.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
 
@@ -84,7 +83,15 @@ TEST_F(SettingsStoreTest, ASettingsFileThatCannotBeReadIsNamed)
     SettingsStore store(configFolder());
     EXPECT_NO_THROW(store.checkReadable(u"Pelmar"_s)) << "no file yet: every value is its default";
     store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, u"db"_s);
+    const QByteArray name = QFile::encodeName(store.filePath(u"Pelmar"_s));
+    ::chmod(name.constData(), 0644);
     EXPECT_NO_THROW(store.checkReadable(u"Pelmar"_s));
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "closed to others at its first reading";
+    EXPECT_EQ(
+        failureOf([&] { store.setValue(u"Pelmar"_s, u"Params"_s, u"SQLWhere"_s, QString(1024 * 1024 + 1, u'x')); }),
+        u"ההגדרה SQLWhere ארוכה מדי לשמירה: 1048577 תווים, ומותרים עד 1048576."_s);
 
     const QString file = configFolder() + u"/Pelmar.conf"_s;
     writeFile(file, "[Params\nConnServer=db\n");
