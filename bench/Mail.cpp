@@ -2,10 +2,10 @@
 
 #include "bench/FakeRun.h"
 #include "bench/MailSink.h"
+#include "bench/Rates.h"
 #include "common/Failure.h"
 #include "common/SessionState.h"
 #include "db/DatabaseClient.h"
-#include "demo/SqliteCompanyWriter.h"
 #include "options/MailingOptions.h"
 #include "outputs/EmailCampaign.h"
 #include "outputs/MailSending.h"
@@ -36,11 +36,6 @@ with smtplib.SMTP('127.0.0.1', port) as server:
         server.sendmail('shivuk@pelmar.test', ['r%d@example.test' % n], message)
 )";
 
-struct Result {
-    long messages = 0;
-    double seconds = 0;
-};
-
 MailingOptions campaign(int port, int groupSize)
 {
     MailingOptions options;
@@ -58,8 +53,8 @@ MailingOptions campaign(int port, int groupSize)
 // A relay a millisecond away.
 constexpr std::chrono::microseconds kRoundTrip{1000};
 
-Result sendCampaign(SessionState& state, int groupSize, const QString& folder, int connections = 1,
-                    std::chrono::microseconds answerDelay = {})
+Sent sendCampaign(SessionState& state, int groupSize, const QString& folder, int connections = 1,
+                  std::chrono::microseconds answerDelay = {})
 {
     MailSink sink(answerDelay);
     MailingOptions options = campaign(sink.port(), groupSize);
@@ -93,7 +88,7 @@ QByteArray sampleMessage(QByteArray* headers = nullptr)
 }
 
 // The transport alone sending the same message again and again: what the campaign adds to it.
-Result transportAlone(long count)
+Sent transportAlone(long count)
 {
     MailSink sink;
     SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
@@ -107,7 +102,7 @@ Result transportAlone(long count)
 }
 
 // A hundred messages through a campaign's sending at 600 a minute: ten seconds when the pace holds.
-Result pacedHundred()
+Sent pacedHundred()
 {
     MailSink sink;
     const SmtpServer server{u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}};
@@ -125,7 +120,7 @@ Result pacedHundred()
     return {sink.accepted(), static_cast<double>(timer.nsecsElapsed()) / 1e9};
 }
 
-Result sendWithSmtplib(long count, const QString& folder, std::chrono::microseconds answerDelay = {})
+Sent sendWithSmtplib(long count, const QString& folder, std::chrono::microseconds answerDelay = {})
 {
     MailSink sink(answerDelay);
     QFile file(folder + u"/message.eml"_s);
@@ -145,42 +140,26 @@ Result sendWithSmtplib(long count, const QString& folder, std::chrono::microseco
     return {sink.accepted(), static_cast<double>(timer.nsecsElapsed()) / 1e9};
 }
 
-void print(QTextStream& out, const QString& sender, const Result& result)
-{
-    out << QString(u"%1 %2 %3 %4"_s)
-               .arg(sender, -24)
-               .arg(result.messages, 9)
-               .arg(result.seconds, 9, 'f', 3)
-               .arg(static_cast<double>(result.messages) / result.seconds, 11, 'f', 0)
-        << Qt::endl;
-}
-
 }  // namespace
 
 int measureMail(int cards)
 {
     QTemporaryDir dir;
-    CompanyOptions company;
-    company.cards = cards;
-    company.seed = 42;
-    writeSqliteCompany(dir.filePath(u"mail.sqlite"_s), company);
-    SessionState state;
-    state.ConnServer = u"sqlite:"_s + dir.path();
-    state.ConnDataBase = u"mail"_s;
+    SessionState state = generatedCompany(dir.path(), u"mail"_s, cards);
 
     QTextStream out(stdout);
     out << u"sender                    messages   seconds  messages/s"_s << Qt::endl;
-    const Result each = sendCampaign(state, 1, dir.path());
-    print(out, u"pelmar, one a recipient"_s, each);
-    print(out, u"pelmar, groups of 20"_s, sendCampaign(state, 20, dir.path()));
-    print(out, u"pelmar, 4 connections"_s, sendCampaign(state, 1, dir.path(), 4));
-    print(out, u"pelmar, 600 a minute"_s, pacedHundred());
-    print(out, u"libcurl transport alone"_s, transportAlone(each.messages));
-    print(out, u"smtplib loop"_s, sendWithSmtplib(each.messages, dir.path()));
+    const Sent each = sendCampaign(state, 1, dir.path());
+    printRate(out, u"pelmar, one a recipient"_s, 24, each);
+    printRate(out, u"pelmar, groups of 20"_s, 24, sendCampaign(state, 20, dir.path()));
+    printRate(out, u"pelmar, 4 connections"_s, 24, sendCampaign(state, 1, dir.path(), 4));
+    printRate(out, u"pelmar, 600 a minute"_s, 24, pacedHundred());
+    printRate(out, u"libcurl transport alone"_s, 24, transportAlone(each.messages));
+    printRate(out, u"smtplib loop"_s, 24, sendWithSmtplib(each.messages, dir.path()));
     out << u"A relay 1 ms away (each answer waits 1 ms):"_s << Qt::endl;
-    print(out, u"pelmar, one a recipient"_s, sendCampaign(state, 1, dir.path(), 1, kRoundTrip));
-    print(out, u"pelmar, 4 connections"_s, sendCampaign(state, 1, dir.path(), 4, kRoundTrip));
-    print(out, u"smtplib loop"_s, sendWithSmtplib(each.messages, dir.path(), kRoundTrip));
+    printRate(out, u"pelmar, one a recipient"_s, 24, sendCampaign(state, 1, dir.path(), 1, kRoundTrip));
+    printRate(out, u"pelmar, 4 connections"_s, 24, sendCampaign(state, 1, dir.path(), 4, kRoundTrip));
+    printRate(out, u"smtplib loop"_s, 24, sendWithSmtplib(each.messages, dir.path(), kRoundTrip));
     return 0;
 }
 

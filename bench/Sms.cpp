@@ -2,9 +2,9 @@
 
 #include "bench/FakeRun.h"
 #include "bench/LoopbackServer.h"
+#include "bench/Rates.h"
 #include "common/Failure.h"
 #include "db/DatabaseClient.h"
-#include "demo/SqliteCompanyWriter.h"
 #include "options/MailingOptions.h"
 #include "outputs/SmsCampaign.h"
 #include "settings/SettingsStore.h"
@@ -56,12 +56,7 @@ private:
     LoopbackServer server_;
 };
 
-struct Result {
-    long messages = 0;
-    double seconds = 0;
-};
-
-Result sendCampaign(SessionState& state, const QString& gateway, const QString& folder)
+Sent sendCampaign(SessionState& state, const QString& gateway, const QString& folder)
 {
     MailingOptions options;
     options.smsGateway = gateway;
@@ -81,36 +76,21 @@ Result sendCampaign(SessionState& state, const QString& gateway, const QString& 
     return {fake.context.delivery.reached, seconds};
 }
 
-void print(QTextStream& out, const QString& gateway, const Result& result)
-{
-    out << u"%1 %2 %3 %4"_s.arg(gateway, -28)
-               .arg(result.messages, 9)
-               .arg(result.seconds, 9, 'f', 3)
-               .arg(static_cast<double>(result.messages) / result.seconds, 11, 'f', 0)
-        << Qt::endl;
-}
-
 }  // namespace
 
 int measureSms(int cards)
 {
     QTemporaryDir dir;
-    CompanyOptions company;
-    company.cards = cards;
-    company.seed = 42;
-    writeSqliteCompany(dir.filePath(u"sms.sqlite"_s), company);
-    SessionState state;
-    state.ConnServer = u"sqlite:"_s + dir.path();
-    state.ConnDataBase = u"sms"_s;
+    SessionState state = generatedCompany(dir.path(), u"sms"_s, cards);
 
     QTextStream out(stdout);
     out << u"gateway                       messages   seconds  messages/s"_s << Qt::endl;
     {
         SendsmsSink sink;
-        print(out, u"sendsms endpoint, loopback"_s, sendCampaign(state, sink.address(), dir.path()));
+        printRate(out, u"sendsms endpoint, loopback"_s, 28, sendCampaign(state, sink.address(), dir.path()));
     }
     test::SmsGateway kannel;
-    print(out, u"Kannel with a fake centre"_s, sendCampaign(state, kannel.address(), dir.path()));
+    printRate(out, u"Kannel with a fake centre"_s, 28, sendCampaign(state, kannel.address(), dir.path()));
     return 0;
 }
 

@@ -9,6 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
+QString tooLarge(const QString& what, const QString& path, qint64 limit)
+{
+    return u"%1 %2 גדול מדי: מותרים עד %3 MB. יש לבחור קובץ קטן יותר."_s.arg(what, isolated(path),
+                                                                             QString::number(limit / kMegabyte));
+}
+
 QByteArray readAtMost(QFile& file, qint64 limit, const QString& what)
 {
     // One byte past the limit tells a file of exactly the limit from a longer one, also for a
@@ -17,9 +23,7 @@ QByteArray readAtMost(QFile& file, qint64 limit, const QString& what)
     if (file.error() != QFileDevice::NoError)
         throw Failure(u"לא ניתן לקרוא את %1 %2: %3"_s.arg(what, isolated(file.fileName()), file.errorString()), 53);
     if (bytes.size() > limit)
-        throw Failure(u"%1 %2 גדול מדי: מותרים עד %3 MB. יש לבחור קובץ קטן יותר."_s.arg(
-                          what, isolated(file.fileName()), QString::number(limit / kMegabyte)),
-                      53);
+        throw Failure(tooLarge(what, file.fileName(), limit), 53);
     return bytes;
 }
 

@@ -260,18 +260,22 @@ SmtpServer smtpServerOf(const MailingOptions& options)
 QString ReadTextFile(const QString& path, Messages& messages, bool& ok)
 {
     QFile file(path);
+    QByteArray bytes;
     ok = file.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = file.read(kMessageFileLimit + 1);
+        ok = file.error() == QFileDevice::NoError;
+    }
     if (!ok) {
         messages.plain(u"Error %1 reading file\r\n%2"_s.arg(static_cast<int>(file.error())).arg(file.errorString()));
         return {};
     }
-    try {
-        return decodeUserText(readAtMost(file, kMessageFileLimit, u"קובץ גוף ההודעה"_s));
-    } catch (const Failure& failure) {
+    if (bytes.size() > kMessageFileLimit) {
         ok = false;
-        messages.plain(failure.description());
+        messages.plain(tooLarge(u"קובץ גוף ההודעה"_s, path, kMessageFileLimit));
         return {};
     }
+    return decodeUserText(bytes);
 }
 
 }  // namespace pelmar

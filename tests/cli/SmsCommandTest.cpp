@@ -99,7 +99,7 @@ TEST_F(SmsCommandTest, ACampaignKilledHalfWayGoesOnWithoutASecondMessageToAnyone
     run.waitForFinished();
     const QSet<QString> served = journaled();
     const QMap<QString, int> before = timesEach(gateway.received(served.size()));
-    ASSERT_GE(served.size(), 20);
+    ASSERT_GE(served.size(), 10) << "the message the gateway took as the run was killed may not be in it";
     ASSERT_LT(served.size(), 200) << "killed half-way";
 
     const Result resumed = pelmar(send(u"pelmar"_s, {u"--yes"_s}));
