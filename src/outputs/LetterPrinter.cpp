@@ -3,7 +3,9 @@
 #include "common/Failure.h"
 #include "common/UserText.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cups/cups.h>
 
@@ -11,7 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
-LetterPrinter::LetterPrinter(QString printer) : printer_(std::move(printer))
+LetterPrinter::LetterPrinter(QString printer, std::function<bool()> stopRequested)
+    : printer_(std::move(printer)), stopRequested_(std::move(stopRequested))
 {
     cupsSetServer(nullptr);
 }
@@ -27,6 +30,17 @@ const QString& checkAdvice()
 QString cupsReason()
 {
     return isolated(QString::fromUtf8(cupsLastErrorString()));
+}
+
+constexpr int kPatienceMs = 600'000;
+constexpr int kTryAgainMs = 500;
+
+// The server holds all the jobs it may: it takes the next once the printer has printed some.
+bool serverIsFull()
+{
+    const ipp_status_t status = cupsLastError();
+    return status == IPP_STATUS_ERROR_TOO_MANY_JOBS
+        || (status == IPP_STATUS_ERROR_NOT_POSSIBLE && QByteArray(cupsLastErrorString()).contains("Too many"));
 }
 
 }  // namespace
@@ -52,11 +66,17 @@ QByteArray LetterPrinter::destination() const
 void LetterPrinter::print(const QString& pdf, const QString& title) const
 {
     const QByteArray name = destination();
-    if (cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdf).constData(),
-                       title.toUtf8().constData(), 0, nullptr)
-        == 0)
+    const QDeadlineTimer patience(kPatienceMs);
+    while (cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdf).constData(),
+                          title.toUtf8().constData(), 0, nullptr)
+           == 0) {
+        if (serverIsFull() && !patience.hasExpired() && !stopRequested_()) {
+            QThread::msleep(kTryAgainMs);
+            continue;
+        }
         throw Failure(u"המדפסת \"%1\" לא קיבלה את המכתב: %2"_s.arg(isolated(QString::fromUtf8(name)), cupsReason())
                       + checkAdvice());
+    }
 }
 
 QList<PrinterDestination> LetterPrinter::destinations()

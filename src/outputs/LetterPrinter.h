@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace pelmar {
 
 // A printer CUPS knows, as the printer box lists it.
@@ -21,7 +23,11 @@ struct PrinterDestination {
 class LetterPrinter {
 public:
     // Finds the CUPS server afresh: a changed CUPS_SERVER or client.conf holds from the next run.
-    explicit LetterPrinter(QString printer);
+    // While the server holds all the jobs it may (MaxJobs, 500 by default, reached by a long run
+    // on a slow printer), the printer waits for it to take the next one, asking stopRequested
+    // between tries; a stop, or ten minutes without a job taken, ends the wait as a refusal.
+    explicit LetterPrinter(
+        QString printer, std::function<bool()> stopRequested = [] { return false; });
 
     // Hands one document to the printer as a job of that title.
     void print(const QString& pdf, const QString& title) const;
@@ -36,6 +42,7 @@ private:
     QByteArray destination() const;
 
     QString printer_;
+    std::function<bool()> stopRequested_;
     mutable QByteArray destination_;  // found on the first letter
 };
 

@@ -86,7 +86,9 @@ public:
     LetterRun(std::optional<LetterTarget> letters, RunContext& context, OfficeConverter& converter,
               DroppedRecipients& dropped)
         : letters_(letters.has_value()), target_(letters.value_or(LetterTarget{})), context_(context),
-          o_(context.options), converter_(converter), printer_(o_.printer), faxServer_(o_.faxHost), dropped_(dropped)
+          o_(context.options), converter_(converter),
+          printer_(o_.printer, [&context] { return context.stop.requested(); }), faxServer_(o_.faxHost),
+          dropped_(dropped)
     {}
 
     void run();

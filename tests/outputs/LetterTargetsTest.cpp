@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -176,6 +179,24 @@ TEST_F(LetterTargetsTest, ThePreviewIsTheFirstRecipientsLetterOpenedAndNothingEl
     EXPECT_EQ(delivery.handled, 1);
     EXPECT_TRUE(printer.jobs().isEmpty());
     EXPECT_TRUE(outcome.isEmpty());
+}
+
+// A long run on a slow printer fills the server's queue: the run waits for the printer to take
+// the next letter instead of failing half-way.
+TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndEveryLetterPrinted)
+{
+    PrintServer server(3);
+    const QString sink = QString::fromLatin1(PrintServer::kPrinter);
+    runOrThrow(u"cupsdisable"_s, {sink});
+    std::thread printerBack([&sink] {
+        QThread::sleep(3);
+        runOrThrow(u"cupsenable"_s, {sink});
+    });
+    runTo(LetterTarget::Kind::Print, {});
+    printerBack.join();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.value(0);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+    EXPECT_EQ(server.received(7).size(), 7);
 }
 
 TEST(PrinterListTest, ThePrintersOfTheCupsServerWithTheDefaultMarked)

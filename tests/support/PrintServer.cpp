@@ -28,7 +28,7 @@ QString runOrThrow(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-PrintServer::PrintServer() : dir_(u"/tmp/pelmar-cups-XXXXXX"_s), savedServer_(qgetenv("CUPS_SERVER"))
+PrintServer::PrintServer(int maxJobs) : dir_(u"/tmp/pelmar-cups-XXXXXX"_s), savedServer_(qgetenv("CUPS_SERVER"))
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create the CUPS folder");
@@ -36,7 +36,7 @@ PrintServer::PrintServer() : dir_(u"/tmp/pelmar-cups-XXXXXX"_s), savedServer_(qg
     sink_ = std::thread([this] { listen(); });
 
     port_ = freeLoopbackPort();
-    writeConfiguration();
+    writeConfiguration(maxJobs);
     cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
     cupsd_.start(u"/usr/sbin/cupsd"_s,
@@ -62,7 +62,7 @@ PrintServer::~PrintServer()
         qputenv("CUPS_SERVER", savedServer_);
 }
 
-void PrintServer::writeConfiguration() const
+void PrintServer::writeConfiguration(int maxJobs) const
 {
     for (const char16_t* folder : {u"spool", u"cache", u"state", u"log", u"tmp"})
         QDir(dir_.path()).mkpath(QString::fromUtf16(folder));
@@ -73,6 +73,8 @@ void PrintServer::writeConfiguration() const
         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
         "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n</Policy>\n"_s.arg(port_)
             .toUtf8());
+    if (maxJobs > 0)
+        conf.write(QByteArray("MaxJobs ") + QByteArray::number(maxJobs) + '\n');
     QFile files(dir_.filePath(u"cups-files.conf"_s));
     files.open(QIODevice::WriteOnly);
     const QString root = dir_.path();

@@ -21,7 +21,8 @@ class PrintServer {
 public:
     static constexpr const char* kPrinter = "sink";
 
-    PrintServer();
+    // maxJobs: the jobs the scheduler holds at once (its MaxJobs; 0 for CUPS's own default).
+    explicit PrintServer(int maxJobs = 0);
     ~PrintServer();
     PrintServer(const PrintServer&) = delete;
     PrintServer& operator=(const PrintServer&) = delete;
@@ -34,7 +35,7 @@ public:
     QStringList jobs() const;
 
 private:
-    void writeConfiguration() const;
+    void writeConfiguration(int maxJobs) const;
     void waitUntilReady();
     void listen();
 
