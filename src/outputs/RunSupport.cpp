@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/Messages.h"
+#include "common/Progress.h"
 #include "common/SessionState.h"
 #include "common/TempFolder.h"
 #include "db/Connection.h"
@@ -46,6 +47,7 @@ void failRun(RunContext& context, const Failure& failure)
 {
     context.stop.request();
     context.delivery.ending = Delivery::Ending::Failed;
+    context.progress.report({}, 0, 0);  // the step it failed in is over
     context.services.messages.critical(u"תקלה"_s, explained(failure, context.options).description());
 }
 

@@ -26,7 +26,7 @@ std::function<bool(const QString&)> selectedCardsFilter(const RunContext& contex
 Failure explained(const Failure& failure, const MailingOptions& options);
 
 // The failure path of a run that sends: the failure ends the run as the stop button would, is
-// shown in a box titled "תקלה", and the delivery is marked failed.
+// shown in a box titled "תקלה", the delivery is marked failed and the progress line cleared.
 void failRun(RunContext& context, const Failure& failure);
 
 // Ends the delivery of a run that sends: puts the file of those not reached in place (or

@@ -153,6 +153,7 @@ bool SmsCampaign::send()
     gateway_ = std::make_unique<SmsGatewayClient>(
         SmsGatewayAccount{o_.smsGateway, o_.smsUser, o_.smsPassword, o_.smsSender.trimmed()});
     step_ = u"שולח הודעות SMS"_s;
+    context_.outcome = outcome();  // what a failure before the first message leaves
     QSet<QString> seen;
     for (rows_.moveFirst(); !rows_.eof(); rows_.moveNext()) {
         const SmsRow row = reader_.row(rows_);

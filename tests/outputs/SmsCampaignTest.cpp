@@ -178,8 +178,9 @@ TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTh
 TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck)
 {
     gateway.stop();
-    send();
+    EXPECT_TRUE(send().startsWith(u"נשלחו 0 הודעות;"_s));
     EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(progress.reports.last().text, QString()) << "the step it failed in is not left standing";
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
     const QString text = messages.boxes[1].text;
