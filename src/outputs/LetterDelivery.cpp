@@ -117,8 +117,10 @@ void LetterDelivery::collect(Lane& lane)
 void LetterDelivery::deliverLetters(const QList<Pending>& letters)
 {
     for (const Pending& letter : letters) {
-        if (target_.kind == LetterTarget::Kind::Print)
-            printer_.print(letter.pdf, letter.title);
+        if (target_.kind == LetterTarget::Kind::Print && !printer_.print(letter.pdf, letter.title)) {
+            stoppedPrinting_ = true;
+            continue;
+        }
         ++delivered_;
     }
 }

@@ -50,6 +50,8 @@ public:
     void finish();
     // The letters printed or written so far; for one file, none until the file is in place.
     qint64 delivered() const { return delivered_; }
+    // Whether a stop left letters unprinted while the print server was full.
+    bool stoppedPrinting() const { return stoppedPrinting_; }
 
 private:
     struct Pending {
@@ -80,6 +82,7 @@ private:
     QStringList parts_;  // one file: each book's pages, in order
     qint64 converted_ = 0;  // one file: the letters in parts_
     qint64 delivered_ = 0;
+    bool stoppedPrinting_ = false;
 };
 
 }  // namespace pelmar

@@ -63,20 +63,23 @@ QByteArray LetterPrinter::destination() const
     throw Failure(u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2)."_s.arg(isolated(named), cupsReason()) + checkAdvice());
 }
 
-void LetterPrinter::print(const QString& pdf, const QString& title) const
+bool LetterPrinter::print(const QString& pdf, const QString& title) const
 {
     const QByteArray name = destination();
     const QDeadlineTimer patience(kPatienceMs);
     while (cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdf).constData(),
                           title.toUtf8().constData(), 0, nullptr)
            == 0) {
-        if (serverIsFull() && !patience.hasExpired() && !stopRequested_()) {
+        if (serverIsFull() && stopRequested_())
+            return false;
+        if (serverIsFull() && !patience.hasExpired()) {
             QThread::msleep(kTryAgainMs);
             continue;
         }
         throw Failure(u"המדפסת \"%1\" לא קיבלה את המכתב: %2"_s.arg(isolated(QString::fromUtf8(name)), cupsReason())
                       + checkAdvice());
     }
+    return true;
 }
 
 QList<PrinterDestination> LetterPrinter::destinations()

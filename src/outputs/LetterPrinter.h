@@ -25,12 +25,13 @@ public:
     // Finds the CUPS server afresh: a changed CUPS_SERVER or client.conf holds from the next run.
     // While the server holds all the jobs it may (MaxJobs, 500 by default, reached by a long run
     // on a slow printer), the printer waits for it to take the next one, asking stopRequested
-    // between tries; a stop, or ten minutes without a job taken, ends the wait as a refusal.
+    // between tries; ten minutes without a job taken end the wait as a refusal.
     explicit LetterPrinter(
         QString printer, std::function<bool()> stopRequested = [] { return false; });
 
-    // Hands one document to the printer as a job of that title.
-    void print(const QString& pdf, const QString& title) const;
+    // Hands one document to the printer as a job of that title. False when a stop ended the wait
+    // for a full server: the document was not printed.
+    bool print(const QString& pdf, const QString& title) const;
     // Asks CUPS for the printer (the first print does too): a run finds out that it cannot print
     // before it makes any letter. Throws Failure naming the printer.
     void findDestination() const { destination(); }

@@ -310,6 +310,7 @@ void LetterRun::run()
         fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
         completed = sendAll(*rows, wanted);
         finishLetters();
+        completed = completed && !(delivery_ && delivery_->stoppedPrinting());
     }
     context_.delivery.ending = completed ? Delivery::Ending::Completed : Delivery::Ending::Stopped;
     show(u"הדיוור הסתיים"_s, false);
@@ -373,11 +374,17 @@ void LetterRun::finishLetters()
 
 }  // namespace
 
+// The template is checked here, before any converter is started for it: one that is missing or
+// that this user may not read is named as such.
 QStringList letterRefusals(const MailingOptions& options)
 {
-    if (QFileInfo(options.faxFile).isFile())
+    if (!QFileInfo(options.faxFile).isFile())
+        return {u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))};
+    QFile file(options.faxFile);
+    if (file.open(QIODevice::ReadOnly))
         return {};
-    return {u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))};
+    return {u"לא ניתן לקרוא את קובץ המכתב \"%1\" (בשדה \"קובץ לתוכן המכתב\"): %2. יש לבדוק את הרשאות הקובץ."_s.arg(
+        isolated(options.faxFile), isolated(file.errorString()))};
 }
 
 namespace {

@@ -14,9 +14,6 @@ namespace pelmar {
 
 namespace {
 
-// How long the server has for its greeting and for each answer.
-constexpr long kAnswerSeconds = 60;
-
 void initialiseCurlOnce()
 {
     static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -56,11 +53,14 @@ struct SmtpTransport::Session {
     QString pendingRecipient;
     QList<RefusedRecipient> refused;
     bool dataStarted = false;
+    // The largest message the server said it takes (SIZE in its EHLO reply); 0 when it said none.
+    qint64 announcedSize = 0;
 
     static size_t read(char* buffer, size_t size, size_t count, void* self);
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     CURLcode perform(const QString& sender, const QStringList& recipients);
+    void refuseIfTooLarge(qint64 messageSize) const;
     void heard(const QByteArray& line);
 };
 
@@ -104,6 +104,8 @@ int SmtpTransport::Session::trace(CURL*, curl_infotype type, char* data, size_t 
 // recipient.
 void SmtpTransport::Session::heard(const QByteArray& line)
 {
+    if (line.startsWith("250") && line.mid(4).startsWith("SIZE "))
+        announcedSize = line.mid(9).trimmed().toLongLong();
     const bool lastLine = line.size() == 3 || (line.size() > 3 && line[3] == ' ');
     if (pendingRecipient.isEmpty() || !lastLine)
         return;
@@ -130,6 +132,17 @@ CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringLis
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_slist_free_all(envelope);
     return code;
+}
+
+// A message larger than the server takes is refused by it for every recipient alike: the run
+// stops, saying so in sizes a user can act on.
+void SmtpTransport::Session::refuseIfTooLarge(qint64 messageSize) const
+{
+    if (announcedSize <= 0 || messageSize <= announcedSize)
+        return;
+    const auto kilobytes = [](qint64 bytes) { return QString::number((bytes + 1023) / 1024); };
+    throw Failure(u"ההודעה, בגודל %1 KB עם הקובץ המצורף, גדולה ממה ששרת הדואר היוצא %2 מקבל (%3 KB). יש לצרף קובץ "
+                  "קטן יותר."_s.arg(kilobytes(messageSize), isolated(serverName), kilobytes(announcedSize)));
 }
 
 SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_unique<Session>())
@@ -163,10 +176,11 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // A server that stops answering, from its greeting on, ends the run after a minute instead of
     // hanging it.
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kAnswerSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kAnswerSeconds);
+    const long answerSeconds = server.answerSeconds;
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, answerSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, answerSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kAnswerSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, answerSeconds);
 }
 
 SmtpTransport::~SmtpTransport()
@@ -178,6 +192,8 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
                                             const QByteArray& headers, const QByteArray& content)
 {
     Session& session = *session_;
+    const qint64 size = headers.size() + content.size();
+    session.refuseIfTooLarge(size);
     session.parts = {&headers, &content};
     const CURLcode code = session.perform(sender, recipients);
     // A server that is closing (421) refuses everything that follows: that is no recipient's fault.
@@ -186,6 +202,7 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
     const bool everyoneRefused = !session.dataStarted && session.refused.size() == recipients.size();
     if (!closing && (code == CURLE_OK || everyoneRefused))
         return session.refused;
+    session.refuseIfTooLarge(size);
     if (code == CURLE_USE_SSL_FAILED && session.loginNeedsTls)
         throw Failure(u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו אליו "
                       "ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם "

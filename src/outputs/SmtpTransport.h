@@ -20,6 +20,9 @@ struct SmtpServer {
     // A file of certificates to trust besides the system's (a company's own authority); empty
     // for the system's alone.
     QString caFile;
+    // How long the server has for its greeting and for each answer, the message's included,
+    // before the run gives up on it.
+    int answerSeconds = 60;
 };
 
 // The mail transport over SMTP (libcurl). One connection serves the whole run: it is opened

@@ -2,9 +2,14 @@
 #include "outputs/MailFixture.h"
 #include "support/FailureOf.h"
 
+#include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <sys/mount.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +73,21 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     EXPECT_FALSE(again.takeSentBefore(u"C1\tדנה"_s)) << "and not a third time";
     again.finish();
     EXPECT_EQ(MailJournal(journalFolder(), "campaign").sentBefore(), 0);
+}
+
+// A disk that fills under the journal is named in the system's own words.
+TEST_F(EmailCampaignTest, AFullDiskUnderTheJournalIsNamedAsSuch)
+{
+    QTemporaryDir small;
+    const QByteArray mountPoint = QFile::encodeName(small.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    MailJournal journal(small.path(), "campaign");
+    const QString failure = failureOf([&] { journal.record({QString(8192, u'x')}); });
+    EXPECT_TRUE(failure.startsWith(u"לא ניתן לכתוב ביומן המשלוח "_s)) << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(u": No space left on device. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s))
+        << failure.toStdString();
 }
 
 TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStarts)
@@ -171,9 +191,11 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInO
          u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(isolated(missing))},
         {[](O& o) { o.emailFrom.clear(); }, u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s},
         {[](O& o) { o.emailFrom = u"Dana <d@x.test>"_s; },
-         u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(isolated(u"Dana <d@x.test>"_s))},
+         u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(
+             isolated(u"Dana <d@x.test>"_s))},
         {[](O& o) { o.emailSubject.clear(); }, u"חובה לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s},
-        {[](O& o) { o.emailMethod = 2, o.emailToMain.clear(); }, u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s},
+        {[](O& o) { o.emailMethod = 2, o.emailToMain.clear(); },
+         u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s},
         {[](O& o) { o.emailMethod = 2, o.emailToMain = u"lakohot"_s; },
          u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\")."_s.arg(isolated(u"lakohot"_s))},
         {[](O& o) { o.emailToMain.clear(); }, QString()},
@@ -184,7 +206,8 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInO
     for (const auto& [change, refusal] : cases) {
         O changed = options;
         change(changed);
-        EXPECT_EQ(emailRefusals(changed), refusal.isEmpty() ? QStringList() : QStringList{refusal}) << refusal.toStdString();
+        EXPECT_EQ(emailRefusals(changed), refusal.isEmpty() ? QStringList() : QStringList{refusal})
+            << refusal.toStdString();
     }
 
     SmtpSink sink;
@@ -192,9 +215,10 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInO
     options.emailFrom.clear();
     options.emailSubject.clear();
     runCampaign();
-    EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s,
-                                           u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\").\nחובה לציין נושא להודעה (בשדה "
-                                           "\"נושא ההודעה\")."_s}}));
+    EXPECT_EQ(messages.boxes,
+              (QList<Box>{{u"critical"_s, u"שגיאה"_s,
+                           u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\").\nחובה לציין נושא להודעה (בשדה "
+                           "\"נושא ההודעה\")."_s}}));
     EXPECT_EQ(sink.connections(), 0);
 }
 
@@ -227,7 +251,8 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
         (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'חמש<refuse@a5.test>'"_s},
                     {u"exclamation"_s, {}, u"Cannot resolve address 'שבע<x@a7.test>\r\nRCPT TO:<spy@evil.test>'"_s}}));
     QByteArray listed = readFile(DroppedRecipients::path());
-    EXPECT_TRUE(listed.startsWith("\xEF\xBB\xBF" "CardCode,Contact,Address,Reason\r\n"));
+    EXPECT_TRUE(listed.startsWith("\xEF\xBB\xBF"
+                                  "CardCode,Contact,Address,Reason\r\n"));
     EXPECT_TRUE(listed.contains("A5,,refuse@a5.test,550 5.1.1 <refuse@a5.test>: Recipient address rejected\r\n"))
         << listed.toStdString();
     EXPECT_TRUE(listed.contains(QStringLiteral("A7,,\"x@a7.test>\r\nRCPT TO:<spy@evil.test\",הכתובת אינה כתובת "
@@ -259,9 +284,11 @@ TEST_F(EmailCampaignTest, OneBadAddressCostsItsOwnRowAndTheRestOfItsGroupIsSent)
     EXPECT_TRUE(envelope.contains(u"g05@example.test"_s)) << "blanks around an address are no fault";
     EXPECT_TRUE(envelope.contains(u"g21@example.test"_s));
     EXPECT_EQ(delivery.reached, 19);
-    EXPECT_EQ(messages.boxes, (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'קבוצה 10<refuse@g10.test>'"_s}}));
-    EXPECT_TRUE(readFile(DroppedRecipients::path()).endsWith("\r\nG10,,refuse@g10.test,550 5.1.1 <refuse@g10.test>: "
-                                                             "Recipient address rejected\r\n"));
+    EXPECT_EQ(messages.boxes,
+              (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'קבוצה 10<refuse@g10.test>'"_s}}));
+    EXPECT_TRUE(readFile(DroppedRecipients::path())
+                    .endsWith("\r\nG10,,refuse@g10.test,550 5.1.1 <refuse@g10.test>: "
+                              "Recipient address rejected\r\n"));
 
     cards(u"A1"_s, u"A9"_s);
     options.emailGroupSize = u"7"_s;

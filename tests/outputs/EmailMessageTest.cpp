@@ -1,6 +1,9 @@
+#include "common/UserText.h"
 #include "outputs/MailFixture.h"
 #include "outputs/MimeWriter.h"
+#include "support/FailureOf.h"
 
+#include <QElapsedTimer>
 #include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
@@ -240,6 +243,67 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsN
     EXPECT_EQ(sink.messages().size(), 1) << "nobody to send to";
     EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty()) << "the run goes on";
     EXPECT_EQ(sink.messages().size(), 2);
+}
+
+// A server that stops answering, after MAIL FROM or after the 354 of DATA, ends the send once its
+// answer time is up; a late greeting is waited for within that same time.
+TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
+{
+    const QByteArray headers = "From: a@b.test\r\nTo: c@d.test\r\nSubject: x\r\n";
+    const QByteArray content = "MIME-Version: 1.0\r\n\r\nbody\r\n";
+    SmtpSink::Options silentAfterMail;
+    silentAfterMail.stallAfter = 0;
+    SmtpSink::Options silentAfterData = silentAfterMail;
+    silentAfterData.stallInData = true;
+    SmtpSink::Options lateGreeting;
+    lateGreeting.greetingDelayMs = 3000;
+    const struct {
+        const char* what;
+        SmtpSink::Options options;
+        int answerSeconds;
+        bool delivered;
+    } cases[] = {{"silent after MAIL", silentAfterMail, 2, false},
+                 {"silent after 354", silentAfterData, 2, false},
+                 {"greeting within the time", lateGreeting, 5, true},
+                 {"greeting after the time", lateGreeting, 1, false}};
+    for (const auto& c : cases) {
+        SmtpSink sink(c.options);
+        SmtpServer server{u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}};
+        server.answerSeconds = c.answerSeconds;
+        SmtpTransport transport(server);
+        QElapsedTimer waited;
+        waited.start();
+        const QString failure = failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content); });
+        if (c.delivered) {
+            EXPECT_EQ(failure, u"<no failure>"_s) << c.what;
+            EXPECT_EQ(sink.messages().size(), 1) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(failure.contains(u" לא קיבל את ההודעה: "_s)) << c.what;
+        EXPECT_TRUE(failure.contains(u"server response timeout"_s)) << c.what << failure.toStdString();
+        EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100) << c.what;
+        EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000) << c.what;
+    }
+}
+
+// A message larger than the SIZE the server announced is refused before anything goes out, in
+// kilobytes; a message within it goes.
+TEST(SmtpTransportTest, AMessageOverTheServersAnnouncedSizeIsRefusedNamingBothSizes)
+{
+    const QByteArray headers = "From: a@b.test\r\nTo: c@d.test\r\nSubject: x\r\n";
+    SmtpSink::Options small;
+    small.sizeLimit = 4096;
+    SmtpSink sink(small);
+    SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
+    const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + QByteArray(5000, 'x') + "\r\n";
+    const QString expected
+        = u"ההודעה, בגודל 5 KB עם הקובץ המצורף, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש לצרף קובץ קטן יותר."_s
+              .arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
+    for (int attempt = 0; attempt < 2; ++attempt)  // the server's answer, then what the connection learnt
+        EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, large); }), expected);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, "MIME-Version: 1.0\r\n\r\nbody\r\n").isEmpty());
+    EXPECT_EQ(sink.messages().size(), 1);
 }
 
 }  // namespace

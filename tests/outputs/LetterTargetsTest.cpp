@@ -199,6 +199,24 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndEveryLetterPri
     EXPECT_EQ(server.received(7).size(), 7);
 }
 
+// A stop while the run waits for a full queue ends the run as stopped, with the letters the queue
+// took counted and no failure shown.
+TEST_F(LetterTargetsTest, AStopWhileWaitingForAFullQueueEndsTheRunAsStopped)
+{
+    PrintServer server(3);
+    runOrThrow(u"cupsdisable"_s, {QString::fromLatin1(PrintServer::kPrinter)});
+    std::thread stopper([this] {
+        QThread::sleep(3);
+        state.StopRequested = true;
+    });
+    runTo(LetterTarget::Kind::Print, {});
+    stopper.join();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.value(0);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
+    EXPECT_EQ(delivery.reached, 3);
+    EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
+}
+
 TEST(PrinterListTest, ThePrintersOfTheCupsServerWithTheDefaultMarked)
 {
     PrintServer server;

@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -151,19 +155,39 @@ TEST_F(LettersTest, APrinterCupsDoesNotKnowStopsTheRunBeforeAnyLetterIsMade)
     EXPECT_NE(lastStep(), u"הדיוור הסתיים"_s);
 }
 
-TEST_F(LettersTest, AMissingTemplateIsSaidAndNothingElseHappens)
+// A template that is missing, or that this user may not read (root reads everything, so a root
+// test reads it as nobody), is named before any converter starts, and nothing else happens.
+TEST_F(LettersTest, AMissingOrUnreadableTemplateIsNamedAndNothingElseHappens)
 {
     tick({0});
     writeFile(tempPath(u"pmfx0001.docx"_s), "earlier");
-    options.faxFile = path(u"missing.docx"_s);
-    runLetters();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0],
-              (FakeMessages::Box{
-                  u"critical"_s, u"שגיאה"_s,
-                  u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))}));
-    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
-    EXPECT_FALSE(state.StopRequested);
+    QTemporaryDir open;
+    ::chmod(QFile::encodeName(open.path()).constData(), 0755);
+    const QString locked = QDir(open.path()).filePath(u"locked.odt"_s);
+    writeFile(locked, "PK\x03\x04");
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+    const QString missing = path(u"missing.docx"_s);
+    const struct {
+        QString file;
+        QString message;
+    } cases[]
+        = {{missing, u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing))},
+           {locked,
+            u"לא ניתן לקרוא את קובץ המכתב \"%1\" (בשדה \"קובץ לתוכן המכתב\"): %2. יש לבדוק את הרשאות הקובץ."_s.arg(
+                isolated(locked), isolated(u"Permission denied"_s))}};
+    for (const auto& c : cases) {
+        messages.boxes.clear();
+        options.faxFile = c.file;
+        const bool root = ::geteuid() == 0;
+        ASSERT_TRUE(!root || ::seteuid(65534) == 0);
+        runLetters();
+        ASSERT_TRUE(!root || ::seteuid(0) == 0);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s, c.message}));
+        EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
+        EXPECT_EQ(converter.starts(), 0);
+        EXPECT_FALSE(state.StopRequested);
+    }
 }
 
 TEST_F(LettersTest, AFieldTheTemplateLacksStopsTheRunNamingIt)

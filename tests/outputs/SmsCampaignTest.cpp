@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "options/OptionBindings.h"
 #include "outputs/DroppedRecipients.h"
 #include "outputs/SmsCampaign.h"
@@ -173,6 +174,20 @@ TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTh
               "CardCode,Contact,Address,Reason\r\n"
               "S01,,+972525550001,Number(s) has/have been denied by white- and/or black-lists.\r\n"
               "S02,,+972525550002,Number(s) has/have been denied by white- and/or black-lists.\r\n");
+}
+
+TEST_F(SmsCampaignTest, ALoginTheGatewayRefusesEndsTheRunAtTheFirstMessageSayingWhatToCheck)
+{
+    cards(u"S01"_s, u"S02"_s);
+    options.smsPassword = u"wrong"_s;
+    send();
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(
+        messages.boxes[1].text,
+        u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות ה-SMS."_s.arg(
+            isolated(gateway.address()), isolated(u"Authorization failed for sendsms"_s)));
+    EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the login";
 }
 
 TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck)

@@ -3,12 +3,15 @@
 #include "options/MailingOptions.h"
 #include "selection/SelectBuilder.h"
 #include "selection/WhereBuilder.h"
+#include "support/FailureOf.h"
 #include "support/GeneratedCompany.h"
 #include "support/OptionsWith.h"
 #include "support/QtPrinting.h"
 
 #include <QDate>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -363,6 +366,31 @@ TEST_P(RecipientSelection, EveryKindWithOrWithoutDetailsRunsWithEverySortKeyAndA
             }
         }
     }
+}
+
+// The free condition stays one condition on either engine: comments holding a quote or a ";" run
+// as part of it and the statement keeps its order; a ";" outside them is refused before the
+// engine sees anything, so nothing else is run.
+TEST_P(RecipientSelection, TheFreeConditionIsOneConditionOnTheEngineCommentsAndAll)
+{
+    MailingOptions c;
+    c.sqlWhere = true;
+    const auto codesWhere = [&](const QString& condition) {
+        c.sqlWhereText = condition;
+        QStringList codes;
+        for (auto rows = run(recipientStatement(c, SessionState{}, kCardList, false, true)); !rows->eof();
+             rows->moveNext())
+            codes << rows->value(u"CardCode"_s).toString();
+        return codes;
+    };
+    const QStringList plain = codesWhere(u"OCRD.CardCode <> 'x'"_s);
+    EXPECT_GT(plain.size(), 1);
+    EXPECT_EQ(codesWhere(u"OCRD.CardCode <> 'x' /* ' ; */ -- ' ;\n"_s), plain) << "the same rows in the same order";
+
+    c.sqlWhereText = u"1=1 /* ' */ ; CREATE TABLE pelmar_probe (a int)"_s;
+    EXPECT_EQ(failureOf([&] { run(recipientStatement(c, SessionState{}, kCardList, false, true)); }),
+              u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות). יש לכתוב בו תנאי אחד בלבד."_s);
+    EXPECT_NE(failureOf([&] { run(u"SELECT a FROM pelmar_probe"_s); }), u"<no failure>"_s) << "no table was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecipientSelection, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),

@@ -126,6 +126,12 @@ QStringList SmtpSink::arguments(const Options& options) const
         arguments << QStringLiteral("--accept-limit") << QString::number(options.acceptLimit);
     if (options.stallAfter >= 0)
         arguments << QStringLiteral("--stall-after") << QString::number(options.stallAfter);
+    if (options.stallInData)
+        arguments << QStringLiteral("--stall-at") << QStringLiteral("data");
+    if (options.sizeLimit > 0)
+        arguments << QStringLiteral("--size-limit") << QString::number(options.sizeLimit);
+    if (options.greetingDelayMs > 0)
+        arguments << QStringLiteral("--greeting-delay") << QString::number(options.greetingDelayMs / 1000.0);
     return arguments;
 }
 

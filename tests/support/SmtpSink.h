@@ -45,8 +45,14 @@ public:
         // down" and the connection closed. Negative: no limit.
         int acceptLimit = -1;
         // After this many accepted messages, MAIL is never answered: a server that hangs.
-        // Negative: never.
+        // Negative: never. With stallInData, MAIL and RCPT are answered, and DATA too with its
+        // 354, and then the message never is.
         int stallAfter = -1;
+        bool stallInData = false;
+        // The SIZE the server announces and holds to; 0 for aiosmtpd's own (32 MiB).
+        int sizeLimit = 0;
+        // How long a new connection waits for the server's greeting.
+        int greetingDelayMs = 0;
         // The port to listen on; 0 for a free one.
         int port = 0;
     };

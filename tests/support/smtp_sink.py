@@ -69,16 +69,32 @@ class Recorder:
 class Session(SMTP):
     """One connection. Once the accept limit is reached, MAIL is answered 421 and the connection
     closed, as a server that goes away in the middle of a run; once the stall limit is reached,
-    MAIL is never answered, as a server that hangs."""
+    MAIL (or, stalling at data, the message after its 354) is never answered, as a server that
+    hangs. The greeting can come late."""
 
-    def __init__(self, recorder, accept_limit, stall_after, **kwargs):
+    def __init__(self, recorder, arguments, **kwargs):
         super().__init__(recorder, **kwargs)
         self.recorder = recorder
-        self.accept_limit = accept_limit
-        self.stall_after = stall_after
+        self.accept_limit = arguments.accept_limit
+        self.stall_after = arguments.stall_after
+        self.stall_at = arguments.stall_at
+        self.greeting_delay = arguments.greeting_delay
+
+    def stalls_at(self, command):
+        return self.stall_at == command and 0 <= self.stall_after <= self.recorder.accepted
+
+    async def _handle_client(self):
+        await asyncio.sleep(self.greeting_delay)
+        await super()._handle_client()
+
+    async def smtp_DATA(self, arg):
+        if self.stalls_at("data"):
+            await self.push("354 End data with <CR><LF>.<CR><LF>")
+            await asyncio.sleep(3600)
+        await super().smtp_DATA(arg)
 
     async def smtp_MAIL(self, arg):
-        if 0 <= self.stall_after <= self.recorder.accepted:
+        if self.stalls_at("mail"):
             await asyncio.sleep(3600)
         if 0 <= self.accept_limit <= self.recorder.accepted:
             await self.push("421 4.3.2 Service shutting down")
@@ -101,6 +117,9 @@ def parse_arguments():
     parser.add_argument("--auth", metavar="USER:PASSWORD")
     parser.add_argument("--accept-limit", type=int, default=-1, metavar="N")
     parser.add_argument("--stall-after", type=int, default=-1, metavar="N")
+    parser.add_argument("--stall-at", choices=["mail", "data"], default="mail")
+    parser.add_argument("--size-limit", type=int, default=0, metavar="BYTES", help="0: aiosmtpd's own")
+    parser.add_argument("--greeting-delay", type=float, default=0, metavar="SECONDS")
     arguments = parser.parse_args()
     if bool(arguments.tls_cert) != bool(arguments.tls_key):
         parser.error("--tls-cert and --tls-key go together")
@@ -121,6 +140,8 @@ def tls_context(arguments):
 
 def session_options(arguments):
     options = {"hostname": "localhost", "enable_SMTPUTF8": True}
+    if arguments.size_limit > 0:
+        options.update(data_size_limit=arguments.size_limit)
     if arguments.tls_cert and not arguments.implicit_tls:
         options.update(tls_context=tls_context(arguments), require_starttls=arguments.require_tls)
     if arguments.auth is not None:
@@ -145,7 +166,7 @@ async def serve(arguments):
 
     def new_session():
         recorder.count_connection()
-        return Session(recorder, arguments.accept_limit, arguments.stall_after, loop=loop, **options)
+        return Session(recorder, arguments, loop=loop, **options)
 
     implicit = tls_context(arguments) if arguments.implicit_tls else None
     server = await loop.create_server(new_session, host="127.0.0.1", port=arguments.port, ssl=implicit)
