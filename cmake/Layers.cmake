@@ -6,6 +6,10 @@
 
 set(PELMAR_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 
+# The headers nearly every source includes, compiled once a target instead of once a source: on
+# two cores the build is mostly the parsing of Qt's headers.
+set(PELMAR_COMMON_HEADERS <QByteArray> <QList> <QString> <QStringList> <functional> <memory> <optional>)
+
 # The sources of folders (relative to root) and the folders a target may include.
 function(pelmar_sources out root)
   set(sources)
@@ -45,6 +49,7 @@ function(pelmar_layer name)
   cmake_parse_arguments(L "" "" "FOLDERS;DEPENDS;LINKS" ${ARGN})
   pelmar_sources(sources ${PROJECT_SOURCE_DIR}/src ${L_FOLDERS})
   add_library(pelmar_${name} STATIC ${sources})
+  target_precompile_headers(pelmar_${name} PRIVATE ${PELMAR_COMMON_HEADERS})
   target_include_directories(pelmar_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   list(TRANSFORM L_DEPENDS PREPEND pelmar_ OUTPUT_VARIABLE dependencies)
   target_link_libraries(pelmar_${name} PUBLIC ${dependencies} ${L_LINKS})
