@@ -256,15 +256,15 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
     SmtpSink::Options silentAfterData = silentAfterMail;
     silentAfterData.stallInData = true;
     SmtpSink::Options lateGreeting;
-    lateGreeting.greetingDelayMs = 3000;
+    lateGreeting.greetingDelayMs = 1500;
     const struct {
         const char* what;
         SmtpSink::Options options;
         int answerSeconds;
         bool delivered;
-    } cases[] = {{"silent after MAIL", silentAfterMail, 2, false},
-                 {"silent after 354", silentAfterData, 2, false},
-                 {"greeting within the time", lateGreeting, 5, true},
+    } cases[] = {{"silent after MAIL", silentAfterMail, 1, false},
+                 {"silent after 354", silentAfterData, 1, false},
+                 {"greeting within the time", lateGreeting, 3, true},
                  {"greeting after the time", lateGreeting, 1, false}};
     for (const auto& c : cases) {
         SmtpSink sink(c.options);
@@ -295,14 +295,15 @@ TEST(SmtpTransportTest, AMessageOverTheServersAnnouncedSizeIsRefusedNamingBothSi
     small.sizeLimit = 4096;
     SmtpSink sink(small);
     SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
-    const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + QByteArray(5000, 'x') + "\r\n";
+    const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + (QByteArray(74, 'x') + "\r\n").repeated(66);
     const QString expected
         = u"ההודעה, בגודל 5 KB עם הקובץ המצורף, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש לצרף קובץ קטן יותר."_s
               .arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
     for (int attempt = 0; attempt < 2; ++attempt)  // the server's answer, then what the connection learnt
         EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, large); }), expected);
     EXPECT_TRUE(sink.messages().isEmpty());
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, "MIME-Version: 1.0\r\n\r\nbody\r\n").isEmpty());
+    const QByteArray within = large.left(3800);
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, within).isEmpty());
     EXPECT_EQ(sink.messages().size(), 1);
 }
 
