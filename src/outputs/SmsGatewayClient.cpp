@@ -85,8 +85,9 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     if (status >= 200 && status < 300)
         return {true, {}};
     const QString said = QString::fromUtf8(session_->body).simplified();
-    // A login the gateway refuses would fail every recipient alike: the run stops at the first.
-    if (status == 401 || (status == 403 && said.startsWith(u"Authorization failed"_s)))
+    // A login the gateway refuses (Kannel's 403 "Authorization failed for sendsms") would fail
+    // every recipient alike: the run stops at the first.
+    if (status == 403 && said.startsWith(u"Authorization failed"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד "
                       "הגדרות ה-SMS."_s.arg(isolated(account_.address.trimmed()), isolated(said)));
     return {false, said.isEmpty() ? u"HTTP %1"_s.arg(status) : said};
