@@ -155,39 +155,39 @@ TEST_F(LettersTest, APrinterCupsDoesNotKnowStopsTheRunBeforeAnyLetterIsMade)
     EXPECT_NE(lastStep(), u"הדיוור הסתיים"_s);
 }
 
-// A template that is missing, or that this user may not read (root reads everything, so a root
-// test reads it as nobody), is named before any converter starts, and nothing else happens.
-TEST_F(LettersTest, AMissingOrUnreadableTemplateIsNamedAndNothingElseHappens)
+TEST_F(LettersTest, AMissingTemplateIsSaidAndNothingElseHappens)
 {
     tick({0});
     writeFile(tempPath(u"pmfx0001.docx"_s), "earlier");
+    options.faxFile = path(u"missing.docx"_s);
+    runLetters();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0],
+              (FakeMessages::Box{
+                  u"critical"_s, u"שגיאה"_s,
+                  u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))}));
+    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
+    EXPECT_EQ(converter.starts(), 0);
+    EXPECT_FALSE(state.StopRequested);
+}
+
+// A template this user may not read is refused as such with the options, before any converter
+// starts. Root reads every file, so as root the check runs as nobody.
+TEST(LetterRefusalsTest, ATemplateThisUserMayNotReadIsNamedAsSuch)
+{
     QTemporaryDir open;
     ::chmod(QFile::encodeName(open.path()).constData(), 0755);
-    const QString locked = QDir(open.path()).filePath(u"locked.odt"_s);
-    writeFile(locked, "PK\x03\x04");
-    ::chmod(QFile::encodeName(locked).constData(), 0);
-    const QString missing = path(u"missing.docx"_s);
-    const struct {
-        QString file;
-        QString message;
-    } cases[]
-        = {{missing, u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing))},
-           {locked,
-            u"לא ניתן לקרוא את קובץ המכתב \"%1\" (בשדה \"קובץ לתוכן המכתב\"): %2. יש לבדוק את הרשאות הקובץ."_s.arg(
-                isolated(locked), isolated(u"Permission denied"_s))}};
-    for (const auto& c : cases) {
-        messages.boxes.clear();
-        options.faxFile = c.file;
-        const bool root = ::geteuid() == 0;
-        ASSERT_TRUE(!root || ::seteuid(65534) == 0);
-        runLetters();
-        ASSERT_TRUE(!root || ::seteuid(0) == 0);
-        ASSERT_EQ(messages.boxes.size(), 1);
-        EXPECT_EQ(messages.boxes[0], (FakeMessages::Box{u"critical"_s, u"שגיאה"_s, c.message}));
-        EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
-        EXPECT_EQ(converter.starts(), 0);
-        EXPECT_FALSE(state.StopRequested);
-    }
+    MailingOptions options;
+    options.faxFile = QDir(open.path()).filePath(u"locked.odt"_s);
+    writeFile(options.faxFile, "PK\x03\x04");
+    ::chmod(QFile::encodeName(options.faxFile).constData(), 0);
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(!root || ::seteuid(65534) == 0);
+    const QStringList refusals = letterRefusals(options);
+    ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    EXPECT_EQ(refusals,
+              QStringList{u"לא ניתן לקרוא את קובץ המכתב \"%1\" (בשדה \"קובץ לתוכן המכתב\"): %2. יש לבדוק את "
+                          "הרשאות הקובץ."_s.arg(isolated(options.faxFile), isolated(u"Permission denied"_s))});
 }
 
 TEST_F(LettersTest, AFieldTheTemplateLacksStopsTheRunNamingIt)
