@@ -64,33 +64,44 @@ const QString& boxText(const QString& text, const QString& caption)
 
 // The free condition is one condition: a ";" outside its quoted texts, names and comments would
 // start a statement of its own, and an unclosed quote or comment would swallow the rest of the
-// statement (its ORDER BY). The scanner knows '...' (and '' inside), "...", [...], --... to the
-// end of its line (a line must end it), and /*...*/.
+// statement (its ORDER BY). The scanner knows '...', "..." and [...] (a doubled closing character
+// inside is one character of the text: '', "", ]]), --... to the end of its line, and /*...*/.
+// Where servers read a text two ways, it is refused: a "--" comment must end in LF (or CR LF)
+// and hold no other CR, which some servers take for the line's end; SQL Server nests comments
+// and other engines do not, so a comment holding "/*" would end in two places.
 const QString& singleCondition(const QString& text)
 {
     const auto refuse
         = [](const QString& why) { throw Failure(u"בשדה \"חתך SQL\" %1. יש לכתוב בו תנאי אחד בלבד."_s.arg(why)); };
+    const QString unclosed = u"יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" נגמרת בסוף שורה)"_s;
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text[at];
         const QStringView rest = QStringView(text).mid(at);
-        QStringView closing;
-        if (c == u'\'' || c == u'"')
-            closing = QStringView(text).mid(at, 1);
-        else if (c == u'[')
-            closing = u"]";
-        else if (rest.startsWith(u"--"))
-            closing = u"\n";
-        else if (rest.startsWith(u"/*"))
-            closing = u"*/";
-        else if (c == u';')
+        qsizetype end = -1;  // the last character of what opens here
+        if (c == u'\'' || c == u'"' || c == u'[') {
+            const QChar closing = c == u'[' ? QChar(u']') : c;
+            end = text.indexOf(closing, at + 1);
+            while (end >= 0 && end + 1 < text.size() && text[end + 1] == closing)
+                end = text.indexOf(closing, end + 2);
+        } else if (rest.startsWith(u"--")) {
+            end = text.indexOf(u'\n', at + 2);
+            const qsizetype cr = text.indexOf(u'\r', at + 2);
+            if (end >= 0 && cr >= 0 && cr < end - 1)
+                refuse(u"יש בהערה של \"--\" תו CR שאינו סוף שורה"_s);
+        } else if (rest.startsWith(u"/*")) {
+            const qsizetype close = text.indexOf(u"*/", at + 2);
+            // The '*' of the close counts: in "/*/*/" a second comment opens.
+            if (close >= 0 && QStringView(text).mid(at + 2, close + 1 - (at + 2)).contains(u"/*"))
+                refuse(u"יש הערה בתוך הערה"_s);
+            end = close < 0 ? -1 : close + 1;
+        } else if (c == u';') {
             refuse(u"יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות)"_s);
-        if (closing.isEmpty())
+        } else {
             continue;
-        const qsizetype opened = at + (rest.startsWith(u"/*") ? 2 : 1);
-        const qsizetype end = text.indexOf(closing, opened);
+        }
         if (end < 0)
-            refuse(u"יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" נגמרת בסוף שורה)"_s);
-        at = end + closing.size() - 1;
+            refuse(unclosed);
+        at = end;
     }
     return text;
 }

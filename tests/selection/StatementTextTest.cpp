@@ -113,8 +113,10 @@ TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStateme
         {dates + u"txtToDocNum=1234567890123456789"_s,
          u"מספר המסמך האחרון \"\u20681234567890123456789\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
     };
-    for (const auto& [assignments, message] : cases)
-        EXPECT_EQ(failureOf([&] { BuildWhere(optionsWith(assignments.split(u'|')), SessionState{}); }), message);
+    for (const auto& [assignments, message] : cases) {
+        const QStringList options = assignments.split(u'|');  // clang 14 lambdas cannot capture a binding
+        EXPECT_EQ(failureOf([&] { BuildWhere(optionsWith(options), SessionState{}); }), message);
+    }
     EXPECT_TRUE(BuildWhere(optionsWith((dates + u"txtToDocNum= -123456789012345678 "_s).split(u'|')), SessionState{})
                     .endsWith(u"DocNum<=-123456789012345678"_s))
         << "eighteen digits and a sign are a whole number";
@@ -127,16 +129,26 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
     options.sqlWhereText = u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine' AND [Card;Name] = \"x;\" "
                            "/* a; b */ -- c; d\n AND 1=1"_s;
     EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText));
+    options.sqlWhereText = u"[Card]];Name] = 'x' -- c; d\r\n AND 1=1"_s;
+    EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText)) << "\"]]\" inside a name";
     const QString twoStatements
         = u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות). יש לכתוב בו תנאי אחד בלבד."_s;
     const QString unclosed = u"בשדה \"חתך SQL\" יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" "
                              "נגמרת בסוף שורה). יש לכתוב בו תנאי אחד בלבד."_s;
+    const QString loneCr = u"בשדה \"חתך SQL\" יש בהערה של \"--\" תו CR שאינו סוף שורה. יש לכתוב בו תנאי אחד בלבד."_s;
+    const QString nested = u"בשדה \"חתך SQL\" יש הערה בתוך הערה. יש לכתוב בו תנאי אחד בלבד."_s;
     const std::pair<QString, QString> cases[] = {
         {u"1=1; DELETE FROM OCRD"_s, twoStatements},
         {u"OCRD.CardName = 'a';"_s, twoStatements},
         {u"1=1 /* ' */ ; CREATE TABLE x (a int)"_s, twoStatements},
         {u"1=1 -- ' \n; CREATE TABLE x (a int)"_s, twoStatements},
         {u"1=1 [ ' ] ; DROP TABLE OCRD"_s, twoStatements},
+        // SQL Server reads "]]" in a name as one "]", and may end a "--" comment at a CR.
+        {u"[a]]'] ; DROP TABLE OCRD --'"_s, twoStatements},
+        {u"1=1 -- x\r '\n; DROP TABLE OCRD --'\n"_s, loneCr},
+        // Nested, "*/" ends the inner comment only: the quote after it is comment, the ";" not.
+        {u"/* /* */ ' */ ; DROP TABLE OCRD --'"_s, nested},
+        {u"1=1 /*/*/ */"_s, nested},
         {u"1=1 /* the rest is a comment"_s, unclosed},
         {u"1=1 -- and so is this"_s, unclosed},
         {u"OCRD.CardName = 'a"_s, unclosed},
