@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -18,8 +20,16 @@ QString tooLarge(const QString& what, const QString& path, qint64 limit)
 QByteArray readAtMost(QFile& file, qint64 limit, const QString& what)
 {
     // One byte past the limit tells a file of exactly the limit from a longer one, also for a
-    // device whose size is not known before it is read.
-    const QByteArray bytes = file.read(limit + 1);
+    // device whose size is not known before it is read. Read a piece at a time: a single read of
+    // limit + 1 bytes would take a buffer of the whole limit for every file, however small.
+    constexpr qint64 kPiece = 1 << 16;
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray piece = file.read(std::min(kPiece, limit + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         throw Failure(u"לא ניתן לקרוא את %1 %2: %3"_s.arg(what, isolated(file.fileName()), file.errorString()), 53);
     if (bytes.size() > limit)
