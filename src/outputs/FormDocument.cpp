@@ -14,6 +14,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -260,8 +261,10 @@ void FormDocument::Xml::replaceResult(pugi::xml_node beginRun, const QString& te
     // it (bookmarks, comment ranges) stay, in their order, after the new result.
     while (separateRun.next_sibling() != run) {
         pugi::xml_node old = separateRun.next_sibling();
-        const std::string name = std::string(old.name()).substr(prefix.size());
-        if (name.starts_with("bookmark") || name.starts_with("commentRange"))
+        // Whitespace between the runs is a node too, with no name at all.
+        const std::string_view name(old.name());
+        const std::string_view local = name.starts_with(prefix) ? name.substr(prefix.size()) : std::string_view();
+        if (local.starts_with("bookmark") || local.starts_with("commentRange"))
             parent.insert_move_before(old, endRun);
         else
             parent.remove_child(old);
