@@ -111,7 +111,7 @@ TEST(StartUpTest, AServerThatNeverAnswersIsGivenUpAfterFourSeconds)
     state.ConnServer = u"127.0.0.1,%1"_s.arg(silent.port());
     state.ConnUID = u"sa"_s;
     state.ConnDataBase = u"SBO"_s;
-    const DatabaseClient client(QLatin1String(PgCluster::kDriver));
+    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(TestConnection(client, state, QString()));

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, DatabaseClientTest, ::testing::Values(&makeSql
 TEST(DatabaseClientServers, AServerThatNeverAnswersFailsWithinTheLoginTimeout)
 {
     SilentServer silent;
-    const DatabaseClient client(QLatin1String(PgCluster::kDriver));
+    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
     const QString connString = BuildConnString(u"127.0.0.1,%1"_s.arg(silent.port()), u"sa"_s, u"pw"_s, u"SBO"_s);
     QElapsedTimer timer;
     timer.start();
@@ -210,7 +210,7 @@ TEST(DatabaseClientServers, AnEmbeddedStatementThatRunsOnIsInterruptedAtTheComma
 
 TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDriversOwnWords)
 {
-    const DatabaseClient client(QLatin1String(PgCluster::kDriver));
+    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
     const int port = freeLoopbackPort();
     const QString connString = BuildConnString(u"127.0.0.1,%1"_s.arg(port), u"sa"_s, u"pw"_s, u"SBO"_s);
     const QStringList lines = failureOf([&] { client.open(u"SELECT 1"_s, connString, 4); }).split(u'\n');

@@ -65,7 +65,7 @@ TEST_F(Initialisation, AServerThatNeverAnswersIsGivenUpWithinTheStartUpTimeout)
 {
     SilentServer silent;
     pointAt(u"127.0.0.1,%1"_s.arg(silent.port()), u"SBO"_s);
-    const DatabaseClient client(QLatin1String(PgCluster::kDriver));
+    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
     QElapsedTimer timer;
     timer.start();
     initialiseSession(*store, client, state, options);

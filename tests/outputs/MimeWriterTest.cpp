@@ -407,8 +407,9 @@ TEST_F(MimeAttachmentTest, AnUnreadableAttachmentFailsNamingTheFile)
     EXPECT_EQ(failureOf([&] { mimeContent(message); }),
               u"לא ניתן לקרוא את הקובץ המצורף \"%1\": No such file or directory"_s.arg(isolated(missing)));
     message.attachments = {{folder(), {}}};
-    EXPECT_TRUE(
-        failureOf([&] { mimeContent(message); }).startsWith(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": "_s.arg(isolated(folder()))));
+    EXPECT_TRUE(failureOf([&] {
+                    mimeContent(message);
+                }).startsWith(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": "_s.arg(isolated(folder()))));
 }
 
 // An array as JSON text, readable when a comparison fails.
@@ -466,7 +467,7 @@ TEST_F(MimeDecodedTest, AnOutsideReaderDecodesEveryValueOfAMessageWithAttachment
     EXPECT_EQ(parsed[u"subject"_s].toString(),
               u"מבצע חורף: הנחה של 20% לכל הלקוחות  Bcc: victim@evil.com — עד סוף החודש בלבד, אל תחמיצו"_s);
     EXPECT_EQ(jsonOf(parsed[u"from"_s]),
-              jsonOf(QJsonArray({pair(u"חברת \"הדוגמה\", <מרכז>"_s, u"sender@example.com"_s)})));
+              jsonOf(QJsonArray{QJsonValue(pair(u"חברת \"הדוגמה\", <מרכז>"_s, u"sender@example.com"_s))}));
     EXPECT_EQ(jsonOf(parsed[u"to"_s]),
               jsonOf(QJsonArray({pair(u"Eve  Bcc: victim@evil.com"_s, u"a@example.com"_s),
                                  pair(u"Levi, \"Dana\" <x@evil.com>"_s, u"b@example.org"_s),
@@ -492,8 +493,8 @@ TEST_F(MimeDecodedTest, AnOutsideReaderDecodesASinglePartHtmlMessage)
     ASSERT_FALSE(parsed.isEmpty());
     EXPECT_EQ(jsonOf(parsed[u"defects"_s]), "[]");
     EXPECT_EQ(parsed[u"subject"_s].toString(), u"שלום"_s);
-    EXPECT_EQ(jsonOf(parsed[u"from"_s]), jsonOf(QJsonArray({pair(u"דנה לוי"_s, u"sender@example.com"_s)})));
-    EXPECT_EQ(jsonOf(parsed[u"to"_s]), jsonOf(QJsonArray({pair(u"רונית"_s, u"a@example.com"_s)})));
+    EXPECT_EQ(jsonOf(parsed[u"from"_s]), jsonOf(QJsonArray{QJsonValue(pair(u"דנה לוי"_s, u"sender@example.com"_s))}));
+    EXPECT_EQ(jsonOf(parsed[u"to"_s]), jsonOf(QJsonArray{QJsonValue(pair(u"רונית"_s, u"a@example.com"_s))}));
     EXPECT_EQ(parsed[u"bodyType"_s].toString(), u"text/html"_s);
     EXPECT_EQ(parsed[u"body"_s].toString(), base64Of(message.htmlBody.replace(u"\n"_s, u"\r\n"_s).toUtf8()));
     EXPECT_EQ(jsonOf(parsed[u"attachments"_s]), "[]");
