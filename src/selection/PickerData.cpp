@@ -8,7 +8,6 @@
 #include "selection/DocTypes.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -105,8 +104,10 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(isolated(path), file.errorString()), 53);
-    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
-    QStringList lines = decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s)).split(lineEnd);
+    // Lines end in CR LF, LF or a lone CR. Not cut by a regular expression: on a text with a lone
+    // surrogate (a broken UTF-16 file) that matches nothing, and the whole file became one line.
+    QString text = decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s));
+    QStringList lines = text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (skipFirstLine && !lines.isEmpty())

@@ -42,6 +42,15 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
     EXPECT_EQ(readCardFile(file(QByteArray("\xFE\xFF\x05\xD0\x00\x31\x00\r\x00\n", 10)), 1, false),
               QStringList{u"א1"_s})
         << "UTF-16 big-endian by its mark";
+    EXPECT_EQ(readCardFile(file(QByteArray("\xFF\xFE"
+                                           "C\0"
+                                           "1\0\t\0\x00\xDC\r\0\n\0"
+                                           "C\0"
+                                           "2\0",
+                                           18)),
+                           1, false),
+              (QStringList{u"C1"_s, u"C2"_s}))
+        << "a broken UTF-16 file (a lone surrogate) is still cut into its lines";
     for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n\t\r\n"), QByteArray("code\r\n")}) {
         const QString codeless = file(empty);
         EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
