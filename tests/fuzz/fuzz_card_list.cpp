@@ -1,0 +1,85 @@
+// The card-list file of "select by file": readCardFile over any bytes, in every encoding it takes
+// (UTF-8 with and without its mark, UTF-16 either way round, windows-1255) and every line end.
+//
+// Invariant: the file yields one code a line (the first line left out when asked), each a whole
+// tab-separated field of its own line, never holding a tab or a line end; the reader refuses a
+// file only when every code it would give is blank. The first input byte chooses the column
+// (1..8) and, in its high bit, whether the first line is skipped; the rest is the file.
+
+#include "common/Failure.h"
+#include "common/UserText.h"
+#include "fuzz/FuzzSupport.h"
+#include "selection/PickerData.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace pelmar;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The lines of the text, cut at CR LF, LF and a lone CR; a line end at the very end starts no line.
+QStringList linesOf(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        lines << line;
+        line.clear();
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int column = data[0] % 8 + 1;
+    const bool skipFirstLine = data[0] & 0x80;
+    const QByteArray bytes = fuzz::bytesOf(data + 1, size - 1);
+    const QString path = fuzz::scratchPath("cards.txt");
+    fuzz::writeFile(path, bytes);
+
+    QStringList lines = linesOf(decodeUserText(bytes));
+    if (skipFirstLine && !lines.isEmpty())
+        lines.removeFirst();
+    // A line whose every field holds text gives a code, whichever field the column takes.
+    const bool someLineWhole = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        const QStringList fields = line.split(u'\t');
+        const auto blank = [](const QString& field) { return field.trimmed().isEmpty(); };
+        return column == 1 ? !blank(fields.first()) : std::none_of(fields.begin(), fields.end(), blank);
+    });
+
+    QStringList codes;
+    try {
+        codes = readCardFile(path, column, skipFirstLine);
+    } catch (const Failure&) {
+        fuzz::check(!someLineWhole, "a file is refused only when it yields no code");
+        return 0;
+    }
+    fuzz::check(codes.size() == lines.size(), "one code a line",
+                QStringLiteral("%1 codes, %2 lines").arg(codes.size()).arg(lines.size()));
+    fuzz::check(!std::all_of(codes.begin(), codes.end(), [](const QString& c) { return c.trimmed().isEmpty(); }),
+                "a list of blank codes is refused, since it would select every card");
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QString& code = codes[i];
+        fuzz::check(!code.contains(u'\t') && !code.contains(u'\r') && !code.contains(u'\n'),
+                    "a code holds no tab and no line end", code);
+        fuzz::check(lines[i].split(u'\t').contains(code), "a code is a whole field of its line",
+                    code + u" / "_s + lines[i]);
+    }
+    return 0;
+}
