@@ -2,6 +2,7 @@
 #include "options/Lists.h"
 #include "options/OptionBindings.h"
 #include "settings/SettingsStore.h"
+#include "support/FailureOf.h"
 #include "support/Isolated.h"
 
 #include <sys/stat.h>
@@ -36,12 +37,11 @@ MailingOptions changedEverything()
     return options;
 }
 
-TEST_F(Options, SavingThenLoadingGivesBackEveryStoredOption)
+TEST_F(Options, SavingThenLoadingGivesBackEveryStoredOptionAndOtherActionsTouchNothing)
 {
     const MailingOptions changed = changedEverything();
     MailingOptions saved = changed;
     SetGetRegParams(1, store, saved);
-
     MailingOptions loaded;
     loaded.agents = changed.agents;
     SetGetRegParams(2, store, loaded);
@@ -49,66 +49,39 @@ TEST_F(Options, SavingThenLoadingGivesBackEveryStoredOption)
         const QString expected = optionText(binding, binding.key.isEmpty() ? MailingOptions{} : changed);
         EXPECT_EQ(optionText(binding, loaded), expected) << binding.control.toStdString();
     }
+
+    setKey(u"Rows"_s, u"4"_s);
+    for (unsigned char action : {0, 3}) {
+        SetGetRegParams(action, store, saved);
+        EXPECT_EQ(saved, changed) << int(action);
+    }
+    EXPECT_EQ(key(u"Rows"_s), u"4"_s);
 }
 
-TEST_F(Options, AnEmptyStoreGivesTheDefaults)
+TEST_F(Options, AnEmptyStoreLoadsTheDefaultsAndSavingWritesEachKeyAsItsText)
 {
     MailingOptions options;
     options.cols = u"7"_s;
     options.faxTransport = 2;
     SetGetRegParams(2, store, options);
     EXPECT_EQ(options, MailingOptions{}) << "every field back at its default";
-    EXPECT_EQ(options.rows, u"8"_s);
-    EXPECT_EQ(options.copies, u"1"_s);
-    EXPECT_TRUE(options.showAttn);
-    EXPECT_EQ(options.addressFrom, 2);
-    EXPECT_EQ(options.faxDelay, u"5"_s);
-    EXPECT_EQ(options.localAreaPrefix, u"04"_s);
-    EXPECT_EQ(options.emailGroupSize, u"20"_s);
-    EXPECT_EQ(options.faxTransport, 1) << "WinFax";
-    EXPECT_EQ(options.emailMethod, 1) << "a message per recipient";
-    EXPECT_EQ(options.fromDate, u"01/01/1980"_s);
-    EXPECT_EQ(options.toDate, u"01/01/2025"_s);
-    EXPECT_EQ(options.faxSubject, u"מבצע השבוע"_s);
-    EXPECT_EQ(options.agentIndex, -1) << "the stored first entry does not exist while the list is empty";
-}
-
-TEST_F(Options, SavingWritesEveryKeyWithItsValueText)
-{
-    MailingOptions options;
-    SetGetRegParams(2, store, options);
     SetGetRegParams(1, store, options);
-    EXPECT_EQ(key(u"OutType"_s), u"0"_s);
-    EXPECT_EQ(key(u"ShowAttn"_s), u"1"_s);
-    EXPECT_EQ(key(u"UseTitle12"_s), u"0"_s);
-    EXPECT_EQ(key(u"OptOLE1"_s), u"True"_s);
-    EXPECT_EQ(key(u"OptOLE2"_s), u"False"_s);
-    EXPECT_EQ(key(u"DeptField"_s), u"0"_s);
-    EXPECT_EQ(key(u"Agent"_s), u"-1"_s);
-    EXPECT_EQ(key(u"FaxExpr4"_s), u""_s);
-    EXPECT_EQ(key(u"FaxExpr3"_s), u"<none>"_s) << "a fixed merge row has no expression key";
-    EXPECT_EQ(key(u"UseFaxField7"_s), u"0"_s);
-    EXPECT_EQ(key(u"EmailSubject"_s), u"מבצעי השבוע"_s);
-    EXPECT_EQ(key(u"ConnPWD"_s), u"<none>"_s) << "connection keys belong to the logon dialog";
-    EXPECT_EQ(key(u"StartFrom"_s), u"<none>"_s) << "the start position is not kept";
-
     struct stat info {};
     ASSERT_EQ(::stat(store.filePath(u"Pelmar"_s).toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // WinFax and a message per recipient; no sales employee while the list is empty; an expression
+    // key only for a free merge row; the connection keys belong to the logon dialog; the start
+    // position is not kept.
+    const QString keys = u"Rows=8|Copies=1|ShowAttn=1|AddressFrom=2|FaxDelay=5|LocalAreaPrefix=04|EmailGroupSize=20|"
+                         u"FromDate=01/01/1980|ToDate=01/01/2025|FaxSubject=מבצע השבוע|EmailSubject=מבצעי השבוע|"
+                         u"OutType=0|UseTitle12=0|DeptField=0|OptOLE1=True|OptOLE2=False|OptEmailMethod1=True|"
+                         u"Agent=-1|UseFaxField7=0|ConnPWD=<none>|StartFrom=<none>|FaxExpr0=<none>|FaxExpr1=<none>|"
+                         u"FaxExpr2=<none>|FaxExpr3=<none>|FaxExpr4=|FaxExpr5=|FaxExpr6=|FaxExpr7="_s;
+    for (const QString& pair : keys.split(u'|'))
+        EXPECT_EQ(key(pair.section(u'=', 0, 0)), pair.section(u'=', 1)) << pair.toStdString();
 }
 
-TEST_F(Options, AnActionOtherThanSaveOrLoadTouchesNothing)
-{
-    MailingOptions options = changedEverything();
-    const MailingOptions before = options;
-    setKey(u"Rows"_s, u"4"_s);
-    SetGetRegParams(3, store, options);
-    SetGetRegParams(0, store, options);
-    EXPECT_EQ(options, before);
-    EXPECT_FALSE(store.contains(u"Pelmar"_s, u"Params"_s, u"Cols"_s));
-}
-
-TEST_F(Options, AValueTheControlCannotTakeLeavesTheOptionAndLoadingGoesOn)
+TEST_F(Options, AStoredTextTheControlCannotTakeLeavesTheOptionAndLoadingGoesOn)
 {
     MailingOptions options;
     options.outType = 3;
@@ -131,35 +104,21 @@ TEST_F(Options, AValueTheControlCannotTakeLeavesTheOptionAndLoadingGoesOn)
 
 TEST_F(Options, OptionButtonsOfAGroupTurnEachOtherOff)
 {
+    const struct {
+        QString first, second;
+        int transport;
+        const char* why;
+    } steps[] = {{u"False"_s, u"True"_s, 2, ""},
+                 {u"true"_s, u"False"_s, 1, "turning the fax service off leaves WinFax on"},
+                 {u"False"_s, u"False"_s, 0, "both stored false leave no transport chosen"},
+                 {u"-1"_s, u"0"_s, 1, "a number is a truth value, nonzero true"}};
     MailingOptions options;
-    setKey(u"OptOLE1"_s, u"False"_s);
-    setKey(u"OptOLE2"_s, u"True"_s);
-    SetGetRegParams(2, store, options);
-    EXPECT_EQ(options.faxTransport, 2);
-
-    setKey(u"OptOLE1"_s, u"true"_s);
-    setKey(u"OptOLE2"_s, u"False"_s);
-    SetGetRegParams(2, store, options);
-    EXPECT_EQ(options.faxTransport, 1) << "turning the fax service off leaves WinFax on";
-
-    setKey(u"OptOLE1"_s, u"False"_s);
-    SetGetRegParams(2, store, options);
-    EXPECT_EQ(options.faxTransport, 0) << "both stored false leave no transport chosen";
-
-    setKey(u"OptOLE1"_s, u"-1"_s);
-    setKey(u"OptOLE2"_s, u"0"_s);
-    SetGetRegParams(2, store, options);
-    EXPECT_EQ(options.faxTransport, 1) << "a number is a truth value, nonzero true";
-}
-
-TEST_F(Options, OnlyTheFreeMergeRowsKeepAnExpression)
-{
-    QStringList expressionKeys;
-    for (const OptionBinding& binding : optionBindings()) {
-        if (binding.key.startsWith(u"FaxExpr"_s))
-            expressionKeys << binding.key;
+    for (const auto& step : steps) {
+        setKey(u"OptOLE1"_s, step.first);
+        setKey(u"OptOLE2"_s, step.second);
+        SetGetRegParams(2, store, options);
+        EXPECT_EQ(options.faxTransport, step.transport) << step.why;
     }
-    EXPECT_EQ(expressionKeys, (QStringList{u"FaxExpr4"_s, u"FaxExpr5"_s, u"FaxExpr6"_s, u"FaxExpr7"_s}));
 }
 
 TEST_F(Options, EachKindOfOptionTakesItsTextOrRefusesItByName)
@@ -184,13 +143,8 @@ TEST_F(Options, EachKindOfOptionTakesItsTextOrRefusesItByName)
            {u"ChkTitle_0", u"2"_s}, {u"ChkTitle_0", u"true"_s}, {u"OptOLE_2", u"maybe"_s}};
     for (const auto& [control, text] : refused) {
         const MailingOptions before = options;
-        try {
-            set(control, text);
-            ADD_FAILURE() << text.toStdString();
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.description(),
-                      u"Invalid property value \"%1\" for %2."_s.arg(text, QString::fromUtf16(control)));
-        }
+        EXPECT_EQ(failureOf([&] { set(control, text); }),
+                  u"Invalid property value \"%1\" for %2."_s.arg(text, QString::fromUtf16(control)));
         EXPECT_EQ(options, before) << "a refused text changes nothing";
     }
     EXPECT_EQ(optionNamed(u"chkfaxfield_1"_s), nullptr) << "names are matched exactly";
