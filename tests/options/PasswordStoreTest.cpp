@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-const QString kNotice = u"אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות"_s;
-
 // The passwords of the options against a GNOME keyring of the test program's own, or in a
 // session without a bus. The keyring outlives the tests: each names servers of its own.
 class PasswordStoreTest : public Isolated {
@@ -26,17 +24,16 @@ protected:
     void set(const QString& key, const QString& value) { store.setValue(kPelmarApp, kParamsSection, key, value); }
     QString get(const QString& key) const { return store.value(kPelmarApp, kParamsSection, key, u"<none>"_s); }
     QByteArray file() const { return readFile(store.filePath(kPelmarApp)); }
+    void mail(const QString& server, const QString& user, const QString& password)
+    {
+        options.smtpServer = server;
+        options.smtpUser = user;
+        options.smtpPassword = password;
+    }
     void save()
     {
         SetGetRegParams(1, store, options);
         store.showPasswordNotice(messages);
-    }
-    QStringList notices() const
-    {
-        QStringList texts;
-        for (const FakeMessages::Box& box : messages.boxes)
-            texts << box.text;
-        return texts;
     }
 
     KeyringDaemon& keyring = KeyringDaemon::instance();
@@ -51,9 +48,7 @@ TEST_F(PasswordStoreTest, WithAKeyringEachPasswordIsKeptThereUnderItsUserAndServ
     set(u"ConnServer"_s, u"db-one,1433"_s);
     set(u"ConnUID"_s, u"sa"_s);
     set(u"ConnPWD"_s, u"p;a}s's ש"_s);
-    options.smtpServer = u"mail-one"_s;
-    options.smtpUser = u"shivuk"_s;
-    options.smtpPassword = u"smtp secret"_s;
+    mail(u"mail-one"_s, u"shivuk"_s, u"smtp secret"_s);
     options.smsGateway = u"http://sms-one/cgi-bin/sendsms"_s;
     options.smsUser = u"pelmar"_s;
     options.smsPassword = u"sms secret"_s;
@@ -64,30 +59,24 @@ TEST_F(PasswordStoreTest, WithAKeyringEachPasswordIsKeptThereUnderItsUserAndServ
     for (const char* secret : {"p;a}s", "smtp secret", "sms secret"})
         EXPECT_FALSE(file().contains(secret)) << secret;
     EXPECT_TRUE(file().contains("ConnPWD=\n")) << file().toStdString();
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
 
     MailingOptions loaded;
     SetGetRegParams(2, store, loaded);
     EXPECT_EQ(loaded.smtpPassword, u"smtp secret"_s);
     EXPECT_EQ(loaded.smsPassword, u"sms secret"_s);
     EXPECT_EQ(get(u"ConnPWD"_s), u"p;a}s's ש"_s);
-
     set(u"ConnPWD"_s, {});
     EXPECT_EQ(keyring.lookup(u"ConnPWD:sa@db-one,1433"_s), QString()) << "an emptied password leaves the keyring";
     EXPECT_EQ(get(u"ConnPWD"_s), QString());
-}
 
-TEST_F(PasswordStoreTest, TwoCompaniesOnTwoServersKeepTwoPasswords)
-{
-    keyring.useKeyring();
-    set(u"ConnUID"_s, u"sa"_s);
     set(u"ConnServer"_s, u"db-two-a"_s);
     set(u"ConnPWD"_s, u"first"_s);
     set(u"ConnServer"_s, u"db-two-b"_s);
     set(u"ConnPWD"_s, u"second"_s);
     EXPECT_EQ(get(u"ConnPWD"_s), u"second"_s);
     set(u"ConnServer"_s, u"db-two-a"_s);
-    EXPECT_EQ(get(u"ConnPWD"_s), u"first"_s);
+    EXPECT_EQ(get(u"ConnPWD"_s), u"first"_s) << "two companies on two servers keep two passwords";
 }
 
 TEST_F(PasswordStoreTest, AnEarlierFilesPasswordStillWorksAndTheNextSaveMovesItIntoTheKeyring)
@@ -110,13 +99,14 @@ TEST_F(PasswordStoreTest, AnEarlierFilesPasswordStillWorksAndTheNextSaveMovesItI
 
 TEST_F(PasswordStoreTest, WithoutABusPasswordsStayInTheFileAndTheFirstSaveSaysSoOnce)
 {
-    options.smtpServer = u"mail-four"_s;
-    options.smtpPassword = u"in the file"_s;
+    mail(u"mail-four"_s, {}, u"in the file"_s);
+    const QList<FakeMessages::Box> notice{
+        {u"information"_s, u"הודעה"_s, u"אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות"_s}};
     save();
     EXPECT_TRUE(file().contains("SmtpPassword=in the file")) << file().toStdString();
-    EXPECT_EQ(notices(), QStringList{kNotice});
+    EXPECT_EQ(messages.boxes, notice);
     save();
-    EXPECT_EQ(notices(), QStringList{kNotice}) << "said once";
+    EXPECT_EQ(messages.boxes, notice) << "said once";
     SettingsStore reopened(configFolder());
     EXPECT_EQ(reopened.value(kPelmarApp, kParamsSection, u"SmtpPassword"_s, {}), u"in the file"_s);
 }
@@ -125,13 +115,11 @@ TEST_F(PasswordStoreTest, AnAdministratorsFileStoreIsHonouredAlsoWhereAKeyringRu
 {
     keyring.useKeyring();
     set(u"PasswordStore"_s, u"File"_s);
-    options.smtpServer = u"mail-five"_s;
-    options.smtpUser = u"me"_s;
-    options.smtpPassword = u"kept in the file"_s;
+    mail(u"mail-five"_s, u"me"_s, u"kept in the file"_s);
     save();
     EXPECT_TRUE(file().contains("SmtpPassword=kept in the file"));
     EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-five"_s), QString());
-    EXPECT_TRUE(notices().isEmpty()) << "chosen, not for want of a keyring";
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "chosen, not for want of a keyring";
     set(u"PasswordStore"_s, u"keyring"_s);
     save();
     EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-five"_s), u"kept in the file"_s);
