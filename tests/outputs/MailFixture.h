@@ -117,17 +117,17 @@ protected:
         options.toCard = to;
     }
 
-    // Runs the campaign to the sink; returns the run's outcome.
-    QString send(const SmtpSink& sink)
+    // Runs the campaign to the sink and returns its outcome, its delivery kept in delivery. With
+    // stopAt, the stop button is pressed at the run's stopAt-th look at it.
+    QString send(const SmtpSink& sink, int stopAt = 0)
     {
         options.smtpPort = QString::number(sink.port());
-        return runCampaign();
-    }
-
-    // Runs the campaign to the server of the options; its delivery is kept in delivery.
-    QString runCampaign()
-    {
-        RunContext run = context();
+        int looks = 0;
+        StopToken stopping(state.StopRequested, [&] {
+            if (++looks == stopAt)
+                state.StopRequested = true;
+        });
+        RunContext run{options, state, services(), progress, stopping, {}};
         SendEmailCampaign(run, transports(), journalFolder());
         delivery = run.delivery;
         return run.outcome;
