@@ -7,15 +7,11 @@
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
 #include "window/widgets/ClickableLabel.h"
-#include "window/widgets/HebrewLook.h"
 #include "window/widgets/Tag.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -24,10 +20,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -57,12 +51,16 @@ void change(QWidget* control, const QString& text)
 
 TEST_F(MainCardTest, EveryOptionHasItsControlAndBothFollowEachOther)
 {
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"12"_s);
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"OptOLE2"_s, u"True"_s);
+    for (const auto& [key, value] :
+         {std::pair{u"Rows"_s, u"12"_s}, {u"OptOLE2"_s, u"True"_s}, {u"DeptField"_s, u"1"_s}})
+        store->setValue(u"Pelmar"_s, u"Params"_s, key, value);
     card->UserControl_Initialize();
     EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"12"_s) << "the loaded options are shown";
     EXPECT_TRUE(control<QRadioButton>(u"OptOLE_2"_s)->isChecked());
     EXPECT_FALSE(control<QRadioButton>(u"OptOLE_1"_s)->isChecked());
+    EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s);
+    EXPECT_EQ(c().SSTab1->currentIndex(), 4) << "the criteria page";
+    EXPECT_TRUE(messages.boxes.isEmpty());
 
     for (const OptionBinding& binding : optionBindings()) {
         if (binding.kind == OptionKind::Tag)
@@ -91,8 +89,11 @@ TEST_F(MainCardTest, TheCriteriaThePagesHoldAreTheStatementsCriteria)
     EXPECT_EQ(BuildWhere(card->options(), state), u" Where (1 > 0) AND OCRD.City LIKE N'חי%'"_s);
 }
 
-TEST_F(MainCardTest, ClickingTheDepartmentLabelTwiceReturnsToTheFirstCaptionAndTag)
+TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagAndADoubleClickIsOneClick)
 {
+    EXPECT_TRUE(c().LblDept->font().underline()) << "the caption looks like the link it is";
+    EXPECT_EQ(c().LblDept->foregroundRole(), QPalette::Link);
+    EXPECT_EQ(c().LblDept->cursor().shape(), Qt::PointingHandCursor);
     card->LblDept_Click();
     EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s);
     EXPECT_EQ(card->options().deptTag, u"1"_s);
@@ -115,15 +116,13 @@ TEST_F(MainCardTest, ClickingTheDepartmentLabelTwiceReturnsToTheFirstCaptionAndT
 TEST_F(MainCardTest, LeavingTheCardTypeListForgetsTheChosenGroups)
 {
     state.SelCardGroups = {CardGroupSel{}, CardGroupSel{100, true}, CardGroupSel{103, true}};
-    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QCoreApplication::sendEvent(c().cmbCS, &popup);
-    EXPECT_EQ(state.SelCardGroups.size(), 3) << "opening the list's popup is not leaving it";
-    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QCoreApplication::sendEvent(c().cmbCS, &away);
-    EXPECT_EQ(state.SelCardGroups.size(), 3) << "switching to another window is not leaving the list";
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(c().cmbCS, &leave);
-    EXPECT_EQ(state.SelCardGroups.size(), 1);
+    // Opening the list's popup, or switching to another window, is not leaving the list.
+    for (const auto& [reason, left] :
+         {std::pair{Qt::PopupFocusReason, 3}, {Qt::ActiveWindowFocusReason, 3}, {Qt::TabFocusReason, 1}}) {
+        QFocusEvent focusOut(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(c().cmbCS, &focusOut);
+        EXPECT_EQ(state.SelCardGroups.size(), left) << reason;
+    }
 
     state.SelCardGroups = {CardGroupSel{}, CardGroupSel{100, true}};
     c().cmbCS->activated(1);
@@ -159,12 +158,21 @@ TEST_F(MainCardTest, ALongConditionIsKeptWholeByItsBox)
     EXPECT_EQ(card->options().sqlWhereText, condition) << "the run sees the whole text and refuses it by name";
 }
 
-TEST_F(MainCardTest, SavingStoresWhatThePagesHoldAndShowsNothing)
+TEST_F(MainCardTest, SavingStoresWhatThePagesHoldTheMailServerTooAndShowsNothing)
 {
     control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
     card->CmdDef_Click();
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, {}), u"12"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
+    control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"mail.pelmar.test"_s);
+    control<QLineEdit>(u"txtSmtpPassword"_s)->setText(u"secret"_s);
+    control<QComboBox>(u"cmbSmtpSecurity"_s)->setCurrentIndex(2);
+    EXPECT_EQ(control<QLineEdit>(u"txtSmtpPassword"_s)->echoMode(), QLineEdit::Password);
+    card->CmdDef_Click();
+    for (const auto& [key, value] : {std::pair{u"Rows"_s, u"12"_s},
+                                     {u"SmtpServer"_s, u"mail.pelmar.test"_s},
+                                     {u"SmtpSecurity"_s, u"2"_s},
+                                     {u"SmtpPassword"_s, u"secret"_s}})
+        EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, key, {}), value) << key.toStdString();
 }
 
 TEST_F(MainCardTest, ASaveThatCannotWriteSaysSoAndClosingWaits)
@@ -193,13 +201,6 @@ TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedAndNothingLogsIn)
     EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
 }
 
-TEST_F(MainCardTest, TheDepartmentCaptionLooksLikeTheLinkItIs)
-{
-    EXPECT_TRUE(c().LblDept->font().underline());
-    EXPECT_EQ(c().LblDept->foregroundRole(), QPalette::Link);
-    EXPECT_EQ(c().LblDept->cursor().shape(), Qt::PointingHandCursor);
-}
-
 TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemAndCancelStays)
 {
     QStringList asked;
@@ -226,22 +227,6 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemAndCancelStays)
     EXPECT_EQ(asked.size(), 3);
 }
 
-TEST_F(MainCardTest, TheWindowSpeaksHebrewRightToLeftInTheHebrewLocaleWithPlainStandardButtons)
-{
-    const QLocale before;
-    QTranslator hebrew;
-    setHebrewLook(hebrew);
-    EXPECT_EQ(QLocale().language(), QLocale::Hebrew);
-    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
-    QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
-    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text().remove(u'&'), u"כן"_s)
-        << "Qt's Hebrew translations are not installed";
-    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text().remove(u'&'), u"לא"_s);
-    EXPECT_TRUE(buttons.button(QDialogButtonBox::Yes)->icon().isNull()) << "an icon pushed the text off centre";
-    QCoreApplication::removeTranslator(&hebrew);
-    QLocale::setDefault(before);
-}
-
 TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)
 {
     c().ProgressFrame->resize(200, 14);
@@ -254,17 +239,6 @@ TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)
     EXPECT_EQ(c().Message1->text(), u"כותב את רשימת הנמענים (12,345)"_s) << "the count instead";
     card->report({}, 0, 0);
     EXPECT_EQ(c().ProgressFill->width(), 0);
-}
-
-TEST_F(MainCardTest, InitialisationShowsTheStoredOptionsAndTheCriteriaPage)
-{
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"DeptField"_s, u"1"_s);
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"10"_s);
-    card->UserControl_Initialize();
-    EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"10"_s);
-    EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s);
-    EXPECT_EQ(c().SSTab1->currentIndex(), 4);
-    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 }  // namespace

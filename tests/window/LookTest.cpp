@@ -1,0 +1,282 @@
+#include "common/UserText.h"
+#include "outputs/LabelStyles.h"
+#include "support/ui/ModalCloser.h"
+#include "support/ui/WindowFixture.h"
+#include "window/dialogs/GroupPickers.h"
+#include "window/dialogs/LabelStyleDialog.h"
+#include "window/dialogs/LogonDialog.h"
+#include "window/dialogs/SelectByFileDialog.h"
+#include "window/dialogs/SelectCardDialog.h"
+#include "window/widgets/HebrewLook.h"
+#include "window/widgets/QtSeams.h"
+#include "window/widgets/Widgets.h"
+
+#include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QAccessible>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTranslator>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+// The controls a person works with; a screen reader must be able to say each one's name.
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Button:
+    case QAccessible::SpinBox:
+    case QAccessible::Table:
+    case QAccessible::PageTab: return true;
+    default: return false;
+    }
+}
+
+// The name of a control of the program's own: the one it was given, else its own text. Qt's
+// fallbacks (a group's title, a list's current entry) are no name.
+QString ownName(QWidget* control)
+{
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    return button ? button->text().remove(u'&').trimmed() : QString();
+}
+
+// The program's controls under node (Qt's own parts aside) that have no name, by object name.
+void collectNameless(QAccessibleInterface* node, QStringList& nameless)
+{
+    if (!node)
+        return;
+    auto* control = qobject_cast<QWidget*>(node->object());
+    const bool own = control && !control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_"_s)
+        && !control->objectName().startsWith(u"Scroll"_s);
+    if (own && isControl(node->role()) && ownName(control).isEmpty())
+        nameless << control->objectName();
+    for (int i = 0; i < node->childCount(); ++i)
+        collectNameless(node->child(i), nameless);
+}
+
+// The window, and every dialog a user can open from it as it opens.
+class Look : public MainCardTest {
+protected:
+    std::vector<std::unique_ptr<QDialog>> dialogs()
+    {
+        const Services services{messages, browser, files, *store, database};
+        std::vector<std::unique_ptr<QDialog>> all;
+        all.push_back(std::make_unique<LogonDialog>(services, state));
+        all.push_back(std::make_unique<SelectByFileDialog>(services, state));
+        all.push_back(std::make_unique<SelectCardDialog>(services, state, [](const QString&) {}));
+        all.push_back(std::make_unique<CardGroupDialog>(services, state, QString()));
+        all.push_back(std::make_unique<QryGroupDialog>(services, state, QString()));
+        all.push_back(std::make_unique<LabelStyleDialog>(*store, messages, state.LabelDefs));
+        return all;
+    }
+};
+
+TEST_F(Look, EveryControlOfTheWindowAndOfEveryDialogHasANameAScreenReaderCanSay)
+{
+    QStringList nameless;
+    collectNameless(QAccessible::queryAccessibleInterface(card.get()), nameless);
+    for (const std::unique_ptr<QDialog>& dialog : dialogs())
+        collectNameless(QAccessible::queryAccessibleInterface(dialog.get()), nameless);
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(u", "_s).toStdString();
+    const std::pair<const char*, QString> named[] = {{"txtRows", u"שורות"_s},
+                                                     {"TxtToCrd", u"מכרטיס – עד"_s},
+                                                     {"txtEmailGroupSize", u"דיוור בקבוצות של"_s},
+                                                     {"txtEmailFromDesc", u"תאור השולח"_s},
+                                                     {"ChkDates", u"מתאריך"_s},
+                                                     {"CmdDir_2", u"בחירת קובץ מצורף"_s}};
+    for (const auto& [name, text] : named)
+        EXPECT_EQ(card->findChild<QWidget*>(QLatin1String(name))->accessibleName(), text) << name;
+}
+
+TEST_F(Look, ARunIsStartedAndStoppedFromTheKeyboardAlone)
+{
+    // The keys themselves reach the buttons through the desktop's shortcut map, which the
+    // offscreen platform does not run; the buttons say which keys are theirs.
+    EXPECT_EQ(c().CmdLabPrev->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(c().cmdStop->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(c().CmdLabPrev->toolTip().contains(u"F5"_s));
+    EXPECT_EQ(c().CmdLabPrev->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "and Tab reaches them";
+}
+
+TEST_F(Look, EveryDialogOpensShowingItsTitleItsTextsAndAUsualPathWhole)
+{
+    const QString usualPath = u"/home/dana/Documents/customers-2026.txt"_s;
+    for (const std::unique_ptr<QDialog>& dialog : dialogs()) {
+        dialog->show();
+        const std::string name = dialog->objectName().toStdString();
+        EXPECT_GE(dialog->width(), titleWidth(*dialog)) << name;
+        for (const QWidget* text : dialog->findChildren<QWidget*>()) {
+            if ((qobject_cast<const QLabel*>(text) || qobject_cast<const QAbstractButton*>(text))
+                && text->isVisible()) {
+                EXPECT_GE(text->width(), text->minimumSizeHint().width())
+                    << name << " " << text->objectName().toStdString();
+            }
+        }
+        for (const char* box : {"txtConnServer", "txtFileName"}) {
+            QLineEdit* path = dialog->findChild<QLineEdit*>(QLatin1String(box));
+            if (!path)
+                continue;
+            EXPECT_GE(path->width(), path->fontMetrics().horizontalAdvance(usualPath)) << name;
+            const int before = path->width();
+            dialog->resize(dialog->width() + 200, dialog->height());
+            QCoreApplication::sendPostedEvents();
+            EXPECT_GT(path->width(), before) << name << ": a wider dialog gives the path more room";
+        }
+    }
+}
+
+TEST_F(Look, TheWindowSpeaksHebrewRightToLeftInTheHebrewLocaleWithPlainStandardButtons)
+{
+    const QLocale before;
+    QTranslator hebrew;
+    setHebrewLook(hebrew);
+    EXPECT_EQ(QLocale().language(), QLocale::Hebrew);
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+    QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text().remove(u'&'), u"כן"_s)
+        << "Qt's Hebrew translations are not installed";
+    EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text().remove(u'&'), u"לא"_s);
+    EXPECT_TRUE(buttons.button(QDialogButtonBox::Yes)->icon().isNull()) << "an icon pushed the text off centre";
+    QCoreApplication::removeTranslator(&hebrew);
+    QLocale::setDefault(before);
+}
+
+// The program's own seams over Qt: message boxes and file dialogs.
+class QtSeams : public Isolated {};
+
+TEST_F(QtSeams, AShortMessageUnderALongTitleShowsTheTitleWhole)
+{
+    int shown = 0;
+    int needed = 0;
+    const ModalCloser closer([&](QDialog& box) {
+        shown = box.width();
+        needed = titleWidth(box);
+        box.accept();
+    });
+    QtMessages boxes;
+    boxes.information(u"ההגדרות לא נשמרו בקובץ ההגדרות של המשתמש"_s, u"אישור"_s);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(shown, needed);
+}
+
+TEST_F(QtSeams, AThreeWayQuestionAnswersWithTheButtonPressedAndAClosedBoxIsCancel)
+{
+    using Answer = Messages::Answer;
+    const std::pair<QMessageBox::StandardButton, Answer> cases[] = {{QMessageBox::Yes, Answer::Yes},
+                                                                    {QMessageBox::No, Answer::No},
+                                                                    {QMessageBox::Cancel, Answer::Cancel},
+                                                                    {QMessageBox::NoButton, Answer::Cancel}};
+    for (const auto& [button, answer] : cases) {
+        const ModalCloser closer([button](QDialog& shown) {
+            auto& box = static_cast<QMessageBox&>(shown);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (button == QMessageBox::NoButton)
+                box.reject();
+            else
+                box.button(button)->click();
+        });
+        EXPECT_EQ(QtMessages().yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), answer) << button;
+    }
+}
+
+TEST_F(QtSeams, EachFilterShowsItsLabelOnceAndAllFilesListsFilesWithoutASuffix)
+{
+    EXPECT_EQ(qtFilters(u"All Files (*.*)|*.*|HTML Files (*.htm,*.html)|*.htm;*.html|Word Files (*.doc)|*.doc"_s),
+              (QStringList{u"All Files (*)"_s, u"HTML Files (*.htm *.html)"_s, u"Word Files (*.doc)"_s}));
+    writeFile(path(u"README"_s), "x");
+    writeFile(path(u"list.txt"_s), "x");
+    // The patterns a Qt dialog takes from a filter: those in its last parentheses.
+    const QString all = qtFilters(u"All Files (*.*)|*.*"_s).front();
+    const QString patterns = all.mid(all.lastIndexOf(u'(') + 1).chopped(1);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::nameFiltersFromString(patterns), QDir::Files),
+              (QStringList{u"list.txt"_s, u"README"_s}));
+}
+
+TEST_F(QtSeams, NoToCreatingTheFileGoesBackToTheSaveDialog)
+{
+    const QString wanted = path(u"numbers.txt"_s);
+    QStringList seen;
+    const ModalCloser driver([&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            seen << u"question: "_s + box->text();
+            EXPECT_EQ(box->layoutDirection(), Qt::RightToLeft);
+            box->button(QMessageBox::No)->click();
+            return;
+        }
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_NE(files, nullptr);
+        seen << u"dialog"_s;
+        if (seen.size() > 2)
+            return dialog.reject();
+        files->selectFile(wanted);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    QtFileDialogs dialogs;
+    EXPECT_EQ(dialogs.saveFile(u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s, 1, u"smslist"_s), QString());
+    EXPECT_EQ(seen,
+              (QStringList{u"dialog"_s,
+                           u"question: "_s + isolatedLines(u"הקובץ %1 אינו קיים. ליצור אותו?"_s.arg(isolated(wanted))),
+                           u"dialog"_s}));
+}
+
+TEST_F(QtSeams, PathsReadLeftToRightAndEachCellInItsOwnDirection)
+{
+    QTranslator hebrew;
+    ASSERT_TRUE(installQtHebrew(hebrew)) << "Qt's Hebrew translations are not installed";
+    QFileDialog dialog;
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    prepareFileDialog(dialog, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s, 2);
+    EXPECT_EQ(dialog.selectedNameFilter(), u"All Files (*)"_s);
+    for (const char* name : {"lookInCombo", "fileNameEdit"}) {
+        auto* box = dialog.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->layoutDirection(), Qt::LeftToRight) << name;
+    }
+    for (const char* name : {"listView", "treeView"}) {
+        auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name));
+        ASSERT_NE(view, nullptr) << name;
+        auto* cells = qobject_cast<QStyledItemDelegate*>(view->itemDelegate());
+        ASSERT_NE(cells, nullptr) << name;
+        EXPECT_EQ(cells->displayText(u"23 bytes"_s, QLocale()), isolated(u"23 bytes"_s)) << name;
+    }
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"ביטול"_s);
+    ASSERT_NE(dialog.iconProvider(), nullptr);
+    EXPECT_EQ(dialog.iconProvider()->type(QFileInfo(folder())), u"תיקייה"_s) << "a folder's type in Hebrew";
+    auto* details = dialog.findChild<QTreeView*>(u"treeView"_s);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->header()->sectionResizeMode(3), QHeaderView::ResizeToContents) << "whole dates";
+    EXPECT_EQ(details->header()->sectionResizeMode(0), QHeaderView::Stretch);
+}
+
+TEST_F(QtSeams, TheFolderButtonShowsAYellowFolder)
+{
+    std::unique_ptr<QToolButton> pick(folderButton(u"CmdDir"_s));
+    const QImage sign = pick->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(sign.isNull()) << "the folder picture did not load: is Qt's SVG plugin installed?";
+    const QColor middle = sign.pixelColor(8, 10);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_GT(middle.green(), 150);
+    EXPECT_LT(middle.blue(), 100);
+}
+
+}  // namespace
+}  // namespace pelmar::test

@@ -1,0 +1,469 @@
+#include "common/UserText.h"
+#include "labelstock/LabelStock.h"
+#include "log/RunLog.h"
+#include "support/CompanyRows.h"
+#include "support/Engines.h"
+#include "support/PgCluster.h"
+#include "support/PrintServer.h"
+#include "support/SmsGateway.h"
+#include "support/SmtpSink.h"
+#include "support/WaitUntil.h"
+#include "support/ui/ModalCloser.h"
+#include "support/ui/WindowFixture.h"
+#include "window/ServerWait.h"
+#include "window/dialogs/SelectCardDialog.h"
+#include "window/pages/PrinterBox.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmar::test {
+namespace {
+
+using Box = FakeMessages::Box;
+
+// The window over a company on the embedded engine, the settings pointing at it.
+class Pages : public MainCardTest {
+protected:
+    // Makes the company of the cards given (code and a field's value each) and opens the window on it.
+    void openOn(const QString& company, const QString& field, const QList<std::pair<QString, QString>>& cards,
+                const QVariantMap& settings = {})
+    {
+        QStringList rows;
+        for (const auto& [code, value] : cards)
+            rows << insertRow(u"OCRD"_s,
+                              {{u"CardCode"_s, code}, {u"CardName"_s, code}, {u"CardType"_s, u"C"_s}, {field, value}});
+        engine->createDatabase(company, handMadeCompany(900000, rows));
+        pointAt(company, settings);
+        card->UserControl_Initialize();
+    }
+
+    void pointAt(const QString& company, QVariantMap settings = {})
+    {
+        settings.insert({{u"ConnServer"_s, engine->server()},
+                         {u"ConnUID"_s, engine->user()},
+                         {u"ConnPWD"_s, engine->password()},
+                         {u"ConnDataBase"_s, company}});
+        for (const auto& [key, value] : settings.asKeyValueRange())
+            store->setValue(u"Pelmar"_s, u"Params"_s, key, value.toString());
+    }
+
+    void type(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
+    void outputType(int index) { control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(index); }
+    // Points the e-mail page at an SMTP server on this machine.
+    void smtpAt(int port)
+    {
+        type(u"txtSmtpServer"_s, u"127.0.0.1"_s);
+        type(u"txtSmtpPort"_s, QString::number(port));
+    }
+
+    std::unique_ptr<Engine> engine = makeSqliteEngine();
+};
+
+TEST_F(Pages, EachOutputAsksItsOwnQuestionAndNoStartsNothingButClearsTheStopFlag)
+{
+    type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
+    const std::pair<int, QString> cases[] = {{-1, u"להתחיל בהכנת המדבקות?"_s},
+                                             {0, u"להתחיל בהכנת המדבקות?"_s},
+                                             {1, u"להתחיל במשלוח הפקסים?"_s},
+                                             {2, u"להתחיל במשלוח דואר אלקטרוני?"_s},
+                                             {3, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s},
+                                             {4, u"להתחיל בהדפסת המכתבים?"_s}};
+    for (const auto& [index, question] : cases) {
+        outputType(index);
+        state.StopRequested = true;
+        messages.boxes.clear();
+        messages.answers = {false};
+        card->CmdLabPrev_Click();
+        EXPECT_EQ(messages.boxes, (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, question}})) << index;
+        EXPECT_FALSE(state.StopRequested) << index;
+    }
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    outputType(3);
+    messages.boxes.clear();
+    card->CmdLabPrev_Click();
+    ASSERT_EQ(messages.boxes.size(), 2) << "the save dialog was cancelled";
+    EXPECT_EQ(messages.boxes[1].kind, u"critical"_s) << "a failing run is reported, and no finish shown";
+    EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
+}
+
+TEST_F(Pages, LettersAndFaxesWithoutTheirTemplateSaySoBeforeTheQuestionAndRunNothing)
+{
+    EXPECT_TRUE(control<QLineEdit>(u"txtFaxFile"_s)->text().isEmpty()) << "no Windows path by default";
+    type(u"txtFaxFile"_s, path(u"missing.docx"_s));
+    for (const int index : {1, 4}) {
+        messages.boxes.clear();
+        outputType(index);
+        card->CmdLabPrev_Click();
+        EXPECT_EQ(messages.boxes,
+                  (QList<Box>{{u"critical"_s, u"שגיאה"_s,
+                               u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(
+                                   isolated(path(u"missing.docx"_s)))}}))
+            << index;
+    }
+    messages.boxes.clear();
+    control<QPushButton>(u"cmdLetterPreview"_s)->click();
+    ASSERT_EQ(messages.boxes.size(), 1) << "the preview makes no run either, but says why";
+    EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+// The run button asks the question of the chosen target; a file target without its folder is
+// refused before it.
+TEST_F(Pages, TheLettersTargetChoosesTheQuestionAndTheRowsThatCount)
+{
+    outputType(4);
+    type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
+    auto* target = control<QComboBox>(u"cmbLetterTarget"_s);
+    EXPECT_EQ(target->currentIndex(), 0);
+    EXPECT_TRUE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(u"txtLetterFolder"_s)->isEnabled());
+
+    target->setCurrentIndex(1);
+    EXPECT_FALSE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(u"cmdLetterFolder"_s)->isEnabled());
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(
+        messages.boxes,
+        (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s}}));
+
+    files.answers = {path(u"letters"_s)};
+    control<QToolButton>(u"cmdLetterFolder"_s)->click();
+    EXPECT_EQ(control<QLineEdit>(u"txtLetterFolder"_s)->text(), path(u"letters"_s));
+    EXPECT_EQ(card->options().letterFolder, path(u"letters"_s));
+    const std::pair<int, QString> questions[]
+        = {{1, u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s}, {2, u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s}};
+    for (const auto& [index, question] : questions) {
+        target->setCurrentIndex(index);
+        messages.boxes.clear();
+        messages.answers = {false};
+        card->CmdLabPrev_Click();
+        EXPECT_EQ(messages.boxes, (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, question}})) << index;
+    }
+}
+
+TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
+{
+    PrintServer server;
+    runOrThrow(u"lpadmin"_s, {u"-p"_s, u"office"_s, u"-E"_s, u"-v"_s, u"socket://127.0.0.1:9"_s});
+    auto* printers = control<PrinterBox>(u"cmbPrinterList"_s);
+    type(u"txtPrinter"_s, u"remote-printer"_s);
+    printers->refresh();
+    ASSERT_EQ(printers->count(), 2);
+    EXPECT_EQ(printers->itemText(0), u"office"_s);
+    EXPECT_EQ(printers->itemText(1), u"sink"_s);
+    EXPECT_TRUE(printers->itemData(1, Qt::FontRole).value<QFont>().bold()) << "the default destination";
+    EXPECT_FALSE(printers->itemData(0, Qt::FontRole).isValid());
+    EXPECT_EQ(printers->currentText(), u"remote-printer"_s);
+    EXPECT_EQ(card->options().printer, u"remote-printer"_s);
+    EXPECT_EQ(control<QLineEdit>(u"txtPrinter"_s)->placeholderText(), u"מדפסת ברירת המחדל (sink)"_s);
+    printers->setCurrentIndex(0);
+    EXPECT_EQ(card->options().printer, u"office"_s) << "a printer picked from the list is the option";
+}
+
+class EmailRun : public Pages {
+protected:
+    void SetUp() override
+    {
+        Pages::SetUp();
+        openOn(u"mail"_s, u"E_Mail"_s, {{u"E1"_s, u"e1@example.test"_s}, {u"E2"_s, u"e2@example.test"_s}});
+        outputType(2);
+    }
+};
+
+TEST_F(EmailRun, TheRunButtonSendsThroughTheServerOfThePageAndSaysHowItWent)
+{
+    SmtpSink sink;
+    smtpAt(sink.port());
+    type(u"txtEmailHTMLBody"_s, {});
+    type(u"txtEmailAttachFile"_s, {});
+    card->CmdLabPrev_Click();
+    ASSERT_EQ(sink.messages().size(), 2);
+    EXPECT_EQ(messages.boxes.last(),
+              (Box{u"information"_s, u"הודעה"_s,
+                   u"הדיוור האלקטרוני הסתיים\nנשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+}
+
+TEST_F(EmailRun, EveryFaultOfTheOptionsIsShownBeforeTheQuestionAndNothingRuns)
+{
+    EXPECT_TRUE(control<QLineEdit>(u"txtEmailAttachFile"_s)->text().isEmpty()) << "no Windows path by default";
+    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
+    type(u"txtEmailSubject"_s, {});
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(messages.boxes,
+              (QList<Box>{{u"critical"_s, u"שגיאה"_s,
+                           u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
+                           "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}}))
+        << "one box, no question, no finish";
+}
+
+TEST_F(EmailRun, AFailedRunSaysSoAndAStoppedOneSaysHowFarItGot)
+{
+    smtpAt(freeLoopbackPort());
+    control<QLabel>(u"Message1"_s)->setText(u"טקסט של ריצה קודמת"_s);
+    card->CmdLabPrev_Click();
+    ASSERT_EQ(messages.boxes.size(), 3);
+    EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
+    EXPECT_EQ(messages.boxes[2],
+              (Box{u"information"_s, u"הודעה"_s,
+                   u"הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\nנשלחו 0 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+    EXPECT_NE(control<QLabel>(u"Message1"_s)->text(), u"טקסט של ריצה קודמת"_s) << "cleared when the run started";
+
+    SmtpSink sink;
+    smtpAt(sink.port());
+    QTimer::singleShot(0, card.get(), [this] { card->cmdStop_Click(); });
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(
+        messages.boxes.last(),
+        (Box{u"information"_s, u"הודעה"_s,
+             u"הדיוור האלקטרוני הסתיים\nנעצר אחרי 1 מתוך 2 נמענים.\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+}
+
+TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)
+{
+    outputType(0);
+    QTimer::singleShot(0, card.get(), [this] {
+        card->CmdLabPrev_Click();
+        card->CmdPreview_Click();
+    });
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(messages.boxes.size(), 1) << "the question of the first run only";
+    EXPECT_EQ(browser.opened.size(), 1) << "neither the labels nor the list a second time";
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
+}
+
+TEST_F(EmailRun, AFieldGoesWhereTheUserWasWritingAndTheTestButtonSendsOneMessageToTheSender)
+{
+    auto* content = control<QPlainTextEdit>(u"txtEmailContent"_s);
+    content->setPlainText(u"שלום "_s);
+    content->moveCursor(QTextCursor::End);
+    c().cmbMergeField->setCurrentText(u"{{CardName}}"_s);
+    card->cmdInsertField_Click();
+    EXPECT_EQ(content->toPlainText(), u"שלום {{CardName}}"_s) << "the content box at first";
+    auto* subject = control<QLineEdit>(u"txtEmailSubject"_s);
+    subject->setText(u"מבצע ל"_s);
+    QFocusEvent focused(QEvent::FocusIn);
+    QCoreApplication::sendEvent(subject, &focused);
+    c().cmbMergeField->setCurrentText(u"{{DisplayName}}"_s);
+    card->cmdInsertField_Click();
+    EXPECT_EQ(subject->text(), u"מבצע ל{{DisplayName}}"_s) << "then the box the user was in";
+
+    SmtpSink sink;
+    smtpAt(sink.port());
+    type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
+    card->cmdTestSend_Click();
+    ASSERT_EQ(sink.messages().size(), 1);
+    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"me@pelmar.test"_s});
+    EXPECT_TRUE(messages.boxes.last().text.contains(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes.last();
+}
+
+class SmsPage : public Pages {
+protected:
+    void SetUp() override
+    {
+        Pages::SetUp();
+        openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
+    }
+};
+
+TEST_F(SmsPage, TheCountFollowsTheTextAndAFieldGoesInAtTheCursor)
+{
+    auto* text = control<QPlainTextEdit>(u"txtSmsText"_s);
+    auto* length = control<QLabel>(u"lblSmsLength"_s);
+    text->setPlainText(QString(160, u'a'));
+    EXPECT_EQ(length->text(), u"160 תווים, הודעה אחת"_s);
+    text->setPlainText(QString(161, u'a'));
+    EXPECT_EQ(length->text(), u"161 תווים, 2 הודעות"_s);
+    text->setPlainText(u"שלום "_s);
+    text->moveCursor(QTextCursor::End);
+    auto* fields = control<QComboBox>(u"cmbSmsMergeField"_s);
+    fields->setCurrentIndex(fields->findText(u"{{CardName}}"_s));
+    control<QPushButton>(u"cmdSmsInsertField"_s)->click();
+    EXPECT_EQ(text->toPlainText(), u"שלום {{CardName}}"_s);
+    EXPECT_EQ(card->options().smsText, u"שלום {{CardName}}"_s);
+    EXPECT_EQ(length->text(), u"17 תווים, הודעה אחת (בקידוד יוניקוד)"_s);
+    EXPECT_EQ(control<QLineEdit>(u"txtSmsPassword"_s)->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(SmsPage, TheSendButtonAsksWithTheCountSendsThroughTheGatewayAndSaysHowItWent)
+{
+    SmsGateway gateway;
+    type(u"txtSmsGateway"_s, gateway.address());
+    type(u"txtSmsUser"_s, u"pelmar"_s);
+    type(u"txtSmsPassword"_s, u"secret"_s);
+    type(u"txtSmsSender"_s, u"Pelmar"_s);
+    control<QPlainTextEdit>(u"txtSmsText"_s)->setPlainText(u"שלום {{CardName}}"_s);
+    control<QPushButton>(u"cmdSmsSend"_s)->click();
+    EXPECT_EQ(messages.boxes,
+              (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, u"לשלוח את ההודעה ל-2 מספרים?"_s},
+                          {u"information"_s, u"הודעה"_s,
+                           u"שליחת הודעות ה-SMS הסתיימה\nנשלחו 2 הודעות; 0 מספרים לא הושגו."_s}}));
+    const QList<ReceivedSms> received = gateway.received(2);
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0].text(true), u"שלום P1"_s);
+    EXPECT_EQ(received[1].receiver, u"+972505550002"_s);
+
+    files.answers = {path(u"numbers.txt"_s)};
+    control<QPushButton>(u"cmdSmsList"_s)->click();
+    EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
+}
+
+class LabelStockPage : public Pages {
+protected:
+    QComboBox* stock() const { return control<QComboBox>(u"cmbLabelStock"_s); }
+
+    // Chooses the entry as the user does: the list's activation.
+    void choose(const QString& name)
+    {
+        const int index = stock()->findData(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        stock()->setCurrentIndex(index);
+        emit stock()->activated(index);
+    }
+};
+
+TEST_F(LabelStockPage, ChoosingAProductFillsTheRowsAndColumnsAndKeepsItsName)
+{
+    card->UserControl_Initialize();
+    ASSERT_EQ(stock()->count(), installedLabelProducts().size() + 1);
+    EXPECT_EQ(stock()->itemText(0), u"(ללא)"_s);
+    const int avery = stock()->findData(u"Avery L7160"_s);
+    EXPECT_EQ(stock()->itemText(avery), u"Avery L7160 — 64×38.1 \u2067מ\"מ, 21 בדף\u2069"_s);
+    EXPECT_EQ(stock()->completer()->filterMode(), Qt::MatchContains) << "found by any part of its entry";
+
+    choose(u"Avery 5160"_s);
+    EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"10"_s);
+    EXPECT_EQ(control<QLineEdit>(u"txtCols"_s)->text(), u"3"_s);
+    EXPECT_EQ(card->options().labelStock, u"Avery 5160"_s);
+    EXPECT_EQ(card->options().rows, u"10"_s);
+
+    type(u"txtRows"_s, u"4"_s);
+    choose(QString());
+    EXPECT_EQ(card->options().labelStock, QString());
+    EXPECT_EQ(card->options().rows, u"4"_s) << "none leaves the layout as it is";
+}
+
+TEST_F(LabelStockPage, TheStoredProductIsShownAndOneNoLongerInstalledIsKept)
+{
+    store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Avery L7160"_s);
+    card->UserControl_Initialize();
+    EXPECT_EQ(stock()->currentData().toString(), u"Avery L7160"_s);
+
+    store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Nobody X1"_s);
+    card->UserControl_Initialize();
+    EXPECT_EQ(stock()->currentText(), u"Nobody X1"_s);
+    EXPECT_EQ(card->options().labelStock, u"Nobody X1"_s);
+    card->CmdDef_Click();
+    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, {}), u"Nobody X1"_s) << "saved back as it was";
+}
+
+TEST_F(LabelStockPage, ThePdfButtonAsksThenDrawsTheSheetAndShowsIt)
+{
+    openOn(u"pdf"_s, u"CardName"_s, {{u"P1"_s, u"פלמר"_s}}, {{u"UseTitle1"_s, u"1"_s}});
+    choose(u"Avery L7160"_s);
+    messages.answers = {false};
+    control<QPushButton>(u"CmdLabPdf"_s)->click();
+    EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s}));
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    messages.answers = {true};
+    control<QPushButton>(u"CmdLabPdf"_s)->click();
+    ASSERT_EQ(browser.opened, QStringList{tempPath(u"pelmar1.pdf"_s)}) << messages.boxes.value(1);
+    EXPECT_TRUE(readFile(tempPath(u"pelmar1.pdf"_s)).startsWith("%PDF-"));
+}
+
+TEST_F(Pages, AConfiguredCompanyFillsTheSalesEmployeesEachNameInItsOwnDirection)
+{
+    engine->createCompany(u"SBO_Test"_s, CompanyOptions{});
+    pointAt(u"SBO_Test"_s);
+    card->UserControl_Initialize();
+    QStringList agents;
+    for (int i = 0; i < c().CmbAgent->count(); ++i)
+        agents << c().CmbAgent->itemText(i) + u'=' + c().CmbAgent->itemData(i).toString();
+    EXPECT_EQ(agents,
+              (QStringList{u"\u2068-ללא איש מכירות-\u2069=-1"_s, u"\u2068דנה לוי\u2069=1"_s,
+                           u"\u2068יוסי כהן\u2069=2"_s, u"\u2068Mark Smith\u2069=3"_s, u"\u2068רונית אברהם\u2069=5"_s,
+                           u"\u2068O'Neil & <Partners>\u2069=7"_s}));
+    EXPECT_EQ(c().CmbAgent->currentIndex(), 0) << "the stored agent index 0 is loaded after the list is filled";
+}
+
+TEST_F(Pages, ACompanyThatCannotBeOpenedIsSaidAtStartUpAndAnUnconfiguredOneIsNotTried)
+{
+    card->UserControl_Initialize();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "the unconfigured company is not tried";
+    pointAt(u"missing"_s);
+    card->UserControl_Initialize();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068missing\u2069\""_s))
+        << messages.boxes[0];
+}
+
+TEST_F(Pages, ClosingTheLogonDialogReloadsTheStoredSettingsAndEmptiesTheLog)
+{
+    card->UserControl_Initialize();
+    type(u"txtRows"_s, u"99"_s);
+    WriteLog(u"SELECT 1"_s, u"t"_s);
+    QString seenTitle;
+    const ModalCloser closer([&](QDialog& dialog) {
+        seenTitle = dialog.windowTitle();
+        dialog.reject();
+    });
+    card->CmdConnect_Click();
+    EXPECT_EQ(seenTitle, u"Connect to SAP Business One"_s);
+    EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"8"_s);
+    EXPECT_FALSE(QFile::exists(runLogPath()));
+}
+
+TEST_F(Pages, AServerThatNeverAnswersLeavesTheWindowAliveAndTheStopButtonEndsTheWait)
+{
+    database.setWaiter(windowWaiter(state.StopRequested));
+    SilentServer silent;
+    state.ConnServer = u"127.0.0.1,%1"_s.arg(silent.port());
+    state.ConnDataBase = u"SBO"_s;
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&] {
+        if (++ticks == 10)
+            card->cmdStop_Click();
+    });
+    window.start(20);
+    QElapsedTimer took;
+    took.start();
+    card->CmdLabPrev_Click();
+    EXPECT_LT(took.elapsed(), 5000) << "the login timeout is 15 s: the stop button ended the wait";
+    EXPECT_GE(ticks, 10) << "the window's events ran while it waited";
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[1],
+              (Box{u"critical"_s, u"תקלה"_s, u"ההמתנה לשרת מסד הנתונים הופסקה לבקשתך, והריצה נעצרה."_s}));
+}
+
+TEST_F(Pages, AStopLeftFromAnEarlierRunGivesNoWaitUpAndBackgroundReadsRunInPlace)
+{
+    database.setWaiter(windowWaiter(state.StopRequested));
+    engine->createCompany(u"waited"_s, CompanyOptions{});
+    state.StopRequested = true;
+    EXPECT_NO_THROW(database.connect(engine->connString(u"waited"_s), 4));
+    const auto rows = database.open(u"SELECT CardCode FROM OCRD"_s, engine->connString(u"waited"_s));
+    EXPECT_FALSE(rows->eof()) << "a recordset opened on another thread reads on this one";
+
+    state.StopRequested = false;
+    SelectCardDialog picker(Services{messages, browser, files, *store, database}, state, [](const QString&) {});
+    picker.FillCardList(engine->connString(u"waited"_s), u"SELECT CardCode, CardName FROM OCRD"_s);
+    ASSERT_TRUE(waitUntil([&] { return !picker.busy(); }));
+    EXPECT_GT(picker.model.rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace pelmar::test
