@@ -48,10 +48,40 @@ protected:
     ReceivedMail sendOne(const SmtpSink& sink)
     {
         send(sink);
-        EXPECT_EQ(sink.messages().size(), 1) << (messages.boxes.isEmpty() ? "" : messages.boxes[0].text.toStdString());
+        EXPECT_EQ(sink.messages().size(), 1) << messages.boxes.value(0);
         return sink.messages().value(0);
     }
+
+    // Sends to a server that refuses: nothing arrives and one box says the run failed. The stop
+    // and the journal the failed run leaves go, so that the next send is a campaign of its own.
+    void expectRefusedBy(const SmtpSink& sink)
+    {
+        messages.boxes.clear();
+        const qsizetype before = sink.messages().size();
+        send(sink);
+        EXPECT_EQ(sink.messages().size(), before);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+        QDir(journalFolder()).removeRecursively();
+        state.StopRequested = false;
+    }
+
+    // The sink's certificate is trusted while the test runs.
+    void trust(const SmtpSink& sink) { qputenv("PELMAR_SMTP_CA_FILE", sink.certificateFile().toLocal8Bit()); }
+    void TearDown() override
+    {
+        qunsetenv("PELMAR_SMTP_CA_FILE");
+        MailTest::TearDown();
+    }
 };
+
+const QByteArray kHeaders = "From: a@b.test\r\nTo: c@d.test\r\nSubject: x\r\n";
+const QByteArray kContent = "MIME-Version: 1.0\r\n\r\nbody\r\n";
+
+SmtpServer serverAt(int port)
+{
+    return {u"127.0.0.1"_s, port, SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}};
+}
 
 TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
 {
@@ -65,11 +95,22 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
     EXPECT_EQ(mail.header("X-Priority"), "1");
     EXPECT_FALSE(mail.header("Date").isEmpty());
     EXPECT_TRUE(mail.header("Message-ID").endsWith("@pelmar.test>")) << mail.header("Message-ID").toStdString();
-    const QList<QByteArray> parts = partsOf(mail.data);
-    ASSERT_EQ(parts.size(), 1);
+    ASSERT_EQ(partsOf(mail.data).size(), 1);
     EXPECT_TRUE(mail.header("Content-Type").startsWith("text/plain")) << mail.header("Content-Type").toStdString();
-    EXPECT_EQ(QString::fromUtf8(contentOf(parts[0])), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s)
+    EXPECT_EQ(QString::fromUtf8(contentOf(mail.data)), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s)
         << "text goes with CR LF line ends";
+
+    static const char raw[] = "PK\x03\x04 binary \x00\xFF bytes";
+    const QByteArray bytes(raw, sizeof raw - 1);
+    options.emailAttachFile = fileWith(u"nover.doc"_s, bytes);
+    options.emailAttachFileDesc = u"פרטי המבצע"_s;
+    SmtpSink another;
+    const QList<QByteArray> parts = partsOf(sendOne(another).data);
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(contentOf(parts[0])), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s);
+    EXPECT_TRUE(parts[1].contains("filename*=UTF-8''%D7%A4%D7%A8%D7%98%D7%99%20%D7%94%D7%9E%D7%91%D7%A6%D7%A2.doc"))
+        << parts[1].left(400).toStdString();
+    EXPECT_EQ(contentOf(parts[1]), bytes);
 }
 
 TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBesideItsText)
@@ -87,161 +128,115 @@ TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBe
         EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(mail.data).value(1))), html);
         EXPECT_FALSE(mail.data.contains("שלום רב. מצורף")) << "the page's plain text is not sent with an HTML body";
     }
-}
 
-TEST_F(EmailMessageTest, AnHtmlBodyThatCannotBeReadIsReportedAndNothingIsSent)
-{
     options.emailHtmlBody = u"/proc/self/mem"_s;  // a file whose first bytes cannot be read
     SmtpSink sink;
     send(sink);
     EXPECT_TRUE(sink.messages().isEmpty());
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].kind, u"plain"_s);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Error "_s)) << messages.boxes[0].text.toStdString();
-    EXPECT_TRUE(messages.boxes[0].text.contains(u" reading file\r\n"_s)) << messages.boxes[0].text.toStdString();
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Error "_s)) << messages.boxes[0];
+    EXPECT_TRUE(messages.boxes[0].text.contains(u" reading file\r\n"_s)) << messages.boxes[0];
 }
 
-TEST_F(EmailMessageTest, TheAttachmentGoesWithItsHebrewNameAndItsBytes)
-{
-    static const char raw[] = "PK\x03\x04 binary \x00\xFF bytes";
-    const QByteArray bytes(raw, sizeof raw - 1);
-    options.emailAttachFile = fileWith(u"nover.doc"_s, bytes);
-    options.emailAttachFileDesc = u"פרטי המבצע"_s;
-    SmtpSink sink;
-    const ReceivedMail mail = sendOne(sink);
-    const QList<QByteArray> parts = partsOf(mail.data);
-    ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(QString::fromUtf8(contentOf(parts[0])), options.emailContent);
-    EXPECT_TRUE(parts[1].contains("filename*=UTF-8''%D7%A4%D7%A8%D7%98%D7%99%20%D7%94%D7%9E%D7%91%D7%A6%D7%A2.doc"))
-        << parts[1].left(400).toStdString();
-    EXPECT_EQ(contentOf(parts[1]), bytes);
-}
-
-TEST_F(EmailMessageTest, StartTlsAndALoginReachAServerThatAsksForThem)
+TEST_F(EmailMessageTest, StartTlsOrTlsFromTheStartAndALoginReachAServerThatAsksForThem)
 {
     SmtpSink::Options secure;
     secure.startTls = true;
     secure.user = u"shivuk"_s;
     secure.password = u"p@ss: w;rd"_s;
     SmtpSink sink(secure);
-    qputenv("PELMAR_SMTP_CA_FILE", sink.certificateFile().toLocal8Bit());
+    trust(sink);
     options.smtpSecurity = 1;
     options.smtpUser = u"shivuk"_s;
     options.smtpPassword = u"p@ss: w;rd"_s;
     sendOne(sink);
-
     options.smtpPassword = u"wrong"_s;
-    send(sink);
-    EXPECT_EQ(sink.messages().size(), 1);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-
+    expectRefusedBy(sink);
     qunsetenv("PELMAR_SMTP_CA_FILE");
-    messages.boxes.clear();
     options.smtpPassword = u"p@ss: w;rd"_s;
-    send(sink);
-    EXPECT_EQ(sink.messages().size(), 1) << "a certificate nobody vouches for is refused";
-    EXPECT_EQ(messages.boxes.value(0).title, u"תקלה"_s);
-}
+    expectRefusedBy(sink);  // a certificate nobody vouches for
 
-TEST_F(EmailMessageTest, TlsFromTheStartReachesAServerThatSpeaksOnlyTls)
-{
-    SmtpSink::Options tls;
-    tls.implicitTls = true;
-    SmtpSink sink(tls);
-    qputenv("PELMAR_SMTP_CA_FILE", sink.certificateFile().toLocal8Bit());
+    SmtpSink::Options implicit;
+    implicit.implicitTls = true;
+    SmtpSink tls(implicit);
+    trust(tls);
     options.smtpSecurity = 2;
-    sendOne(sink);
-    qunsetenv("PELMAR_SMTP_CA_FILE");
+    options.smtpUser.clear();
+    messages.boxes.clear();
+    sendOne(tls);
 }
 
-TEST_F(EmailMessageTest, StartTlsRequiredRefusesAServerWithoutIt)
+TEST_F(EmailMessageTest, AServerWithoutEncryptionGetsNoLoginAndNothingThatRequiresIt)
 {
     SmtpSink plain;
     options.smtpSecurity = 1;
-    send(plain);
-    EXPECT_TRUE(plain.messages().isEmpty());
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+    expectRefusedBy(plain);
     options.smtpSecurity = 0;
+    messages.boxes.clear();
     sendOne(plain);
-}
 
-TEST_F(EmailMessageTest, ALoginNeverGoesToAServerThatOffersNoEncryption)
-{
     SmtpSink::Options login;
     login.user = u"shivuk"_s;
     login.password = u"secret"_s;
-    SmtpSink plain(login);
-    options.smtpSecurity = 0;
+    SmtpSink asking(login);
     options.smtpUser = u"shivuk"_s;
     options.smtpPassword = u"secret"_s;
-    send(plain);
-    EXPECT_TRUE(plain.messages().isEmpty());
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text,
+    expectRefusedBy(asking);
+    EXPECT_EQ(messages.boxes.value(0).text,
               u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו "
               "אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו "
-              "דורש כניסה."_s.arg(plain.port()));
-
+              "דורש כניסה."_s.arg(asking.port()));
     login.startTls = true;
     SmtpSink secure(login);
-    qputenv("PELMAR_SMTP_CA_FILE", secure.certificateFile().toLocal8Bit());
+    trust(secure);
     messages.boxes.clear();
     sendOne(secure);
-    qunsetenv("PELMAR_SMTP_CA_FILE");
 }
 
 TEST_F(EmailMessageTest, AJournalThatCannotBeKeptStopsTheRunBeforeAnythingIsSent)
 {
     writeFile(journalFolder(), "a file where the folder should be");
     SmtpSink sink;
-    send(sink);
-    EXPECT_TRUE(sink.messages().isEmpty());
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(messages.boxes[0].text.contains(journalFolder())) << messages.boxes[0].text.toStdString();
+    expectRefusedBy(sink);
+    EXPECT_TRUE(messages.boxes.value(0).text.contains(journalFolder())) << messages.boxes.value(0);
 }
 
 TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage)
 {
-    const QByteArray headers = "From: a@b.test\r\nTo: c@d.test\r\nSubject: x\r\n";
-    const QByteArray content = "MIME-Version: 1.0\r\n\r\nbody\r\n";
     auto first = std::make_unique<SmtpSink>();
     const int port = first->port();
-    SmtpTransport transport({u"127.0.0.1"_s, port, SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty());
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"e@d.test"_s}, headers, content).isEmpty());
+    SmtpTransport transport(serverAt(port));
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"e@d.test"_s}, kHeaders, kContent).isEmpty());
     EXPECT_EQ(first->connections(), 1);
     first.reset();
     SmtpSink::Options samePort;
     samePort.port = port;
     SmtpSink second(samePort);
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty());
     ASSERT_EQ(second.messages().size(), 1);
-    EXPECT_TRUE(second.messages()[0].data.startsWith(headers + content.trimmed()));
+    EXPECT_TRUE(second.messages()[0].data.startsWith(kHeaders + kContent.trimmed()));
 }
 
 TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsNothing)
 {
-    const QByteArray headers = "From: a@b.test\r\nSubject: x\r\n";
-    const QByteArray content = "MIME-Version: 1.0\r\n\r\nbody\r\n";
     SmtpSink::Options options;
     options.refused = {u"no@d.test"_s};
     options.deferred = {u"later@d.test"_s};
     SmtpSink sink(options);
-    SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
+    SmtpTransport transport(serverAt(sink.port()));
     EXPECT_EQ(
-        transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s}, headers,
-                       content),
+        transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s}, kHeaders,
+                       kContent),
         (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s},
                                  {u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s}}));
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
 
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, headers, content).size(), 2);
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent).size(), 2);
     EXPECT_EQ(sink.messages().size(), 1) << "nobody to send to";
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content).isEmpty()) << "the run goes on";
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty()) << "the run goes on";
     EXPECT_EQ(sink.messages().size(), 2);
 }
 
@@ -249,8 +244,6 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsN
 // answer time is up; a late greeting is waited for within that same time.
 TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
 {
-    const QByteArray headers = "From: a@b.test\r\nTo: c@d.test\r\nSubject: x\r\n";
-    const QByteArray content = "MIME-Version: 1.0\r\n\r\nbody\r\n";
     SmtpSink::Options silentAfterMail;
     silentAfterMail.stallAfter = 0;
     SmtpSink::Options silentAfterData = silentAfterMail;
@@ -267,22 +260,23 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
                  {"greeting within the time", lateGreeting, 3, true},
                  {"greeting after the time", lateGreeting, 1, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         SmtpSink sink(c.options);
-        SmtpServer server{u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}};
+        SmtpServer server = serverAt(sink.port());
         server.answerSeconds = c.answerSeconds;
         SmtpTransport transport(server);
         QElapsedTimer waited;
         waited.start();
-        const QString failure = failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, content); });
+        const QString failure = failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent); });
         if (c.delivered) {
-            EXPECT_EQ(failure, u"<no failure>"_s) << c.what;
-            EXPECT_EQ(sink.messages().size(), 1) << c.what;
+            EXPECT_EQ(failure, u"<no failure>"_s);
+            EXPECT_EQ(sink.messages().size(), 1);
             continue;
         }
-        EXPECT_TRUE(failure.contains(u" לא קיבל את ההודעה: "_s)) << c.what;
-        EXPECT_TRUE(failure.contains(u"server response timeout"_s)) << c.what << failure.toStdString();
-        EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100) << c.what;
-        EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000) << c.what;
+        EXPECT_TRUE(failure.contains(u" לא קיבל את ההודעה: "_s));
+        EXPECT_TRUE(failure.contains(u"server response timeout"_s)) << failure.toStdString();
+        EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100);
+        EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000);
     }
 }
 
@@ -290,20 +284,18 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
 // kilobytes; a message within it goes.
 TEST(SmtpTransportTest, AMessageOverTheServersAnnouncedSizeIsRefusedNamingBothSizes)
 {
-    const QByteArray headers = "From: a@b.test\r\nTo: c@d.test\r\nSubject: x\r\n";
     SmtpSink::Options small;
     small.sizeLimit = 4096;
     SmtpSink sink(small);
-    SmtpTransport transport({u"127.0.0.1"_s, sink.port(), SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}});
+    SmtpTransport transport(serverAt(sink.port()));
     const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + (QByteArray(74, 'x') + "\r\n").repeated(66);
     const QString expected
         = u"ההודעה, בגודל 5 KB עם הקובץ המצורף, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש לצרף קובץ קטן יותר."_s
               .arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
     for (int attempt = 0; attempt < 2; ++attempt)  // the server's answer, then what the connection learnt
-        EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, large); }), expected);
+        EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, large); }), expected);
     EXPECT_TRUE(sink.messages().isEmpty());
-    const QByteArray within = large.left(3800);
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, headers, within).isEmpty());
+    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, large.left(3800)).isEmpty());
     EXPECT_EQ(sink.messages().size(), 1);
 }
 

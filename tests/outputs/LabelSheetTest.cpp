@@ -4,8 +4,8 @@
 #include "outputs/LabelSheet.h"
 #include "outputs/LabelStyles.h"
 #include "outputs/Runs.h"
-#include "support/LabelCompany.h"
 #include "support/FailureOf.h"
+#include "support/LabelCompany.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -133,52 +133,61 @@ TEST_F(LabelSheet, EveryLineOfALabelIsWrittenByteForByte)
           "<table height='100%' width='100%' border='0' cellpadding='0' cellspacing='0' dir='rtl'>\r\n  <tr>\r\n"_s;
     expected += cellOf({u"    <tr class=L0><td>לכבוד</td></tr>"_s, u"    <tr class=L11><td>&lt;מעל&gt;</td></tr>"_s,
                         u"    <tr class=L1><td>אבג בע&quot;מ</td></tr>"_s,
-                        u"    <tr class=L12><td>מתחת &amp; אחרי</td></tr>"_s, u"    <tr class=L2><td>קוד: C1</td></tr>"_s,
-                        u"    <tr class=L3><td>לידי:משה, רכש</td></tr>"_s, u"    <tr class=L4><td>הרצל 1</td></tr>"_s,
-                        u"    <tr class=L7><td>גוש 5</td></tr>"_s,
+                        u"    <tr class=L12><td>מתחת &amp; אחרי</td></tr>"_s,
+                        u"    <tr class=L2><td>קוד: C1</td></tr>"_s, u"    <tr class=L3><td>לידי:משה, רכש</td></tr>"_s,
+                        u"    <tr class=L4><td>הרצל 1</td></tr>"_s, u"    <tr class=L7><td>גוש 5</td></tr>"_s,
                         u"    <tr class=L5><td>חיפה&nbsp;&nbsp;&nbsp;&nbsp;12345</td></tr>"_s,
                         u"    <tr class=L8><td>צפון</td></tr>"_s, u"    <tr class=L10><td>ישראל</td></tr>"_s});
     expected += u"  </tr>\r\n</table>\r\n</BODY>\r\n</HTML>\r\n"_s;
     EXPECT_EQ(sheet(), expected) << "line 9 (the state) is empty, so it is left out";
 }
 
-TEST_F(LabelSheet, TheStartPositionLeavesCellsOfTheFirstPageBlank)
+// The cells of code-line labels: blanks, each card's label copies times, blanks again.
+QStringList codeCells(int blanks, const QList<int>& cards, int copies, int after)
 {
-    lines({2});
-    options.startFrom = u"5"_s;
-    EXPECT_EQ(cells(sheet()),
-              (QStringList{u"-"_s, u"-"_s, u"-"_s, u"-"_s, u"קוד: C1"_s, u"Code: C2"_s, u"קוד: C3"_s, u"Code: C4"_s,
-                           u"קוד: C5"_s, u"-"_s, u"-"_s, u"-"_s}));
-    options.startFrom = u"8"_s;
-    const QStringList beyond = cells(sheet());
-    ASSERT_EQ(beyond.size(), 12) << "start 8 of 6 cells: positions 1..12 over two pages";
-    EXPECT_EQ(beyond.mid(0, 6), QStringList(6, u"-"_s));
-    EXPECT_EQ(beyond.mid(6),
-              (QStringList{u"קוד: C1"_s, u"Code: C2"_s, u"קוד: C3"_s, u"Code: C4"_s, u"קוד: C5"_s, u"-"_s}));
-
-    options.startFrom = u"-3"_s;
-    options.copies = u"2"_s;
-    const QStringList early = cells(sheet());
-    ASSERT_EQ(early.size(), 12) << "a start below 1 blanks nothing and leaves no recipient out";
-    EXPECT_EQ(early.mid(8), (QStringList{u"קוד: C5"_s, u"קוד: C5"_s, u"-"_s, u"-"_s}));
+    QStringList cells(blanks, u"-"_s);
+    for (const int card : cards) {
+        for (int copy = 0; copy < copies; ++copy)
+            cells << (card % 2 ? u"קוד: C%1"_s : u"Code: C%1"_s).arg(card);
+    }
+    return cells + QStringList(after, u"-"_s);
 }
 
-TEST_F(LabelSheet, CopiesFillConsecutiveCellsAndZeroCopiesWriteNoPage)
+TEST_F(LabelSheet, TheStartPositionCopiesAndSelectionPlaceTheLabelsInTheCells)
 {
+    const QList<int> all{1, 2, 3, 4, 5};
+    const QString closed = u"<BODY BGCOLOR='#FFFFFF'>\r\n</BODY>\r\n</HTML>\r\n"_s;
+    const QString headOnly = u"<BODY BGCOLOR='#FFFFFF'>\r\n"_s;
+    const struct {
+        const char* what;
+        QString start, copies;
+        QStringList wanted;
+        QStringList expected;
+        QString ending;
+    } cases[] = {
+        {"the start blanks cells of the first page", u"5"_s, u"1"_s, {}, codeCells(4, all, 1, 3), {}},
+        {"start 8 of 6 cells: positions 1..12 over two pages", u"8"_s, u"1"_s, {}, codeCells(6, all, 1, 1), {}},
+        {"a start below 1 blanks nothing", u"-3"_s, u"2"_s, {}, codeCells(0, all, 2, 2), {}},
+        {"3 × (2 + 5 - 1) positions make three pages of six", u"2"_s, u"3"_s, {}, codeCells(1, all, 3, 2), {}},
+        {"zero copies write no page", u"2"_s, u"0"_s, {}, {}, closed},
+        {"the selection leaves other cards out", u"1"_s, u"1"_s, {u"C4"_s, u"C2"_s}, codeCells(0, {2, 4}, 1, 4), {}},
+        {"no row selected: no page", u"1"_s, u"1"_s, {u"nobody"_s}, {}, closed},
+    };
     lines({2});
-    options.copies = u"3"_s;
-    options.startFrom = u"2"_s;
-    const QStringList copies = cells(sheet());
-    ASSERT_EQ(copies.size(), 18) << "3 × (2 + 5 - 1) positions make three pages of six";
-    EXPECT_EQ(copies.mid(0, 8),
-              (QStringList{u"-"_s, u"קוד: C1"_s, u"קוד: C1"_s, u"קוד: C1"_s, u"Code: C2"_s, u"Code: C2"_s,
-                           u"Code: C2"_s, u"קוד: C3"_s}));
-    EXPECT_EQ(copies.mid(16), (QStringList{u"-"_s, u"-"_s}));
-
-    options.copies = u"0"_s;
-    const QString none = sheet();
-    EXPECT_TRUE(cells(none).isEmpty());
-    EXPECT_TRUE(none.endsWith(u"<BODY BGCOLOR='#FFFFFF'>\r\n</BODY>\r\n</HTML>\r\n"_s));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.startFrom = c.start;
+        options.copies = c.copies;
+        options.selectAccount = !c.wanted.isEmpty();
+        state.WantedCrd = c.wanted;
+        const QString written = sheet();
+        EXPECT_EQ(cells(written), c.expected);
+        EXPECT_TRUE(written.endsWith(c.ending));
+    }
+    options.selectAccount = false;
+    options.codeRange = true;
+    options.fromCard = options.toCard = u"X"_s;
+    EXPECT_TRUE(sheet().endsWith(headOnly)) << "an empty result leaves the head only";
 }
 
 TEST_F(LabelSheet, TheContactTemplateAndAttentionOptionsShapeTheContactLine)
@@ -197,32 +206,33 @@ TEST_F(LabelSheet, TheContactTemplateAndAttentionOptionsShapeTheContactLine)
     EXPECT_EQ(labels[2], QString()) << "no contact: the label has no line at all, yet it is not a blank cell";
 }
 
-TEST_F(LabelSheet, AContactAddressReplacesTheCardAddressFromSixCharactersOn)
+TEST_F(LabelSheet, AContactAddressReplacesTheCardAddressFromSixCharactersOnItsCommasMadeLineBreaks)
 {
+    lines({4, 5, 7});
+    options.allContacts = options.useContactAddress = true;
+    const QStringList labels = cells(sheet());
+    EXPECT_EQ(labels[0], u"רחוב הגפן 5<br>עכו"_s);
+    EXPECT_EQ(labels[1], u"12 Main St|Springfield&nbsp;&nbsp;&nbsp;&nbsp;999"_s) << "\"PO 5\" is too short to be used";
+
     const auto card = [](const QString& code, const QString& contactAddress) {
-        return QStringList{insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardName"_s, code}, {u"CntctPrsn"_s, u"P"_s},
-                                                 {u"MailAddres"_s, u"Main St"_s}}),
-                           insertRow(u"OCPR"_s, {{u"CntctCode"_s, code.right(1).toInt()}, {u"CardCode"_s, code},
-                                                 {u"Name"_s, u"P"_s}, {u"Address"_s, contactAddress}})};
+        return QStringList{insertRow(u"OCRD"_s,
+                                     {{u"CardCode"_s, code},
+                                      {u"CardName"_s, code},
+                                      {u"CntctPrsn"_s, u"P"_s},
+                                      {u"MailAddres"_s, u"Main St"_s}}),
+                           insertRow(u"OCPR"_s,
+                                     {{u"CntctCode"_s, code.right(1).toInt()},
+                                      {u"CardCode"_s, code},
+                                      {u"Name"_s, u"P"_s},
+                                      {u"Address"_s, contactAddress}})};
     };
     engine->createDatabase(u"contacts"_s,
                            handMadeCompany(900000, card(u"A5"_s, u"12345"_s) + card(u"B6"_s, u"123456"_s)));
     state.ConnDataBase = u"contacts"_s;
     lines({4});
-    options.allContacts = options.useContactAddress = true;
     EXPECT_EQ(cells(sheet()).mid(0, 2), (QStringList{u"Main St"_s, u"123456"_s}));
     options.useContactAddress = false;
     EXPECT_EQ(cells(sheet()).mid(0, 2), (QStringList{u"Main St"_s, u"Main St"_s}));
-}
-
-TEST_F(LabelSheet, AContactAddressLongerThanFiveCharactersReplacesTheCardAddress)
-{
-    lines({4, 5, 7});
-    options.allContacts = true;
-    options.useContactAddress = true;
-    const QStringList labels = cells(sheet());
-    EXPECT_EQ(labels[0], u"רחוב הגפן 5<br>עכו"_s);
-    EXPECT_EQ(labels[1], u"12 Main St|Springfield&nbsp;&nbsp;&nbsp;&nbsp;999"_s) << "\"PO 5\" is too short to be used";
 }
 
 TEST_F(LabelSheet, FixedTextsAndTheNameAreCutToThirtyCharacters)
@@ -234,42 +244,19 @@ TEST_F(LabelSheet, FixedTextsAndTheNameAreCutToThirtyCharacters)
     // A character of two UTF-16 units across the thirtieth place is left out whole.
     state.LabelDefs[11].FixedText = QString(29, u'x') + u"😀 after"_s;
     state.LabelDefs[12].FixedText = QString(28, u'y') + u"😀 after"_s;
-    EXPECT_EQ(cells(sheet())[2], QString(29, u'x') + u"|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123|"_s + QString(28, u'y') + u"&#128512;"_s);
+    EXPECT_EQ(cells(sheet())[2],
+              QString(29, u'x') + u"|ABCDEFGHIJKLMNOPQRSTUVWXYZ0123|"_s + QString(28, u'y') + u"&#128512;"_s);
 }
 
-TEST_F(LabelSheet, TheSelectionFilterLeavesOtherCardsOutOfCountAndSheet)
-{
-    lines({2});
-    options.selectAccount = true;
-    state.WantedCrd = {u"C4"_s, u"C2"_s};
-    EXPECT_EQ(cells(sheet()), (QStringList{u"Code: C2"_s, u"Code: C4"_s, u"-"_s, u"-"_s, u"-"_s, u"-"_s}));
-    state.WantedCrd = {u"nobody"_s};
-    EXPECT_TRUE(cells(sheet()).isEmpty()) << "no row selected: copies × (start - 1) positions, no page";
-}
-
-TEST_F(LabelSheet, AnEmptyResultLeavesTheHeadOnly)
-{
-    options.codeRange = true;
-    options.fromCard = u"X"_s;
-    options.toCard = u"X"_s;
-    EXPECT_TRUE(sheet().endsWith(u"<BODY BGCOLOR='#FFFFFF'>\r\n"_s));
-}
-
-TEST_F(LabelSheet, AFailingStatementLeavesTheEarlierSheetWhole)
+TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBoxAndLeavesTheEarlierSheetWhole)
 {
     options.sqlWhere = true;
     options.sqlWhereText = u"NoSuchColumn = 1"_s;
     const QString path = tempPath(u"sheet.htm"_s);
     writeFile(path, "the earlier sheet");
-    RunContext run = context();
-    EXPECT_EQ(failureOf([&] { CreateLabFile(path, run); }), u"no such column: NoSuchColumn"_s);
+    RunContext sheetRun = context();
+    EXPECT_EQ(failureOf([&] { CreateLabFile(path, sheetRun); }), u"no such column: NoSuchColumn"_s);
     EXPECT_EQ(readFile(path), "the earlier sheet");
-}
-
-TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBox)
-{
-    options.sqlWhere = true;
-    options.sqlWhereText = u"NoSuchColumn = 1"_s;
     EXPECT_EQ(failureOf([&] { run(u"labels"_s); }),
               u"מסד הנתונים דחה את השאילתה, שהתנאי בשדה \"חתך SQL\" הוא חלק ממנה. יש לבדוק את התנאי.\n"
               "no such column: NoSuchColumn"_s);
@@ -283,17 +270,15 @@ TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBox)
     EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "nor a company it cannot open";
 }
 
-TEST_F(LabelSheet, TheRunOpensTheSheetAndLogsTheCountingQuery)
+TEST_F(LabelSheet, TheRunOpensTheSheetLogsTheCountingQueryAndReportsItsStepsWithTheCount)
 {
     run(u"labels"_s);
     ASSERT_EQ(browser.opened, QStringList{tempPath(u"pelmar1.htm"_s)});
     const QString log = fromWindows1255(readFile(tempPath(u"pelmar.log"_s)));
     EXPECT_TRUE(log.contains(u"הפקת מדבקות<br>\r\nSELECT DISTINCT OCRD.CardCode"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(u"ORDER BY"_s));
-}
 
-TEST_F(LabelSheet, TheRunReportsItsStepsWithTheCountOfRecipientsAndClearsTheDisplayAtTheEnd)
-{
+    progress.reports.clear();
     options.selectAccount = true;
     state.WantedCrd = {u"C4"_s, u"C2"_s};
     sheet();
@@ -349,10 +334,8 @@ TEST(LabelLayout, TheLayoutBoxesAreReadWithinTheirBoundsOrRefusedByName)
     };
     for (const Case& c : cases) {
         MailingOptions options;
-        options.rows = c.rows;
-        options.cols = c.cols;
-        options.startFrom = c.start;
-        options.copies = c.copies;
+        std::tie(options.rows, options.cols, options.startFrom, options.copies)
+            = std::tie(c.rows, c.cols, c.start, c.copies);
         try {
             const LabelLayout layout = LabelLayout::read(options);
             EXPECT_TRUE(c.refusal.isEmpty()) << c.refusal.toStdString();
@@ -371,11 +354,10 @@ TEST(LabelLayout, TheLayoutBoxesAreReadWithinTheirBoundsOrRefusedByName)
 
 TEST(LabelSizes, CellSizesHaveTwoIntegerDigitsAndOneDecimal)
 {
-    EXPECT_EQ(cellSizeText(3), u"33.3"_s);
-    EXPECT_EQ(cellSizeText(8), u"12.5"_s);
-    EXPECT_EQ(cellSizeText(12), u"08.3"_s);
-    EXPECT_EQ(cellSizeText(16), u"06.3"_s);
-    EXPECT_EQ(cellSizeText(1), u"100.0"_s);
+    const std::pair<int, QString> cases[]
+        = {{3, u"33.3"_s}, {8, u"12.5"_s}, {12, u"08.3"_s}, {16, u"06.3"_s}, {1, u"100.0"_s}};
+    for (const auto& [cells, text] : cases)
+        EXPECT_EQ(cellSizeText(cells), text);
 }
 
 TEST(LabelStyleRules, FontWeightSizeItalicAndUnderline)
@@ -392,12 +374,6 @@ TEST(LabelStyleRules, FontWeightSizeItalicAndUnderline)
               u" .L12 {font-family:Miriam; font-weight:Bolder; font-size:0pt; font-style:Italic; text-align: right; "
               "direction: rtl; color:black;}"_s);
 }
-
-}  // namespace
-}  // namespace pelmar::test
-
-namespace pelmar::test {
-namespace {
 
 TEST(LabelDirection, ALabelIsHebrewWhenItsAddressOrElseCityHoldsAHebrewLetter)
 {
