@@ -1,8 +1,12 @@
 #include "common/Console.h"
+#include "common/DesktopBrowser.h"
+#include "common/UserText.h"
+#include "support/FailureOf.h"
 #include "support/Fakes.h"
+#include "support/Isolated.h"
 #include "support/QtPrinting.h"
 
-#include <QTemporaryFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -17,43 +21,36 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-// What the work writes to a standard stream (1 or 2), read back from a file or, when asked, from
-// a terminal standing in for the stream.
-QByteArray written(int stream, const std::function<void()>& work, bool terminal = false)
+// Runs the work with the descriptor standing in for a standard stream.
+void redirected(int stream, int descriptor, const std::function<void()>& work)
 {
     std::fflush(nullptr);
     const int saved = ::dup(stream);
-    int reader = -1;
-    QTemporaryFile file;
-    if (terminal) {
-        int writer = -1;
-        ::openpty(&reader, &writer, nullptr, nullptr, nullptr);
-        ::dup2(writer, stream);
-        ::close(writer);
-    } else {
-        file.open();
-        ::dup2(file.handle(), stream);
-    }
+    ::dup2(descriptor, stream);
     work();
     std::fflush(nullptr);
     ::dup2(saved, stream);
     ::close(saved);
-    if (!terminal)
-        return file.seek(0) ? file.readAll() : QByteArray();
+}
+
+// What the work writes to a standard stream (1 or 2), read back from a pipe or, when asked,
+// from a terminal standing in for the stream.
+QByteArray written(int stream, const std::function<void()>& work, bool terminal = false)
+{
+    int ends[2];  // the reading end, the writing end
+    terminal ? ::openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) : ::pipe(ends);
+    redirected(stream, ends[1], work);
+    ::close(ends[1]);
     QByteArray bytes;
-    pollfd ready{reader, POLLIN, 0};
+    pollfd ready{ends[0], POLLIN, 0};
     char buffer[512];
-    while (::poll(&ready, 1, 200) > 0) {
-        const ssize_t size = ::read(reader, buffer, sizeof buffer);
-        if (size <= 0)
-            break;
+    for (ssize_t size = 0; ::poll(&ready, 1, 200) > 0 && (size = ::read(ends[0], buffer, sizeof buffer)) > 0;)
         bytes.append(buffer, size);
-    }
-    ::close(reader);
+    ::close(ends[0]);
     return bytes;
 }
 
-TEST(Console, MessagesGoToStandardErrorWithTheirTitlesAndACriticalOneFailsTheCommand)
+TEST(Console, MessagesGoToStandardErrorWithTheirTitlesUnableToCommandTheTerminalAndACriticalOneFails)
 {
     ConsoleMessages messages({.yes = true});
     EXPECT_EQ(
@@ -68,33 +65,25 @@ TEST(Console, MessagesGoToStandardErrorWithTheirTitlesAndACriticalOneFailsTheCom
                 }),
         QByteArray("הודעה: מוכן\nשורה\n"));
     EXPECT_FALSE(messages.failed());
-    written(2, [&] { messages.critical(u"תקלה"_s, u"x"_s); });
-    EXPECT_TRUE(messages.failed());
-}
-
-TEST(Console, ADatabaseTextCannotCommandTheTerminalItIsShownOn)
-{
-    ConsoleMessages messages({.yes = false});
     const QString name = u"Evil\x1b]0;owned\x07\x1b[2J\u009b\x7f \u2068שם\u2069\tטאב\nשורה"_s;
     EXPECT_EQ(written(2, [&] { messages.critical(u"תקלה"_s, u"Cannot resolve address '"_s + name + u"'"_s); }),
-              QByteArray("תקלה: Cannot resolve address 'Evil\\x1b]0;owned\\x07\\x1b[2J\\x9b\\x7f שם\tטאב\nשורה'\n"));
+              QByteArray("תקלה: Cannot resolve address 'Evil\\x1b]0;owned\\x07\\x1b[2J\\x9b\\x7f שם\tטאב\nשורה'\n"))
+        << "a database text cannot command the terminal it is shown on";
+    EXPECT_TRUE(messages.failed());
 }
 
 TEST(Console, AQuestionThatNoTerminalCanAnswerIsAnsweredNoOrCancelAndNamesTheOptionsThatWould)
 {
-    std::fflush(nullptr);
-    const int saved = ::dup(STDIN_FILENO);
     QFile nothing(u"/dev/null"_s);
     ASSERT_TRUE(nothing.open(QIODevice::ReadOnly));
-    ::dup2(nothing.handle(), STDIN_FILENO);
     ConsoleMessages messages;
-    const QByteArray said = written(2, [&] {
-        EXPECT_FALSE(messages.question(u"שאלה חשובה"_s, u"לשלוח?"_s));
-        EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Cancel);
-    });
-    ::dup2(saved, STDIN_FILENO);
-    ::close(saved);
-    EXPECT_EQ(said,
+    EXPECT_EQ(written(2,
+                      [&] {
+                          redirected(STDIN_FILENO, nothing.handle(), [&] {
+                              EXPECT_FALSE(messages.question(u"שאלה חשובה"_s, u"לשלוח?"_s));
+                              EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Cancel);
+                          });
+                      }),
               QByteArray("שאלה חשובה: לשלוח? (not asked: standard input is not a terminal; run with --yes to "
                          "answer yes)\nשאלה: להמשיך? (not asked: standard input is not a terminal; run with --yes "
                          "to answer yes or --restart to answer no)\n"));
@@ -121,47 +110,59 @@ TEST(Console, TheBrowserPrintsThePathAndOpensTheFileOnlyWhenAsked)
     EXPECT_EQ(real.opened, QStringList{u"/tmp/a.htm"_s});
 }
 
+TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
+{
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(u"copy"_s);
+    const QString page = folder.filePath(u"page.htm"_s);
+    writeFile(page, "<p>");
+    const QString browser = folder.filePath(u"browser"_s);
+    writeFile(browser, "#!/bin/sh\ncp \"$2\" \"" + copy.toUtf8() + "\"\n");
+    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
+    DesktopBrowser().open(page);
+    for (int waited = 0; waited < 1200 && readFile(copy).isEmpty(); ++waited)
+        QThread::msleep(50);
+    EXPECT_EQ(readFile(copy), "<p>") << "the path is the command's last argument";
+
+    qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");
+    EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),
+              u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(u"/no/such/browser"_s)));
+    qunsetenv("PELMAR_BROWSER");
+}
+
 TEST(Console, TheProgressLineCountsRateAndTimeLeftInPlaceOnATerminalAndIsNotWrittenElsewhere)
 {
-    EXPECT_EQ(written(2,
-                      [] {
-                          ConsoleProgress progress;
-                          progress.report(u"שולח"_s, 1, 2);
-                          progress.report({}, 0, 0);
-                      }),
-              QByteArray());
     qint64 now = 0;
-    const QByteArray line = written(
-        2,
-        [&] {
-            ConsoleProgress progress([&] { return now; });
-            progress.report(u"כותב"_s, 0, 1000);
-            now = 2000;
-            progress.report(u"כותב"_s, 250, 1000);
-            progress.report(u"כותב"_s, 250, 9000250);
-            progress.report(u"רשימה"_s, 0, 0);
-            now = 2500;
-            progress.report(u"רשימה"_s, 500, 0);
-            progress.report({}, 0, 0);
-        },
-        true);
-    EXPECT_EQ(line,
+    const auto run = [&] {
+        ConsoleProgress progress([&] { return now; });
+        progress.report(u"כותב"_s, 0, 1000);
+        now = 2000;
+        progress.report(u"כותב"_s, 250, 1000);
+        progress.report(u"כותב"_s, 250, 9000250);
+        progress.report(u"רשימה"_s, 0, 0);
+        now = 2500;
+        progress.report(u"רשימה"_s, 500, 0);
+        progress.report({}, 0, 0);
+    };
+    EXPECT_EQ(written(2, run), QByteArray());
+    now = 0;
+    EXPECT_EQ(written(2, run, true),
               QByteArray("\rכותב  0 מתוך 1000 (0%)\x1b[K"
                          "\rכותב  250 מתוך 1000 (25%)  125 בשנייה  נותרו 0:06\x1b[K"
                          "\rכותב  250 מתוך 9000250 (0%)  125 בשנייה  נותרו 20:00:00\x1b[K"
                          "\rרשימה\x1b[K"
                          "\rרשימה  500 עד כה  1000 בשנייה\x1b[K\r\n"));
-
-    const QByteArray interrupted = written(
-        2,
-        [] {
-            ConsoleProgress progress([] { return 0; });
-            progress.report(u"שולח"_s, 1, 2);
-            ConsoleMessages().information(u"הודעה"_s, u"הסתיים"_s);
-            progress.report({}, 0, 0);
-        },
-        true);
-    EXPECT_EQ(interrupted, QByteArray("\rשולח  1 מתוך 2 (50%)\x1b[K\r\nהודעה: הסתיים\r\n"))
+    EXPECT_EQ(written(
+                  2,
+                  [] {
+                      ConsoleProgress progress([] { return 0; });
+                      progress.report(u"שולח"_s, 1, 2);
+                      ConsoleMessages().information(u"הודעה"_s, u"הסתיים"_s);
+                      progress.report({}, 0, 0);
+                  },
+                  true),
+              QByteArray("\rשולח  1 מתוך 2 (50%)\x1b[K\r\nהודעה: הסתיים\r\n"))
         << "a message starts on a line of its own, and the ended run adds no empty line";
 }
 

@@ -1,13 +1,11 @@
+#include "common/BoundedRead.h"
 #include "common/PrivateFiles.h"
 #include "common/TempFolder.h"
-#include "common/TextFileWriter.h"
-#include "common/UserText.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -17,79 +15,31 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-// The permission bits of a path, 0 when it does not exist.
-unsigned modeOf(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
-}
-
 class PrivateFilesTest : public Isolated {};
 
-// The environment of a desktop session that names no temporary folder.
-class PrivateFolder : public Isolated {
-protected:
-    void SetUp() override
-    {
-        Isolated::SetUp();
-        for (const char* name : {"Temp", "TEMP", "TMP", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"}) {
-            saved_.append({name, qgetenv(name)});
-            qunsetenv(name);
-        }
-        qputenv("XDG_CACHE_HOME", path(u"cache"_s).toUtf8());
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-        }
-        Isolated::TearDown();
-    }
-
-private:
-    QList<QPair<const char*, QByteArray>> saved_;
-};
-
-TEST_F(PrivateFolder, WithoutATempVariableFilesGoToAFolderOnlyTheUserCanEnter)
+TEST_F(PrivateFilesTest, AFileUpToItsLimitIsReadWholeAndTakesOnlyItsOwnSize)
 {
-    EXPECT_EQ(tempFolder(), path(u"cache/Pelmar/tmp"_s)) << "no runtime folder: the cache folder";
-    EXPECT_EQ(modeOf(tempFolder()), 0700u);
-
-    QDir().mkpath(path(u"run"_s));
-    qputenv("XDG_RUNTIME_DIR", path(u"run"_s).toUtf8());
-    ::chmod(QFile::encodeName(path(u"run"_s)).constData(), 0777);
-    EXPECT_EQ(tempFolder(), path(u"cache/Pelmar/tmp"_s)) << "a runtime folder open to others is passed over";
-    ::chmod(QFile::encodeName(path(u"run"_s)).constData(), 0700);
-    QDir().mkpath(path(u"run/pelmar"_s));
-    ::chmod(QFile::encodeName(path(u"run/pelmar"_s)).constData(), 0755);
-    EXPECT_EQ(tempFolder(), path(u"run/pelmar"_s));
-    EXPECT_EQ(modeOf(tempFolder()), 0700u) << "a folder left open to others is closed";
-
-    QDir(path(u"run/pelmar"_s)).removeRecursively();
-    QDir().mkpath(path(u"elsewhere"_s));
-    QFile::link(path(u"elsewhere"_s), path(u"run/pelmar"_s));
-    EXPECT_TRUE(failureOf([] { tempFolder(); }).contains(u"זו אינה תיקיה של המשתמש הנוכחי"_s))
-        << "a link planted in place of the folder is refused";
-
-    qputenv("TMPDIR", path(u"shared"_s).toUtf8());
-    EXPECT_EQ(tempFolder(), path(u"shared"_s)) << "a folder the user names is used as it is";
+    const qint64 limit = 3 * kMegabyte;
+    for (const QByteArray& bytes : {QByteArray("C001\r\n"), QByteArray(limit, 'x'), QByteArray()}) {
+        QFile file(fileWith(u"cards.txt"_s, bytes));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray read = readAtMost(file, limit, u"קובץ הכרטיסים"_s);
+        EXPECT_EQ(read, bytes);
+        // Every reader of a user's file (card lists, templates, settings) reads through here.
+        EXPECT_TRUE(bytes.size() >= kMegabyte || read.capacity() < kMegabyte)
+            << "a small file does not take the whole limit";
+    }
 }
 
-TEST_F(PrivateFilesTest, APlantedLinkIsReplacedAndWhatItPointsAtIsNotTouched)
+TEST_F(PrivateFilesTest, OneBytePastTheLimitIsRefusedAlsoFromADeviceOfNoKnownSize)
 {
-    const QString victim = fileWith(u"victim.txt"_s, "the victim's own");
-    const QString sheet = path(u"pelmar1.htm"_s);
-    ASSERT_TRUE(QFile::link(victim, sheet));
-    TextFileWriter file(sheet, true);
-    file.line(u"<p>"_s);
-    file.close();
-    EXPECT_EQ(readFile(victim), "the victim's own");
-    EXPECT_FALSE(QFileInfo(sheet).isSymLink());
-    EXPECT_EQ(readFile(sheet), "<p>\r\n");
-    EXPECT_EQ(modeOf(sheet), 0600u);
+    QFile over(fileWith(u"big.txt"_s, QByteArray(kMegabyte + 1, 'x')));
+    QFile zeros(u"/dev/zero"_s);
+    for (QFile* file : {&over, &zeros}) {
+        ASSERT_TRUE(file->open(QIODevice::ReadOnly));
+        EXPECT_EQ(failureOf([&] { readAtMost(*file, kMegabyte, u"קובץ"_s); }),
+                  tooLarge(u"קובץ"_s, file->fileName(), kMegabyte));
+    }
 }
 
 TEST_F(PrivateFilesTest, WritersOfOneFileAtOnceLeaveOneOfThemWhole)
@@ -108,6 +58,59 @@ TEST_F(PrivateFilesTest, WritersOfOneFileAtOnceLeaveOneOfThemWhole)
     ASSERT_EQ(whole.size(), 1 << 20);
     EXPECT_EQ(whole.count(whole.front()), whole.size()) << "the bytes of one writer only";
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"sheet.htm"_s});
+}
+
+// The environment of a desktop session that names no temporary folder.
+class PrivateFolder : public Isolated {
+protected:
+    void SetUp() override
+    {
+        Isolated::SetUp();
+        for (const char* name : kNames) {
+            saved_ << qgetenv(name);
+            qunsetenv(name);
+        }
+        qputenv("XDG_CACHE_HOME", path(u"cache"_s).toUtf8());
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < saved_.size(); ++i)
+            saved_[i].isNull() ? qunsetenv(kNames[i]) : qputenv(kNames[i], saved_[i]);
+        Isolated::TearDown();
+    }
+    void chmod(const QString& name, mode_t mode) { ::chmod(QFile::encodeName(path(name)).constData(), mode); }
+
+    static constexpr const char* kNames[] = {"Temp", "TEMP", "TMP", "TMPDIR", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
+    QByteArrayList saved_;
+};
+
+TEST_F(PrivateFolder, WithoutATempVariableFilesGoToAFolderOnlyTheUserCanEnter)
+{
+    const auto mode = [] {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(tempFolder()).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+    };
+    EXPECT_EQ(tempFolder(), path(u"cache/Pelmar/tmp"_s)) << "no runtime folder: the cache folder";
+    EXPECT_EQ(mode(), 0700u);
+
+    QDir().mkpath(path(u"run"_s));
+    qputenv("XDG_RUNTIME_DIR", path(u"run"_s).toUtf8());
+    chmod(u"run"_s, 0777);
+    EXPECT_EQ(tempFolder(), path(u"cache/Pelmar/tmp"_s)) << "a runtime folder open to others is passed over";
+    chmod(u"run"_s, 0700);
+    QDir().mkpath(path(u"run/pelmar"_s));
+    chmod(u"run/pelmar"_s, 0755);
+    EXPECT_EQ(tempFolder(), path(u"run/pelmar"_s));
+    EXPECT_EQ(mode(), 0700u) << "a folder left open to others is closed";
+
+    QDir(path(u"run/pelmar"_s)).removeRecursively();
+    QDir().mkpath(path(u"elsewhere"_s));
+    QFile::link(path(u"elsewhere"_s), path(u"run/pelmar"_s));
+    EXPECT_TRUE(failureOf([] { tempFolder(); }).contains(u"זו אינה תיקיה של המשתמש הנוכחי"_s))
+        << "a link planted in place of the folder is refused";
+
+    qputenv("TMPDIR", path(u"shared"_s).toUtf8());
+    EXPECT_EQ(tempFolder(), path(u"shared"_s)) << "a folder the user names is used as it is";
 }
 
 }  // namespace

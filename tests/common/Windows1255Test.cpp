@@ -1,5 +1,3 @@
-#include "common/DesktopBrowser.h"
-#include "common/Failure.h"
 #include "common/TextFileWriter.h"
 #include "common/UserText.h"
 #include "common/Windows1255.h"
@@ -8,8 +6,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,54 +17,26 @@ namespace {
 
 TEST(Windows1255, HebrewTakesOneByteAndOtherCharactersBecomeReferencesNeverQuestionMarks)
 {
-    EXPECT_EQ(toWindows1255(u"אבת"_s, true), QByteArray("\xe0\xe1\xfa"));
-    EXPECT_EQ(toWindows1255(u"₪ € ?"_s, true), QByteArray("\xa4 \x80 ?"));
-    EXPECT_EQ(toWindows1255(u"日本"_s, true), QByteArray("&#26085;&#26412;"));
-    EXPECT_EQ(toWindows1255(u"😀"_s, true), QByteArray("&#128512;")) << "a surrogate pair is one character";
-    EXPECT_EQ(toWindows1255(u"a日b"_s, false), QByteArray("ab")) << "plain text leaves it out";
-    EXPECT_EQ(toWindows1255(u"😀"_s, false), QByteArray());
+    EXPECT_EQ(toWindows1255(u"אבת ₪ € ?"_s, true), QByteArray("\xe0\xe1\xfa \xa4 \x80 ?"));
+    EXPECT_EQ(toWindows1255(u"日本😀"_s, true), QByteArray("&#26085;&#26412;&#128512;")) << "a pair is one character";
+    EXPECT_EQ(toWindows1255(u"a日b😀"_s, false), QByteArray("ab")) << "plain text leaves it out";
+    EXPECT_EQ(toWindows1255(u"\u0080\uFFFD"_s + QChar(0xD83D), true), QByteArray("&#128;&#65533;&#55357;"))
+        << "0x80 is the euro sign; U+FFFD, what the code page's undefined bytes read as; a lone half of a pair";
+    // The last ASCII character, the euro sign, alef, tav and one past tav.
+    for (const auto& [unit, byte] :
+         {std::pair{0x7F, 0x7F}, {0x80, 0}, {0x20AC, 0x80}, {0x05D0, 0xE0}, {0x05EA, 0xFA}, {0x05EB, 0}})
+        EXPECT_EQ(windows1255Byte(unit), byte) << unit;
     EXPECT_EQ(fromWindows1255("\xf9\xec\xe5\xed"), u"שלום"_s);
-}
-
-TEST(Windows1255, TheEdgesOfTheCodePage)
-{
-    EXPECT_EQ(windows1255Byte(0x7F), 0x7F) << "the last ASCII character is itself";
-    EXPECT_EQ(windows1255Byte(0x80), 0) << "U+0080 has no byte: 0x80 is the euro sign";
-    EXPECT_EQ(windows1255Byte(0x20AC), 0x80);
-    EXPECT_EQ(windows1255Byte(0x05D0), 0xE0) << "alef";
-    EXPECT_EQ(windows1255Byte(0x05EA), 0xFA) << "tav";
-    EXPECT_EQ(windows1255Byte(0x05EB), 0) << "one past tav";
-    EXPECT_EQ(toWindows1255(u"\u0080"_s, true), QByteArray("&#128;"));
-    EXPECT_EQ(toWindows1255(QString(QChar(0xD83D)), true), QByteArray("&#55357;")) << "a lone half of a pair";
-    EXPECT_EQ(toWindows1255(u"\uFFFD"_s, true), QByteArray("&#65533;")) << "the bytes the code page leaves undefined";
-}
-
-TEST(UserText, Utf8WithOrWithoutItsMarkElseWindows1255)
-{
-    EXPECT_EQ(decodeUserText("\xEF\xBB\xBF\xD7\x90"), u"א"_s) << "the mark is not part of the text";
+    EXPECT_EQ(decodeUserText("\xEF\xBB\xBF\xD7\x90"), u"א"_s) << "UTF-8's mark is not part of the text";
     EXPECT_EQ(decodeUserText("\xD7\x90"), u"א"_s);
-    EXPECT_EQ(decodeUserText("\xE0"), u"א"_s) << "not UTF-8";
+    EXPECT_EQ(decodeUserText("\xE0"), u"א"_s) << "not UTF-8: windows-1255";
 }
 
-TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
+// The permission bits of a path, 0 when it does not exist.
+unsigned modeOf(const QString& path)
 {
-    QTemporaryDir folder;
-    const QString copy = folder.filePath(u"copy"_s);
-    const QString page = folder.filePath(u"page.htm"_s);
-    writeFile(page, "<p>");
-    const QString browser = folder.filePath(u"browser"_s);
-    writeFile(browser, "#!/bin/sh\ncp \"$2\" \"" + copy.toUtf8() + "\"\n");
-    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
-    DesktopBrowser().open(page);
-    for (int waited = 0; waited < 1200 && readFile(copy).isEmpty(); ++waited)
-        QThread::msleep(50);
-    EXPECT_EQ(readFile(copy), "<p>") << "the path is the command's last argument";
-
-    qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");
-    EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),
-              u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(u"/no/such/browser"_s)));
-    qunsetenv("PELMAR_BROWSER");
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
 class TextFileWriterTest : public Isolated {
@@ -102,7 +73,8 @@ TEST_F(TextFileWriterTest, ValuesAreEscapedAsTheirModeSaysAndMarkupIsNot)
                           file.put(u"<p>\u0007"_s);
                           file.put(controls, Html::Text);
                       }),
-              QByteArray("<p>\x07" "abcde\tf"))
+              QByteArray("<p>\x07"
+                         "abcde\tf"))
         << "values lose their control characters; the file's own markup is written as it is";
     EXPECT_EQ(written(true, [](TextFileWriter& file) { file.put(u"\xD800<b>\xDC00!"_s, Html::Text); }),
               QByteArray("&lt;b&gt;!"))
@@ -111,16 +83,28 @@ TEST_F(TextFileWriterTest, ValuesAreEscapedAsTheirModeSaysAndMarkupIsNot)
         << "a character after one the code page lacks is escaped still";
 }
 
-TEST_F(TextFileWriterTest, AnEarlierFileIsReplacedAndLongOutputsKeepEveryByte)
+TEST_F(TextFileWriterTest, TheFileIsReplacedWhenClosedNotThroughAPlantedLinkAndLongOutputsKeepEveryByte)
 {
-    writeFile(path(u"out.txt"_s), QByteArray(200000, 'x'));
-    const QByteArray lines = written(true, [](TextFileWriter& file) {
+    const QString out = path(u"out.txt"_s);
+    const QString victim = fileWith(u"victim.txt"_s, "the victim's own");
+    ASSERT_TRUE(QFile::link(victim, out));
+    const auto lines = [](TextFileWriter& file) {
         for (int i = 0; i < 20000; ++i)
             file.line(u"שורה %1"_s.arg(i));
-    });
-    EXPECT_TRUE(lines.startsWith("\xf9\xe5\xf8\xe4 0\r\n"));
-    EXPECT_TRUE(lines.endsWith("\xf9\xe5\xf8\xe4 19999\r\n"));
-    EXPECT_EQ(lines.count("\r\n"), 20000);
+    };
+    {
+        TextFileWriter notClosed(out, true);
+        lines(notClosed);
+    }
+    EXPECT_TRUE(QFileInfo(out).isSymLink()) << "a writer that is not closed leaves the earlier file";
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), (QStringList{u"out.txt"_s, u"victim.txt"_s}));
+    const QByteArray whole = written(true, lines);
+    EXPECT_EQ(readFile(victim), "the victim's own");
+    EXPECT_FALSE(QFileInfo(out).isSymLink());
+    EXPECT_EQ(modeOf(out), 0600u);
+    EXPECT_TRUE(whole.startsWith("\xf9\xe5\xf8\xe4 0\r\n"));
+    EXPECT_TRUE(whole.endsWith("\xf9\xe5\xf8\xe4 19999\r\n"));
+    EXPECT_EQ(whole.count("\r\n"), 20000);
 
     const QByteArray longValue = written(true, [](TextFileWriter& file) {
         file.line(u"a"_s);
@@ -144,19 +128,6 @@ TEST_F(TextFileWriterTest, AFileThatCannotBeMadeIsAFailureNamingItAndTheSystemsR
               u"No such file or directory"_s);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
         << "nothing is left behind";
-}
-
-TEST_F(TextFileWriterTest, AWriterThatIsNotClosedLeavesTheEarlierFileAndNoOther)
-{
-    const QString out = path(u"out.htm"_s);
-    writeFile(out, "earlier");
-    {
-        TextFileWriter writer(out, true);
-        for (int i = 0; i < 20000; ++i)
-            writer.line(u"שורה %1"_s.arg(i));
-    }
-    EXPECT_EQ(readFile(out), "earlier");
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"out.htm"_s});
 }
 
 }  // namespace
