@@ -73,6 +73,13 @@ QByteArray fieldValue(const QByteArray& headers, const QByteArray& name)
     return "<absent>";
 }
 
+// Every line of the text within the 78 characters a line should keep to.
+void expectShortLines(const QByteArray& text)
+{
+    for (const QByteArray& line : linesOf(text))
+        EXPECT_LE(line.size(), 78) << line.constData();
+}
+
 const QList<QByteArray> kHeaderNames{"From", "To", "Subject", "Date", "Message-ID", "Importance", "X-Priority"};
 
 TEST(MimeHeadersTest, AnAsciiMessageIsWrittenExactlyAndNeverNamesABlindCopy)
@@ -80,22 +87,13 @@ TEST(MimeHeadersTest, AnAsciiMessageIsWrittenExactlyAndNeverNamesABlindCopy)
     MailMessage message = messageFrom(u"Dana Levi"_s, u"Spring offer"_s);
     message.toList = {{u"a@example.com"_s, {}}, {u"b@example.org"_s, u"Levi, Dana"_s}};
     message.bccList = {{u"secret@example.net"_s, u"Secret"_s}};
-    EXPECT_EQ(mimeHeaders(message, kDate, kId),
-              QByteArray("From: Dana Levi <sender@example.com>\r\n"
-                         "To: a@example.com, \"Levi, Dana\" <b@example.org>\r\n"
-                         "Subject: Spring offer\r\n"
-                         "Date: Mon, 07 Dec 2026 02:11:20 +0000\r\n"
-                         "Message-ID: <id@example.com>\r\n"
-                         "Importance: high\r\n"
-                         "X-Priority: 1\r\n"));
+    const QByteArray to = "To: a@example.com, \"Levi, Dana\" <b@example.org>\r\n";
+    QByteArray expected = "From: Dana Levi <sender@example.com>\r\n" + to
+        + "Subject: Spring offer\r\nDate: Mon, 07 Dec 2026 02:11:20 +0000\r\nMessage-ID: <id@example.com>\r\n"
+          "Importance: high\r\nX-Priority: 1\r\n";
+    EXPECT_EQ(mimeHeaders(message, kDate, kId), expected);
     message.toList.clear();
-    EXPECT_EQ(mimeHeaders(message, kDate, kId),
-              QByteArray("From: Dana Levi <sender@example.com>\r\n"
-                         "Subject: Spring offer\r\n"
-                         "Date: Mon, 07 Dec 2026 02:11:20 +0000\r\n"
-                         "Message-ID: <id@example.com>\r\n"
-                         "Importance: high\r\n"
-                         "X-Priority: 1\r\n"));
+    EXPECT_EQ(mimeHeaders(message, kDate, kId), expected.replace(to, "")) << "no To without a recipient";
 }
 
 TEST(MimeHeadersTest, TheDateIsInEnglishWithItsOwnOffsetWhateverTheUsersLocale)
@@ -210,8 +208,7 @@ TEST(MimeEncodedTextTest, ALongTextIsCutIntoShortWordsOfWholeCharacters)
         EXPECT_GT(words.count(' '), 1);
         EXPECT_EQ(decodedWords(words), text.toUtf8());
         const QByteArray headers = mimeHeaders(messageFrom(text, text), kDate, kId);
-        for (const QByteArray& line : linesOf(headers))
-            EXPECT_LE(line.size(), 78) << line.constData();
+        expectShortLines(headers);
         EXPECT_EQ(decodedWords(fieldValue(headers, "Subject")), text.toUtf8());
     }
 }
@@ -222,8 +219,7 @@ TEST(MimeHeadersTest, LongValuesFoldAtBlanksIntoLinesOf78)
     for (int i = 0; i < 12; ++i)
         message.toList.append({u"person%1@example.com"_s.arg(i), u"Person Number %1"_s.arg(i)});
     const QByteArray headers = mimeHeaders(message, kDate, kId);
-    for (const QByteArray& line : linesOf(headers))
-        EXPECT_LE(line.size(), 78) << line.constData();
+    expectShortLines(headers);
     EXPECT_EQ(namesOf(headers), kHeaderNames);
     EXPECT_EQ(fieldValue(headers, "Subject"), message.subject.toLatin1());
     EXPECT_TRUE(fieldValue(headers, "To").startsWith("Person Number 0 <person0@example.com>, Person Number 1"));
@@ -234,58 +230,32 @@ TEST(MimeHeadersTest, LongValuesFoldAtBlanksIntoLinesOf78)
     EXPECT_TRUE(mimeHeaders(messageFrom({}, word), kDate, kId).contains("\r\nSubject: " + word.toLatin1() + "\r\n"));
     const QString huge = u"w"_s.repeated(1000);
     const QByteArray encoded = mimeHeaders(messageFrom({}, huge), kDate, kId);
-    for (const QByteArray& line : linesOf(encoded))
-        EXPECT_LE(line.size(), 78);
+    expectShortLines(encoded);
     EXPECT_EQ(decodedWords(fieldValue(encoded, "Subject")), huge.toLatin1());
 }
 
 TEST(MimeIsMailboxTest, OnlyPlainDotAtomAddressesWithinTheSizeLimitsPass)
 {
-    const QString local64 = u"l"_s.repeated(64);
-    const QString domain189 = u"a"_s.repeated(63) + u'.' + u"b"_s.repeated(63) + u'.' + u"c"_s.repeated(61);
-    const struct {
-        QString address;
-        bool accepted;
-    } cases[] = {
-        {u"a@b.co"_s, true},
-        {u"first.last+tag@mail.example.co.il"_s, true},
-        {u"x@localhost"_s, true},
-        {u"!#$%&'*+-/=?^_`{|}~@example.com"_s, true},
-        {u"a@xn--4dbrk0ce.com"_s, true},
-        {local64 + u'@' + domain189, true},  // 254 characters
-        {local64 + u'@' + domain189 + u'c', false},  // 255
-        {u"m"_s.repeated(65) + u"@example.com"_s, false},
-        {u"a@"_s + u"d"_s.repeated(63) + u".com"_s, true},
-        {u"a@"_s + u"d"_s.repeated(64) + u".com"_s, false},
-        {u""_s, false},
-        {u"@"_s, false},
-        {u"a"_s, false},
-        {u"a@"_s, false},
-        {u"@b.co"_s, false},
-        {u".a@b.co"_s, false},
-        {u"a.@b.co"_s, false},
-        {u"a..b@c.co"_s, false},
-        {u"a@.b.co"_s, false},
-        {u"a@b.co."_s, false},
-        {u"a@b..co"_s, false},
-        {u"a@b@c.co"_s, false},
-        {u"a b@c.co"_s, false},
-        {u"a@b c.co"_s, false},
-        {u"\"a\"@b.co"_s, false},
-        {u"<a@b.co>"_s, false},
-        {u"a@b.co\r\n"_s, false},
-        {u"a@b.co\r\nBcc: c@d.co"_s, false},
-        {u"a@b.co, c@d.co"_s, false},
-        {u"a\u0000@b.co"_s, false},
-        {u"דנה@example.com"_s, false},
-        {u"a@דוגמה.com"_s, false},
-        {u"a@-b.co"_s, false},
-        {u"a@b-.co"_s, false},
-        {u"a@b_c.co"_s, false},
-        {u"a@[192.0.2.1]"_s, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isMailbox(c.address), c.accepted) << c.address.toStdString();
+    const QString longest = u"l"_s.repeated(64) + u'@' + u"a"_s.repeated(63) + u'.' + u"b"_s.repeated(63) + u'.'
+        + u"c"_s.repeated(61);  // 254 characters
+    const QString label63 = u"a@"_s + u"d"_s.repeated(63) + u".com"_s;
+    const QString accepted[] = {u"a@b.co"_s, u"first.last+tag@mail.example.co.il"_s, u"x@localhost"_s,
+                                u"!#$%&'*+-/=?^_`{|}~@example.com"_s, u"a@xn--4dbrk0ce.com"_s};
+    for (const QString& address : {longest, label63})
+        EXPECT_TRUE(isMailbox(address)) << "the longest address and the longest label";
+    for (const QString& address : accepted)
+        EXPECT_TRUE(isMailbox(address)) << address.toStdString();
+    const QString tooLong[]
+        = {longest + u'c', u"m"_s.repeated(65) + u"@example.com"_s, QString(label63).insert(2, u'd')};
+    for (const QString& address : tooLong)
+        EXPECT_FALSE(isMailbox(address)) << "one character past a limit: " << address.toStdString();
+    // Split at "|"; the first is the empty address.
+    const QStringList refused
+        = u"|@|a|a@|@b.co|.a@b.co|a.@b.co|a..b@c.co|a@.b.co|a@b.co.|a@b..co|a@b@c.co|a b@c.co|a@b c.co|"
+          "<a@b.co>|a@-b.co|a@b-.co|a@b_c.co|a@[192.0.2.1]|a@b.co, c@d.co|\"a\"@b.co|a@b.co\r\n|"
+          "a@b.co\r\nBcc: c@d.co|a\u0000@b.co|דנה@example.com|a@דוגמה.com"_s.split(u'|');
+    for (const QString& address : refused)
+        EXPECT_FALSE(isMailbox(address)) << address.toStdString();
 }
 
 TEST(MimeMessageIdTest, IdsAreUniqueAndCarryTheSendersDomainOrLocalhost)
@@ -309,11 +279,6 @@ TEST(MimeMessageIdTest, IdsAreUniqueAndCarryTheSendersDomainOrLocalhost)
     }
 }
 
-struct BodyCase {
-    int bytes;
-    QList<qsizetype> lineLengths;
-};
-
 TEST(MimeContentTest, TheBodyIsBase64InLinesOf76AndAnEmptyBodyStillHasItsPart)
 {
     const QByteArray plainHeaders("MIME-Version: 1.0\r\n"
@@ -326,8 +291,11 @@ TEST(MimeContentTest, TheBodyIsBase64InLinesOf76AndAnEmptyBodyStillHasItsPart)
     message.body = u"a\nb\r\nc\rd"_s;
     EXPECT_EQ(mimeContent(message), plainHeaders + "YQ0KYg0KYw0KZA==\r\n");
 
-    const BodyCase cases[] = {{57, {76}}, {58, {76, 4}}, {114, {76, 76}}, {115, {76, 76, 4}}};
-    for (const BodyCase& c : cases) {
+    const struct {
+        int bytes;
+        QList<qsizetype> lineLengths;
+    } cases[] = {{57, {76}}, {58, {76, 4}}, {114, {76, 76}}, {115, {76, 76, 4}}};
+    for (const auto& c : cases) {
         message = {};
         message.body = u"a"_s.repeated(c.bytes);
         const QList<QByteArray> lines = linesOf(mimeContent(message));
@@ -387,8 +355,7 @@ TEST_F(MimeAttachmentTest, PartsAreDelimitedByABoundaryNoPartHoldsAndEmptyPathsA
     const QByteArray boundary = type.mid(type.indexOf('"') + 1).chopped(1);
     EXPECT_EQ(content.count(boundary), 4) << "the header, the text, one file and the end";
     EXPECT_TRUE(content.endsWith("\r\n--" + boundary + "--\r\n"));
-    for (const QByteArray& line : linesOf(content))
-        EXPECT_LE(line.size(), 78) << line.constData();
+    expectShortLines(content);
     EXPECT_TRUE(content.contains("\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\n"));
     EXPECT_NE(mimeContent(message), content) << "each content has a boundary of its own";
 
