@@ -51,10 +51,15 @@ void change(QWidget* control, const QString& text)
 
 TEST_F(MainCardTest, EveryOptionHasItsControlAndBothFollowEachOther)
 {
-    for (const auto& [key, value] :
-         {std::pair{u"Rows"_s, u"12"_s}, {u"OptOLE2"_s, u"True"_s}, {u"DeptField"_s, u"1"_s}})
+    const QString condition = u"OCRD.CardCode IN ('x')"_s.leftJustified(40000);
+    for (const auto& [key, value] : {std::pair{u"Rows"_s, u"12"_s},
+                                     {u"OptOLE2"_s, u"True"_s},
+                                     {u"DeptField"_s, u"1"_s},
+                                     {u"SQLWhere"_s, condition}})
         store->setValue(u"Pelmar"_s, u"Params"_s, key, value);
     card->UserControl_Initialize();
+    EXPECT_EQ(control<QLineEdit>(u"txtSQLWhere"_s)->text().size(), 40000) << "a long condition is kept whole";
+    EXPECT_EQ(card->options().sqlWhereText, condition) << "the run sees the whole text and refuses it by name";
     EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"12"_s) << "the loaded options are shown";
     EXPECT_TRUE(control<QRadioButton>(u"OptOLE_2"_s)->isChecked());
     EXPECT_FALSE(control<QRadioButton>(u"OptOLE_1"_s)->isChecked());
@@ -147,15 +152,6 @@ TEST_F(MainCardTest, FilePickersUseTheirFiltersAndACancelLeavesTheBoxUnchanged)
     EXPECT_EQ(files.calls[2].filter, u"All Files (*.*)|*.*"_s);
     for (const auto& call : files.calls)
         EXPECT_EQ(call.filterIndex, 2);
-}
-
-TEST_F(MainCardTest, ALongConditionIsKeptWholeByItsBox)
-{
-    const QString condition = u"OCRD.CardCode IN ('x')"_s.leftJustified(40000);
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"SQLWhere"_s, condition);
-    card->UserControl_Initialize();
-    EXPECT_EQ(control<QLineEdit>(u"txtSQLWhere"_s)->text().size(), 40000);
-    EXPECT_EQ(card->options().sqlWhereText, condition) << "the run sees the whole text and refuses it by name";
 }
 
 TEST_F(MainCardTest, SavingStoresWhatThePagesHoldTheMailServerTooAndShowsNothing)

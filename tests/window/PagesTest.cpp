@@ -66,8 +66,27 @@ protected:
         type(u"txtSmtpPort"_s, QString::number(port));
     }
 
+    // The e-mail page over two cards with addresses.
+    void openOnMail()
+    {
+        openOn(u"mail"_s, u"E_Mail"_s, {{u"E1"_s, u"e1@example.test"_s}, {u"E2"_s, u"e2@example.test"_s}});
+        outputType(2);
+    }
+    QComboBox* stock() const { return control<QComboBox>(u"cmbLabelStock"_s); }
+    // Chooses the label product as the user does: the list's activation.
+    void choose(const QString& name)
+    {
+        const int index = stock()->findData(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        stock()->setCurrentIndex(index);
+        emit stock()->activated(index);
+    }
+
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
+using EmailRun = Pages;
+using SmsPage = Pages;
+using LabelStockPage = Pages;
 
 TEST_F(Pages, EachOutputAsksItsOwnQuestionAndNoStartsNothingButClearsTheStopFlag)
 {
@@ -97,19 +116,26 @@ TEST_F(Pages, EachOutputAsksItsOwnQuestionAndNoStartsNothingButClearsTheStopFlag
     EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
 }
 
-TEST_F(Pages, LettersAndFaxesWithoutTheirTemplateSaySoBeforeTheQuestionAndRunNothing)
+TEST_F(Pages, EveryFaultOfAnOutputsOptionsIsShownInOneBoxBeforeTheQuestionAndNothingRuns)
 {
-    EXPECT_TRUE(control<QLineEdit>(u"txtFaxFile"_s)->text().isEmpty()) << "no Windows path by default";
+    for (const char16_t* box : {u"txtFaxFile", u"txtEmailAttachFile"})
+        EXPECT_TRUE(control<QLineEdit>(QString::fromUtf16(box))->text().isEmpty()) << "no Windows path by default";
     type(u"txtFaxFile"_s, path(u"missing.docx"_s));
-    for (const int index : {1, 4}) {
+    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
+    type(u"txtEmailSubject"_s, {});
+    const QString noLetter
+        = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(path(u"missing.docx"_s)));
+    const std::pair<int, QString> cases[]
+        = {{1, noLetter},
+           {4, noLetter},
+           {2,
+            u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
+            "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}};
+    for (const auto& [index, refusal] : cases) {
         messages.boxes.clear();
         outputType(index);
         card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes,
-                  (QList<Box>{{u"critical"_s, u"שגיאה"_s,
-                               u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(
-                                   isolated(path(u"missing.docx"_s)))}}))
-            << index;
+        EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, refusal}})) << index;
     }
     messages.boxes.clear();
     control<QPushButton>(u"cmdLetterPreview"_s)->click();
@@ -171,44 +197,11 @@ TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
     EXPECT_EQ(card->options().printer, u"office"_s) << "a printer picked from the list is the option";
 }
 
-class EmailRun : public Pages {
-protected:
-    void SetUp() override
-    {
-        Pages::SetUp();
-        openOn(u"mail"_s, u"E_Mail"_s, {{u"E1"_s, u"e1@example.test"_s}, {u"E2"_s, u"e2@example.test"_s}});
-        outputType(2);
-    }
-};
-
-TEST_F(EmailRun, TheRunButtonSendsThroughTheServerOfThePageAndSaysHowItWent)
+TEST_F(EmailRun, TheRunButtonSendsThroughTheServerOfThePageAndSaysHowItWentFailedOrStopped)
 {
-    SmtpSink sink;
-    smtpAt(sink.port());
+    openOnMail();
     type(u"txtEmailHTMLBody"_s, {});
     type(u"txtEmailAttachFile"_s, {});
-    card->CmdLabPrev_Click();
-    ASSERT_EQ(sink.messages().size(), 2);
-    EXPECT_EQ(messages.boxes.last(),
-              (Box{u"information"_s, u"הודעה"_s,
-                   u"הדיוור האלקטרוני הסתיים\nנשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
-}
-
-TEST_F(EmailRun, EveryFaultOfTheOptionsIsShownBeforeTheQuestionAndNothingRuns)
-{
-    EXPECT_TRUE(control<QLineEdit>(u"txtEmailAttachFile"_s)->text().isEmpty()) << "no Windows path by default";
-    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
-    type(u"txtEmailSubject"_s, {});
-    card->CmdLabPrev_Click();
-    EXPECT_EQ(messages.boxes,
-              (QList<Box>{{u"critical"_s, u"שגיאה"_s,
-                           u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
-                           "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}}))
-        << "one box, no question, no finish";
-}
-
-TEST_F(EmailRun, AFailedRunSaysSoAndAStoppedOneSaysHowFarItGot)
-{
     smtpAt(freeLoopbackPort());
     control<QLabel>(u"Message1"_s)->setText(u"טקסט של ריצה קודמת"_s);
     card->CmdLabPrev_Click();
@@ -221,6 +214,11 @@ TEST_F(EmailRun, AFailedRunSaysSoAndAStoppedOneSaysHowFarItGot)
 
     SmtpSink sink;
     smtpAt(sink.port());
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(sink.messages().size(), 2);
+    EXPECT_EQ(messages.boxes.last(),
+              (Box{u"information"_s, u"הודעה"_s,
+                   u"הדיוור האלקטרוני הסתיים\nנשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
     QTimer::singleShot(0, card.get(), [this] { card->cmdStop_Click(); });
     card->CmdLabPrev_Click();
     EXPECT_EQ(
@@ -231,6 +229,7 @@ TEST_F(EmailRun, AFailedRunSaysSoAndAStoppedOneSaysHowFarItGot)
 
 TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)
 {
+    openOnMail();
     outputType(0);
     QTimer::singleShot(0, card.get(), [this] {
         card->CmdLabPrev_Click();
@@ -245,6 +244,7 @@ TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)
 
 TEST_F(EmailRun, AFieldGoesWhereTheUserWasWritingAndTheTestButtonSendsOneMessageToTheSender)
 {
+    openOnMail();
     auto* content = control<QPlainTextEdit>(u"txtEmailContent"_s);
     content->setPlainText(u"שלום "_s);
     content->moveCursor(QTextCursor::End);
@@ -268,17 +268,9 @@ TEST_F(EmailRun, AFieldGoesWhereTheUserWasWritingAndTheTestButtonSendsOneMessage
     EXPECT_TRUE(messages.boxes.last().text.contains(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes.last();
 }
 
-class SmsPage : public Pages {
-protected:
-    void SetUp() override
-    {
-        Pages::SetUp();
-        openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
-    }
-};
-
 TEST_F(SmsPage, TheCountFollowsTheTextAndAFieldGoesInAtTheCursor)
 {
+    openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
     auto* text = control<QPlainTextEdit>(u"txtSmsText"_s);
     auto* length = control<QLabel>(u"lblSmsLength"_s);
     text->setPlainText(QString(160, u'a'));
@@ -298,6 +290,7 @@ TEST_F(SmsPage, TheCountFollowsTheTextAndAFieldGoesInAtTheCursor)
 
 TEST_F(SmsPage, TheSendButtonAsksWithTheCountSendsThroughTheGatewayAndSaysHowItWent)
 {
+    openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
     SmsGateway gateway;
     type(u"txtSmsGateway"_s, gateway.address());
     type(u"txtSmsUser"_s, u"pelmar"_s);
@@ -318,20 +311,6 @@ TEST_F(SmsPage, TheSendButtonAsksWithTheCountSendsThroughTheGatewayAndSaysHowItW
     control<QPushButton>(u"cmdSmsList"_s)->click();
     EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
 }
-
-class LabelStockPage : public Pages {
-protected:
-    QComboBox* stock() const { return control<QComboBox>(u"cmbLabelStock"_s); }
-
-    // Chooses the entry as the user does: the list's activation.
-    void choose(const QString& name)
-    {
-        const int index = stock()->findData(name);
-        ASSERT_GE(index, 0) << name.toStdString();
-        stock()->setCurrentIndex(index);
-        emit stock()->activated(index);
-    }
-};
 
 TEST_F(LabelStockPage, ChoosingAProductFillsTheRowsAndColumnsAndKeepsItsName)
 {

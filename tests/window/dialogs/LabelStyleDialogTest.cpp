@@ -1,8 +1,8 @@
 #include "common/UserText.h"
 #include "outputs/LabelStyles.h"
-#include "window/dialogs/LabelStyleDialog.h"
 #include "support/Fakes.h"
 #include "support/LabelStyleStore.h"
+#include "window/dialogs/LabelStyleDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +19,15 @@ protected:
     FakeMessages messages;
 };
 
-TEST_F(LabelStyles, ABadSizeIsNamedAndTheDialogKeepsWhatWasTyped)
+TEST_F(LabelStyles, ABadSizeIsNamedTheDialogKeepsWhatWasTypedAndCancelStoresNothing)
 {
+    {
+        LabelStyleDialog cancelled(store, messages, defs);
+        cancelled.txtFontSize[1]->setText(u"30"_s);
+        cancelled.cmdCancel_Click();
+        EXPECT_EQ(defs[1].FontSize, 9);
+        EXPECT_EQ(key(1, u"FontSize"_s), u"<none>"_s);
+    }
     LabelStyleDialog dialog(store, messages, defs);
     EXPECT_EQ(dialog.txtFontSize[5]->text(), u"9"_s);
     EXPECT_EQ(dialog.txtFixed[0], nullptr);
@@ -35,36 +42,25 @@ TEST_F(LabelStyles, ABadSizeIsNamedAndTheDialogKeepsWhatWasTyped)
     dialog.cmdOK_Click();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
-    EXPECT_EQ(messages.boxes[0].text, u"הגודל \"\u2068big\u2069\" בשורה \"כתובת\" אינו מספר שלם בין 1 ל-255. יש לתקן אותו."_s);
+    EXPECT_EQ(messages.boxes[0].text,
+              u"הגודל \"\u2068big\u2069\" בשורה \"כתובת\" אינו מספר שלם בין 1 ל-255. יש לתקן אותו."_s);
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
     EXPECT_EQ(dialog.txtFixed[11]->text(), u"שלום"_s) << "with what was typed";
     EXPECT_EQ(defs[0].Font, 0) << "and nothing is taken yet";
     EXPECT_EQ(key(0, u"Font"_s), u"<none>"_s);
 
-    dialog.txtFontSize[4]->setText(u"0"_s);
-    dialog.cmdOK_Click();
-    EXPECT_EQ(messages.boxes.size(), 2) << "a line of size 0 would vanish from every label";
-    dialog.txtFontSize[4]->setText(u"256"_s);
-    dialog.cmdOK_Click();
-    EXPECT_EQ(messages.boxes.size(), 3) << "256 is one past the largest size";
-    dialog.txtFontSize[4]->setText(u"255"_s);
-    dialog.cmdOK_Click();
-    EXPECT_EQ(messages.boxes.size(), 3);
+    // A line of size 0 would vanish from every label; 256 is one past the largest size.
+    for (const auto& [size, boxes] : {std::pair{u"0"_s, 2}, {u"256"_s, 3}, {u"255"_s, 3}}) {
+        dialog.txtFontSize[4]->setText(size);
+        dialog.cmdOK_Click();
+        EXPECT_EQ(messages.boxes.size(), boxes) << size.toStdString();
+    }
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(defs[0].Font, 1);
     EXPECT_EQ(defs[4].FontSize, 255);
     EXPECT_EQ(defs[11].FixedText, u"שלום"_s);
     EXPECT_EQ(defs[5].FontItalic, 1);
     EXPECT_EQ(key(11, u"FixedText"_s), u"שלום"_s);
-}
-
-TEST_F(LabelStyles, CancelStoresNothing)
-{
-    LabelStyleDialog dialog(store, messages, defs);
-    dialog.txtFontSize[1]->setText(u"30"_s);
-    dialog.cmdCancel_Click();
-    EXPECT_EQ(defs[1].FontSize, 9);
-    EXPECT_EQ(key(1, u"FontSize"_s), u"<none>"_s);
 }
 
 }  // namespace

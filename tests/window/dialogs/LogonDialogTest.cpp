@@ -1,10 +1,10 @@
 #include "common/SessionState.h"
 #include "db/CompanyList.h"
-#include "window/dialogs/LogonDialog.h"
 #include "settings/SettingsStore.h"
 #include "support/Engines.h"
 #include "support/Fakes.h"
 #include "support/Isolated.h"
+#include "window/dialogs/LogonDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,9 +38,18 @@ protected:
     std::unique_ptr<LogonDialog> dialog;
 };
 
-TEST_P(LogonDialogTest, TheCompanyListIsAscendingAndKeepsTheTypedName)
+TEST_P(LogonDialogTest, TheCompanyListIsAscendingAndKeepsTheTypedNameAndAServerWithoutItIsReported)
 {
+    dialog->txtConnUID->setText(u"nobody"_s);
+    dialog->txtConnServer->setText(engine->server() + u"-missing"_s);
+    dialog->cmdRefresh_Click();
+    EXPECT_EQ(dialog->cmbDataBase->count(), 0);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes.takeFirst().title, u"תקלה"_s);
+
     engine->createCommon({{u"SBO_Zeta"_s, u"Z"_s}, {u"SBO_Alpha"_s, u"A"_s}, {u"SBO_Mid"_s, u"M"_s}});
+    dialog->txtConnUID->setText(engine->user());
+    dialog->txtConnServer->setText(engine->server());
     dialog->cmdRefresh_Click();
     ASSERT_EQ(dialog->cmbDataBase->count(), 3);
     EXPECT_EQ(dialog->cmbDataBase->itemText(0), u"SBO_Alpha"_s);
@@ -50,16 +59,6 @@ TEST_P(LogonDialogTest, TheCompanyListIsAscendingAndKeepsTheTypedName)
     dialog->cmbDataBase_Click(1);
     EXPECT_EQ(dialog->txtConnDatabase->text(), u"SBO_Mid"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
-}
-
-TEST_P(LogonDialogTest, AServerWithoutTheCommonDatabaseIsReported)
-{
-    dialog->txtConnUID->setText(u"nobody"_s);
-    dialog->txtConnServer->setText(engine->server() + u"-missing"_s);
-    dialog->cmdRefresh_Click();
-    EXPECT_EQ(dialog->cmbDataBase->count(), 0);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
 }
 
 TEST_P(LogonDialogTest, TheCheckTriesEachNameInOrderAndStopsAtTheFirstFailure)

@@ -2,9 +2,6 @@
 #include "options/MailingOptions.h"
 #include "selection/PickerData.h"
 #include "selection/WhereBuilder.h"
-#include "window/dialogs/GroupPickers.h"
-#include "window/dialogs/SelectByFileDialog.h"
-#include "window/dialogs/SelectCardDialog.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/PickerRows.h"
@@ -12,12 +9,15 @@
 #include "support/ui/ModalCloser.h"
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
+#include "window/dialogs/GroupPickers.h"
+#include "window/dialogs/SelectByFileDialog.h"
+#include "window/dialogs/SelectCardDialog.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +46,26 @@ protected:
 
     Services services() { return Services{messages, browser, files, *store, engine->client()}; }
     QString conn() const { return engine->connString(u"pickers"_s); }
+    // The condition of a mailing by the chosen groups of the card type.
+    QString groupsWhere(int cardType) const
+    {
+        MailingOptions options;
+        options.catCode = true;
+        options.cardType = cardType;
+        return BuildWhere(options, state);
+    }
+    // Makes the company "cards" of the cards given (code, name) and a picker filling from it.
+    std::unique_ptr<SelectCardDialog> pickerOf(const QList<std::pair<QString, QString>>& cards,
+                                               const QString& statement, std::function<void(const QString&)> open)
+    {
+        QStringList rows;
+        for (const auto& [code, name] : cards)
+            rows << insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardName"_s, name}});
+        engine->createDatabase(u"cards"_s, handMadeCompany(900000, rows));
+        auto picker = std::make_unique<SelectCardDialog>(services(), state, std::move(open));
+        picker->FillCardList(engine->connString(u"cards"_s), statement);
+        return picker;
+    }
 
     // Lets the picker's reading or sorting finish, its batches and ending handled.
     static void waitUntilIdle(const SelectCardDialog& picker)
@@ -79,10 +99,7 @@ TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelKeepsTheStoredOne)
         dialog.model.setChecked(3, true);
         dialog.cmdOK_Click();
     }
-    MailingOptions customers;
-    customers.catCode = true;
-    EXPECT_EQ(BuildWhere(customers, state),
-              u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
+    EXPECT_EQ(groupsWhere(0), u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
     {
         CardGroupDialog dialog(services(), state, conn());
         EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"100"_s, u"103"_s}));
@@ -98,10 +115,7 @@ TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelKeepsTheStoredOne)
         EXPECT_EQ(dialog.model.checkedKeys().size(), 5);
     }
     card->cmbCS_Validate();
-    MailingOptions suppliers;
-    suppliers.catCode = true;
-    suppliers.cardType = 1;
-    EXPECT_EQ(BuildWhere(suppliers, state), u" Where (1 > 0) AND OCRD.CardType = 'S'"_s);
+    EXPECT_EQ(groupsWhere(1), u" Where (1 > 0) AND OCRD.CardType = 'S'"_s);
 
     state.SelCardGroups
         = {CardGroupSel{}, {100, false}, {101, false}, {102, false}, {103, false}, {104, false}, {199, true}};
@@ -122,10 +136,7 @@ TEST_F(PickersTest, GroupsThatCannotBeReadLeaveTheStoredChoiceAsItWas)
     }
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(messages.boxes[0].kind, u"plain"_s);
-    MailingOptions customers;
-    customers.catCode = true;
-    EXPECT_EQ(BuildWhere(customers, state),
-              u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
+    EXPECT_EQ(groupsWhere(0), u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
 }
 
 TEST_F(PickersTest, TextsAndHeadersStandAtTheRightOfARightToLeftGrid)
@@ -144,34 +155,20 @@ TEST_F(PickersTest, TextsAndHeadersStandAtTheRightOfARightToLeftGrid)
     }
 }
 
-TEST_F(PickersTest, TheGroupButtonNeedsACardTypeAndTicksTheCriterion)
+TEST_F(PickersTest, TheGroupButtonsNeedACardTypeTickTheirCriteriaAndCountTheChoice)
 {
     c().cmbCS->setCurrentIndex(-1);
     card->CmdSelectGroup_Click();
     EXPECT_FALSE(c().ChkCatCode->isChecked());
 
     c().cmbCS->setCurrentIndex(1);
-    QString title;
-    const ModalCloser closer([&](QDialog& dialog) {
-        title = dialog.objectName();
-        dialog.reject();
-    });
-    card->CmdSelectGroup_Click();
-    EXPECT_EQ(title, u"frmCardGroup"_s);
-    EXPECT_TRUE(c().ChkCatCode->isChecked());
-    EXPECT_EQ(state.GroupCardType, 1);
-    card->cmdQryGroup_Click();
-    EXPECT_EQ(title, u"frmQryGroup"_s);
-    EXPECT_TRUE(c().chkQryGroup->isChecked());
-}
-
-TEST_F(PickersTest, TheChosenGroupsAndPropertiesAreCountedBesideTheirButtons)
-{
-    c().cmbCS->setCurrentIndex(0);
     const auto chosen = [&] { return std::pair{c().LblGroupsChosen->text(), c().LblPropertiesChosen->text()}; };
-    EXPECT_EQ(chosen(), (std::pair{QString(), QString()}));
+    QStringList shown;
     const ModalCloser closer([&](QDialog& dialog) {
-        if (auto* groups = qobject_cast<CardGroupDialog*>(&dialog)) {
+        shown << dialog.objectName();
+        if (shown.count(dialog.objectName()) == 1) {
+            dialog.reject();
+        } else if (auto* groups = qobject_cast<CardGroupDialog*>(&dialog)) {
             for (int row = 0; row < 3; ++row)
                 groups->model.setChecked(row, true);
             groups->cmdOK_Click();
@@ -180,8 +177,16 @@ TEST_F(PickersTest, TheChosenGroupsAndPropertiesAreCountedBesideTheirButtons)
             properties->cmdOK_Click();
         }
     });
-    card->CmdSelectGroup_Click();
-    card->cmdQryGroup_Click();
+    for (int round = 0; round < 2; ++round) {
+        card->CmdSelectGroup_Click();
+        card->cmdQryGroup_Click();
+        if (round == 0) {
+            EXPECT_TRUE(c().ChkCatCode->isChecked() && c().chkQryGroup->isChecked()) << "ticked even when cancelled";
+            EXPECT_EQ(state.GroupCardType, 1);
+            EXPECT_EQ(chosen(), (std::pair{QString(), QString()}));
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{u"frmCardGroup"_s, u"frmQryGroup"_s, u"frmCardGroup"_s, u"frmQryGroup"_s}));
     EXPECT_EQ(chosen(), (std::pair{u"3 קבוצות נבחרו"_s, u"מאפיין אחד נבחר"_s}));
     card->cmbCS_Validate();
     EXPECT_EQ(c().LblGroupsChosen->text(), QString()) << "the groups go with the card type";
@@ -209,19 +214,16 @@ TEST_F(PickersTest, PropertiesListAllSixtyFourAndTheRelationComesBack)
 
 TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGridOrder)
 {
-    engine->createDatabase(
-        u"cards"_s,
-        handMadeCompany(900000,
-                        {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C003"_s}, {u"CardName"_s, u"gamma"_s}}),
-                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"   "_s}, {u"CardName"_s, u"no code"_s}}),
-                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C001"_s}, {u"CardName"_s, u"  Beta  "_s}}),
-                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C002"_s}, {u"CardName"_s, u""_s}}),
-                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"c004"_s}, {u"CardName"_s, u"alpha"_s}}),
-                         insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C005"_s}, {u"CardName"_s, u"אלף"_s}})}));
     QStringList opened;
-    SelectCardDialog picker(services(), state, [&](const QString& code) { opened << code; });
-    picker.FillCardList(engine->connString(u"cards"_s),
-                        u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY CardCode"_s);
+    const auto made = pickerOf({{u"C003"_s, u"gamma"_s},
+                                {u"   "_s, u"no code"_s},
+                                {u"C001"_s, u"  Beta  "_s},
+                                {u"C002"_s, u""_s},
+                                {u"c004"_s, u"alpha"_s},
+                                {u"C005"_s, u"אלף"_s}},
+                               u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY CardCode"_s,
+                               [&](const QString& code) { opened << code; });
+    SelectCardDialog& picker = *made;
     EXPECT_TRUE(picker.busy()) << "the list is read on another thread";
     EXPECT_EQ(picker.windowTitle(), u"בחירת כרטיסים - קורא את רשימת הכרטיסים..."_s);
     waitUntilIdle(picker);
@@ -306,12 +308,9 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
 
 TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurprise)
 {
-    engine->createDatabase(
-        u"cards"_s,
-        handMadeCompany(900000, {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"A1"_s}, {u"CardName"_s, u"zeta"_s}}),
-                                 insertRow(u"OCRD"_s, {{u"CardCode"_s, u"Z9"_s}, {u"CardName"_s, u"alpha"_s}})}));
-    SelectCardDialog picker(services(), state, [](const QString&) {});
-    picker.FillCardList(engine->connString(u"cards"_s), u"SELECT CardCode, CardName FROM OCRD ORDER BY CardCode"_s);
+    const auto made = pickerOf({{u"A1"_s, u"zeta"_s}, {u"Z9"_s, u"alpha"_s}},
+                               u"SELECT CardCode, CardName FROM OCRD ORDER BY CardCode"_s, [](const QString&) {});
+    SelectCardDialog& picker = *made;
     waitUntilIdle(picker);
     picker.show();
     const auto enter = [](QWidget* widget) {
@@ -327,7 +326,8 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
 
     picker.cmdShowAll_Click();
     waitUntilIdle(picker);
-    EXPECT_TRUE(picker.VSSelectItems->hasFocus() || !QApplication::focusWidget()) << "the grid, not Cancel, after a sort";
+    EXPECT_TRUE(picker.VSSelectItems->hasFocus() || !QApplication::focusWidget())
+        << "the grid, not Cancel, after a sort";
     for (QPushButton* any : picker.findChildren<QPushButton*>()) {
         EXPECT_FALSE(any->isDefault() || any->autoDefault()) << any->objectName().toStdString();
         enter(any);
