@@ -156,7 +156,8 @@ TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
         CreateLettersOrFaxes(false, run, converter);
         ASSERT_EQ(messages.boxes.size(), 1);
         EXPECT_EQ(messages.boxes[0].kind, u"question"_s);
-        EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שליחת הפקס אל \u2068כהן & בניו\u2069 נכשלה:\n\u2068Error number: 255, "_s))
+        EXPECT_TRUE(messages.boxes[0].text.startsWith(
+            u"שליחת הפקס אל \u2068כהן & בניו\u2069 נכשלה:\n\u2068Error number: 255, "_s))
             << messages.boxes[0];
         EXPECT_EQ(run.delivery.notReached, goOn ? 3 : 1);
         EXPECT_EQ(run.delivery.ending, goOn ? Delivery::Ending::Completed : Delivery::Ending::Stopped);
@@ -167,25 +168,19 @@ TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
     }
 }
 
-TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaid)
+TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaidAndTheProgressNamesEachRecipient)
 {
     options.faxTransport = 0;
     runLetters(false);
     EXPECT_TRUE(server->jobs().isEmpty());
     EXPECT_TRUE(messages.boxes.isEmpty());
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
-}
-
-TEST_F(FaxTest, TheProgressNamesEachRecipientWithItsQuotesMadeSingle)
-{
-    options.faxTransport = 0;
-    runLetters(false);
     QStringList named;
     for (const auto& report : progress.reports) {
         if (report.text.startsWith(u"מייצר מכתב עבור "_s) && !named.contains(report.text))
             named << report.text;
     }
-    EXPECT_EQ(named.last(), u"מייצר מכתב עבור Evil 'Co'; a@b\nJPARM X"_s);
+    EXPECT_EQ(named.last(), u"מייצר מכתב עבור Evil 'Co'; a@b\nJPARM X"_s) << "its quotes made single";
     EXPECT_EQ(named.size(), 5);
 }
 

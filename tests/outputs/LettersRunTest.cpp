@@ -60,21 +60,20 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     EXPECT_EQ(fieldResult(first, u"Field4"_s), u"L1"_s) << "a free row reads its expression's column";
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0003.docx"_s), u"CustomerName"_s), u""_s) << "a Null name is empty";
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0005.docx"_s), u"CustomerName"_s), u"Evil \"Co\"; a@b\nJPARM X"_s);
-    EXPECT_EQ(converter.starts(), 1);
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
     EXPECT_EQ(progress.reports.back().fraction, 0);
-}
 
-TEST_F(LettersTest, TheNotesGoToDepartmentWhenTheLabelPageChoosesThem)
-{
+    // The label page's choice puts the contact's notes in Department instead.
+    options.faxField.fill(false);
     tick({2, 3});
     options.deptTag = u"0"_s;
     options.selectAccount = true;
     replaceSelectedCards(state, {u"L1"_s});
     runLetters();
-    EXPECT_EQ(printer.received(1).size(), 1);
-    EXPECT_EQ(fieldResult(tempPath(u"pmfx0001.docx"_s), u"Position"_s), u""_s);
-    EXPECT_EQ(fieldResult(tempPath(u"pmfx0001.docx"_s), u"Department"_s), u"רכש"_s);
+    EXPECT_EQ(printer.received(6).size(), 6);
+    EXPECT_EQ(fieldResult(first, u"Position"_s), u""_s);
+    EXPECT_EQ(fieldResult(first, u"Department"_s), u"רכש"_s);
+    EXPECT_EQ(converter.starts(), 1) << "one LibreOffice serves the converter's runs";
 }
 
 TEST_F(LettersTest, OnlyTheSelectedCardsAreLettersAndTheRunStartsByRemovingTheEarlierWorkDocuments)

@@ -139,7 +139,7 @@ TEST_F(SmsCampaignTest, EveryValidMobileGetsTheMessageOnceInInternationalFormAnd
     EXPECT_FALSE(journalLeft());
 }
 
-TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCoding)
+TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCodingAndFromTheGatewayWithoutASender)
 {
     cards(u"S01"_s, u"S01"_s);
     const QString latin = u"Dear {{CardCode}}, "_s + QString(u"x"_s).repeated(300);
@@ -153,14 +153,10 @@ TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCoding)
     EXPECT_EQ(received[0].text(false), u"Dear S01, "_s + QString(u"x"_s).repeated(300));
     EXPECT_EQ(received[1].parts, 3) << "150 in parts of 67";
     EXPECT_EQ(received[1].text(true), options.smsText);
-}
 
-TEST_F(SmsCampaignTest, AMessageWithoutASenderGoesFromTheGatewaysOwn)
-{
-    cards(u"S01"_s, u"S01"_s);
     options.smsSender = u" "_s;
     send();
-    EXPECT_EQ(gateway.received(1).value(0).sender, u"Gateway"_s);
+    EXPECT_EQ(gateway.received(3).value(2).sender, u"Gateway"_s) << "without a sender, the gateway's own";
 }
 
 TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTheGatewaysWords)
