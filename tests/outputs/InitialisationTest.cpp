@@ -50,14 +50,11 @@ TEST_F(Initialisation, AConfiguredCompanyFillsTheSalesEmployeesBeforeTheStoredCh
     initialise();
     EXPECT_TRUE(options.agents.isEmpty()) << "the employees of a company that cannot be opened are none";
     EXPECT_EQ(options.agentIndex, -1);
-}
 
-TEST_F(Initialisation, TheUnconfiguredDatabaseIsNeverTried)
-{
     engine->createCompany(u"tarvel02"_s, CompanyOptions{});
     pointAt(engine->server(), u"tarvel02"_s);
     initialise();
-    EXPECT_TRUE(options.agents.isEmpty());
+    EXPECT_TRUE(options.agents.isEmpty()) << "the unconfigured database is never tried";
     EXPECT_EQ(options.agentIndex, -1);
 }
 

@@ -1,7 +1,7 @@
 #include "common/Failure.h"
 #include "outputs/Runs.h"
-#include "support/LabelCompany.h"
 #include "support/FailureOf.h"
+#include "support/LabelCompany.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,20 +25,17 @@ TEST_F(SmsListTest, ContactMobileFirstNumbersAsStoredAndRecipientsWithoutOneLeft
     options.selectAccount = true;
     state.WantedCrd = {u"C5"_s};
     EXPECT_EQ(numbers(), QByteArray("054 777\r\n"));
-}
-
-TEST_F(SmsListTest, TheCardMobileStandsWhenTheContactsIsEmptyAndNoRowsLeaveAnEmptyFile)
-{
+    options.selectAccount = false;
     options.codeRange = true;
     options.fromCard = u"C2"_s;
     options.toCard = u"C2"_s;
-    EXPECT_EQ(numbers(), QByteArray("050-222\r\n"));
+    EXPECT_EQ(numbers(), QByteArray("050-222\r\n")) << "the card's mobile stands when the contact's is empty";
     options.fromCard = u"Z"_s;
     options.toCard = u"Z"_s;
-    EXPECT_EQ(numbers(), QByteArray());
+    EXPECT_EQ(numbers(), QByteArray()) << "no rows leave an empty file";
 }
 
-TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReady)
+TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOutAndCountingTheOptedOut)
 {
     const QString path = tempPath(u"mine.txt"_s);
     writeFile(path, "old content that is longer than the list\r\n");
@@ -52,13 +49,10 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReady)
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0],
               (FakeMessages::Box{u"information"_s, u"הודעה"_s, u"קובץ רשימת הטלפונים הניידים מוכן"_s}));
-}
 
-TEST_F(SmsListTest, ANumberOnTheOptOutListIsLeftOutAndCounted)
-{
     options.optOutFile = fileWith(u"optout.txt"_s, "+972 50 222\n");
-    const QString path = tempPath(u"mine.txt"_s);
     files.answers = {path};
+    messages.boxes.clear();
     run(u"sms"_s);
     EXPECT_EQ(readFile(path), QByteArray("052-999\r\n054 777\r\n"));
     EXPECT_EQ(messages.boxes.value(0).text, u"קובץ רשימת הטלפונים הניידים מוכן\n1 נמענים ביקשו שלא לפנות אליהם."_s);
