@@ -33,17 +33,6 @@ TEST(StatementText, TheDocumentedExamplesComeOutByteForByte)
     state.QryGroupSel[3] = state.QryGroupSel[17] = true;
     state.QryGroupRelation = u"OR"_s;
     EXPECT_EQ(BuildQryGroupCriteria(state), u" And (OCRD.QryGroup3='Y' OR OCRD.QryGroup17='Y')"_s);
-
-    MailingOptions labels;
-    labels.addressFrom = 0;
-    EXPECT_EQ(BuildSelect(labels, 0, 0, true, kLabels),
-              u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.MailAddres, OCRD.MailCounty, OCRD.MailCity, "
-              "OCRD.MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address CntctAddrs, '' MailBlock, "
-              "'' MailState, OCRD.MailCountr MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = "
-              "OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s);
-
-    labels.sortBy = 4;
-    EXPECT_EQ(BuildOrderBy(labels, 0, 0, true, kLabels), u" ORDER BY OCPR.Name ASC, OCRD.MailZipCod ASC"_s);
 }
 
 TEST(StatementText, EachCriterionAddsItsFragmentInOrder)
@@ -179,14 +168,14 @@ TEST(StatementText, ATextLongerThanItsBoxIsRefusedByNameNotCut)
 TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRefused)
 {
     const auto date = [](const QString& text) { return DateFromText(text, u"מתאריך"_s); };
-    EXPECT_EQ(date(u"31/12/99"_s), QDate(1999, 12, 31));
-    EXPECT_EQ(date(u"1/1/00"_s), QDate(2000, 1, 1));
-    EXPECT_EQ(date(u"15/6/2004"_s), QDate(2004, 6, 15));
-    EXPECT_EQ(date(u"5/3/05"_s), date(u"05/03/2005"_s));
-    EXPECT_EQ(date(u"01/01/79"_s), QDate(2079, 1, 1)) << "below 80 is this century";
-    EXPECT_EQ(date(u"01/01/80"_s), QDate(1980, 1, 1));
-    EXPECT_EQ(date(u"1/1/100"_s), QDate(100, 1, 1)) << "three digits are taken as written";
-    EXPECT_EQ(date(u"29/02/2024"_s), QDate(2024, 2, 29));
+    // Below 80 is this century; three digits are taken as written.
+    const std::pair<QString, QDate> read[] = {{u"31/12/99"_s, QDate(1999, 12, 31)}, {u"1/1/00"_s, QDate(2000, 1, 1)},
+                                              {u"15/6/2004"_s, QDate(2004, 6, 15)}, {u"5/3/05"_s, QDate(2005, 3, 5)},
+                                              {u"05/03/2005"_s, QDate(2005, 3, 5)}, {u"01/01/79"_s, QDate(2079, 1, 1)},
+                                              {u"01/01/80"_s, QDate(1980, 1, 1)},   {u"1/1/100"_s, QDate(100, 1, 1)},
+                                              {u"29/02/2024"_s, QDate(2024, 2, 29)}};
+    for (const auto& [text, expected] : read)
+        EXPECT_EQ(date(text), expected) << text.toStdString();
     for (const QString& text :
          {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s, u"123/05"_s, u"31/02/2024"_s,
           u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s, u"0/1/2004"_s, u"1/0/2004"_s}) {
@@ -203,92 +192,91 @@ TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRef
     EXPECT_TRUE(failureOf([&] { BuildWhere(options, SessionState{}); }).contains(u"בשדה \"עד תאריך\""_s));
 }
 
-TEST(StatementText, TheAddressExpressionStandsOnlyWhenSwitchedOnAndGiven)
+// The SELECT list (whole; or "~" and a part it holds, "!" and a part it lacks) and the ORDER BY
+// (when given) of options ("Control=value|..."), for a kind at a schema level, for a document
+// type, with or without details.
+TEST(StatementText, SelectListsAndOrdersFollowKindSourceLevelJoinAndSort)
 {
-    MailingOptions c;
-    c.addressFrom = 0;
-    c.sqlAddress = u"OCRD.Notes"_s;
-    EXPECT_TRUE(BuildSelect(c, 1, 0, true, kLabels).contains(u"OCRD.CardName, OCRD.MailAddres, "_s)) << "switched off";
-    c.addressBySql = true;
-    EXPECT_TRUE(BuildSelect(c, 1, 0, true, kLabels).contains(u"OCRD.CardName, OCRD.Notes As MailAddres, "_s));
-    c.sqlAddress.clear();
-    EXPECT_TRUE(BuildSelect(c, 1, 0, true, kLabels).contains(u"OCRD.CardName, OCRD.MailAddres, "_s)) << "nothing given";
-}
-
-TEST(StatementText, SelectListsFollowKindSourceLevelAndJoin)
-{
-    MailingOptions c;
-    EXPECT_EQ(
-        BuildSelect(c, 1, 0, false, kCardList),
-        u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s);
-    c.allContacts = true;
-    c.addressFrom = 1;
-    c.deptTag = u"1"_s;
-    EXPECT_EQ(
-        BuildSelect(c, 1, 0, true, kLetters),
-        u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.Address MailAddres, OCRD.County MailCounty, OCRD.City "
-        u"MailCity, OCRD.ZipCode MailZipCod, OCPR.Name Attn, OCPR.Position Department, OCPR.Address As CntctAddrs, "
-        u"OCRD.Block MailBlock, OCST.Name MailState, OCRY.Name MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode "
-        u"= OCRD.CardCode )"
-        " LEFT JOIN OCRY ON (OCRY.Code = OCRD.Country) LEFT JOIN OCST ON (OCST.Code = OCRD.State1 AND OCST.Country = OCRD.Country)"_s);
-
-    MailingOptions checks;
-    checks.dates = true;
-    checks.fromDate = checks.toDate = u"1/1/05"_s;
-    checks.docType = 6;
-    checks.addressBySql = true;
-    checks.sqlAddress = u"OCRD.Notes"_s;
-    EXPECT_EQ(
-        BuildSelect(checks, -1, 6, true, kLabels),
-        u"SELECT DISTINCT OCRD.CardCode, OCHO.VendorName As CardName, OCRD.Notes As MailAddres, '' MailCounty, '' MailCity, '' MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address As CntctAddrs FROM (OCRD INNER JOIN OCHO ON OCRD.CardCode = OCHO.VendorCode) LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn)"_s);
-    checks.sortBy = 1;
-    EXPECT_EQ(BuildOrderBy(checks, -1, 6, true, kLabels), u" ORDER BY OCHO.VendorName ASC"_s)
-        << "the name key is the column the list takes the name from";
-
-    MailingOptions fax;
-    fax.faxField[4] = true;
-    fax.faxExpr[4] = u"OCRD.Phone2"_s;
-    EXPECT_EQ(
-        BuildSelect(fax, 1, 0, false, kFax),
-        u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.Fax, OCRD.Phone1, OCPR.Name AS Attn, OCPR.Name AS CName, OCPR.Fax AS CFax, OCPR.Position, OCPR.Notes1, OCPR.Notes2, OCRD.Phone2 As Field4 FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s);
-    EXPECT_FALSE(BuildSelect(fax, 1, 0, false, kEmail).contains(u"Field4"_s));
-    EXPECT_TRUE(BuildSelect(MailingOptions{}, 1, 0, false, 7).startsWith(u" FROM OCRD"_s));
-}
-
-TEST(StatementText, ASortKeyOutsideTheListIsSelectedSoTheDatabaseAcceptsTheOrder)
-{
-    MailingOptions c;
-    c.sortBy = 2;
-    c.addressFrom = 0;
-    EXPECT_TRUE(BuildSelect(c, 1, 0, false, kCardList).contains(u", OCRD.MailCity AS SortKey1 FROM"_s));
-    EXPECT_EQ(BuildOrderBy(c, 1, 0, false, kCardList), u" ORDER BY SortKey1 ASC"_s);
-    EXPECT_FALSE(BuildSelect(c, 1, 0, true, kLabels).contains(u"SortKey"_s));
-    EXPECT_EQ(BuildOrderBy(c, 1, 0, true, kLabels), u" ORDER BY OCRD.MailCity ASC"_s);
-
-    c.sortBy = 5;
-    c.sortDir = -1;
-    EXPECT_TRUE(
-        BuildSelect(c, 1, 0, true, kLabels).contains(u", OCPR.Cellolar AS SortKey1, OCRD.Cellular AS SortKey2 FROM"_s));
-    EXPECT_EQ(BuildOrderBy(c, 1, 0, true, kLabels), u" ORDER BY SortKey1 , SortKey2 "_s);
-    EXPECT_EQ(BuildOrderBy(c, 1, 0, true, kMobiles), u" ORDER BY OCPR.Cellolar , OCRD.Cellular "_s);
-}
-
-TEST(StatementText, TheCardListNeverGainsAContactColumnAndUserExpressionsHideNoKey)
-{
-    MailingOptions c;
-    c.allContacts = true;
-    c.sortBy = 4;
-    EXPECT_TRUE(BuildSelect(c, 1, 0, false, kCardList).contains(u", OCRD.MailZipCod AS SortKey1 FROM"_s));
-    EXPECT_EQ(BuildOrderBy(c, 1, 0, false, kCardList), u" ORDER BY SortKey1 ASC"_s);
-    c.sortBy = 5;
-    EXPECT_EQ(BuildOrderBy(c, 1, 0, false, kCardList), u" ORDER BY SortKey1 ASC"_s);
-    EXPECT_FALSE(BuildSelect(c, 1, 0, false, kCardList).contains(u"OCPR.Cellolar"_s)) << "one row per card";
-
-    MailingOptions merged;
-    merged.sortBy = 5;
-    merged.faxField[4] = true;
-    merged.faxExpr[4] = u"'+' + OCRD.Cellular"_s;
-    EXPECT_TRUE(BuildSelect(merged, 1, 0, false, kFax).contains(u"OCRD.Cellular AS SortKey2"_s));
+    const QString checks = u"ChkDates=1|TxtFromDate=1/1/05|TxtToDate=1/1/05|CmbDocType=6|ChkAddressBySQL=1|"
+                           "txtSQLAddress=OCRD.Notes|CmbSortBy=1"_s;
+    const QString field4 = u"chkFaxField_4=1|txtFaxExpr_4=OCRD.Phone2"_s;
+    const QString byCity = u"CmbSortBy=2|cmbAddressFrom=0"_s;
+    const QString byMobile = u"CmbSortBy=5|CmbSortDir=-1"_s;
+    const struct {
+        QString options;
+        short kind, level;
+        int doc;
+        bool details;
+        QString select, orderBy;
+    } cases[] = {
+        {u"cmbAddressFrom=0|CmbSortBy=4"_s, kLabels, 0, 0, true,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.MailAddres, OCRD.MailCounty, OCRD.MailCity, "
+         "OCRD.MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address CntctAddrs, '' MailBlock, "
+         "'' MailState, OCRD.MailCountr MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = "
+         "OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s,
+         u" ORDER BY OCPR.Name ASC, OCRD.MailZipCod ASC"_s},
+        // The address expression stands only when switched on and given.
+        {u"cmbAddressFrom=0|txtSQLAddress=OCRD.Notes"_s, kLabels, 1, 0, true, u"~OCRD.CardName, OCRD.MailAddres, "_s,
+         QString()},
+        {u"cmbAddressFrom=0|ChkAddressBySQL=1|txtSQLAddress=OCRD.Notes"_s, kLabels, 1, 0, true,
+         u"~OCRD.CardName, OCRD.Notes As MailAddres, "_s, QString()},
+        {u"cmbAddressFrom=0|ChkAddressBySQL=1"_s, kLabels, 1, 0, true, u"~OCRD.CardName, OCRD.MailAddres, "_s,
+         QString()},
+        {QString(), kCardList, 1, 0, false,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode "
+         "AND OCPR.Name = OCRD.CntctPrsn )"_s,
+         QString()},
+        {u"ChkAllContact=1|cmbAddressFrom=1|LblDept=1"_s, kLetters, 1, 0, true,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.Address MailAddres, OCRD.County MailCounty, OCRD.City "
+         "MailCity, OCRD.ZipCode MailZipCod, OCPR.Name Attn, OCPR.Position Department, OCPR.Address As CntctAddrs, "
+         "OCRD.Block MailBlock, OCST.Name MailState, OCRY.Name MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode "
+         "= OCRD.CardCode ) LEFT JOIN OCRY ON (OCRY.Code = OCRD.Country) LEFT JOIN OCST ON (OCST.Code = OCRD.State1 "
+         "AND OCST.Country = OCRD.Country)"_s,
+         QString()},
+        // The name key is the column the list takes the name from.
+        {checks, kLabels, -1, 6, true,
+         u"SELECT DISTINCT OCRD.CardCode, OCHO.VendorName As CardName, OCRD.Notes As MailAddres, '' MailCounty, '' "
+         "MailCity, '' MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address As CntctAddrs FROM (OCRD "
+         "INNER JOIN OCHO ON OCRD.CardCode = OCHO.VendorCode) LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND "
+         "OCPR.Name = OCRD.CntctPrsn)"_s,
+         u" ORDER BY OCHO.VendorName ASC"_s},
+        {field4, kFax, 1, 0, false,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.Fax, OCRD.Phone1, OCPR.Name AS Attn, OCPR.Name AS "
+         "CName, OCPR.Fax AS CFax, OCPR.Position, OCPR.Notes1, OCPR.Notes2, OCRD.Phone2 As Field4 FROM OCRD LEFT "
+         "JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s,
+         QString()},
+        {field4, kEmail, 1, 0, false, u"!Field4"_s, QString()},
+        {QString(), 7, 1, 0, false,
+         u" FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s, QString()},
+        // A sort key outside the list is selected, so that the database accepts the order.
+        {byCity, kCardList, 1, 0, false, u"~, OCRD.MailCity AS SortKey1 FROM"_s, u" ORDER BY SortKey1 ASC"_s},
+        {byCity, kLabels, 1, 0, true, u"!SortKey"_s, u" ORDER BY OCRD.MailCity ASC"_s},
+        {byMobile, kLabels, 1, 0, true, u"~, OCPR.Cellolar AS SortKey1, OCRD.Cellular AS SortKey2 FROM"_s,
+         u" ORDER BY SortKey1 , SortKey2 "_s},
+        {byMobile, kMobiles, 1, 0, true, u"!SortKey"_s, u" ORDER BY OCPR.Cellolar , OCRD.Cellular "_s},
+        // The card list never gains a contact column (one row per card); user expressions hide no key.
+        {u"ChkAllContact=1|CmbSortBy=4"_s, kCardList, 1, 0, false, u"~, OCRD.MailZipCod AS SortKey1 FROM"_s,
+         u" ORDER BY SortKey1 ASC"_s},
+        {u"ChkAllContact=1|CmbSortBy=5"_s, kCardList, 1, 0, false, u"!OCPR.Cellolar"_s, u" ORDER BY SortKey1 ASC"_s},
+        {u"CmbSortBy=5|chkFaxField_4=1|txtFaxExpr_4='+' + OCRD.Cellular"_s, kFax, 1, 0, false,
+         u"~OCRD.Cellular AS SortKey2"_s, QString()},
+        {byMobile + u"|ChkAddressBySQL=1|txtSQLAddress=OCRD.Cellular"_s, kLabels, 1, 0, true,
+         u"~OCRD.Cellular AS SortKey2"_s, u" ORDER BY SortKey1 , SortKey2 "_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.toStdString() + ", kind " + std::to_string(c.kind));
+        const MailingOptions options = optionsWith(c.options.split(u'|', Qt::SkipEmptyParts));
+        const QString select = BuildSelect(options, c.level, c.doc, c.details, c.kind);
+        if (c.select.startsWith(u'~'))
+            EXPECT_TRUE(select.contains(c.select.mid(1))) << select.toStdString();
+        else if (c.select.startsWith(u'!'))
+            EXPECT_FALSE(select.contains(c.select.mid(1))) << select.toStdString();
+        else
+            EXPECT_EQ(select, c.select);
+        if (!c.orderBy.isEmpty()) {
+            EXPECT_EQ(BuildOrderBy(options, c.level, c.doc, c.details, c.kind), c.orderBy);
+        }
+    }
 }
 
 TEST(SelectedCards, TheListIsExactCaseSensitiveAndKeepsDuplicates)
