@@ -46,13 +46,9 @@ TEST(BuildConnString, PicksTheKindFromUserAndDatabase)
         EXPECT_FALSE(pwd.isNull()) << "a null password becomes empty in the caller's variable too";
         EXPECT_EQ(database, c.database);
     }
-}
-
-TEST(BuildConnString, AKindOutsideTheTableGivesNothing)
-{
     QVariant pwd = u"pw"_s;
     short kind = 9;
-    EXPECT_EQ(BuildConnString(u"srv"_s, u"sa"_s, pwd, u"db"_s, kind), QString());
+    EXPECT_EQ(BuildConnString(u"srv"_s, u"sa"_s, pwd, u"db"_s, kind), QString()) << "a kind outside the table";
 }
 
 struct TargetCase {
@@ -101,15 +97,11 @@ TEST(SqlServerDriver, TheEnvironmentThenTheSettingThenMicrosoftsNewestThenFreeTd
     qunsetenv("PELMAR_SQLSERVER_DRIVER");
 }
 
-TEST(ConnectionTarget, ASqliteServerNamesTheEmbeddedFolder)
+TEST(ConnectionTarget, ASqliteServerNamesTheEmbeddedFolderAndAStringOfNoKnownKindIsRefused)
 {
     const auto target = ConnectionTarget::parse(BuildConnString(u"sqlite:/data/co"_s, u"sa"_s, u""_s, u"demo"_s));
     EXPECT_EQ(target.kind, ConnectionTarget::Kind::Embedded);
     EXPECT_EQ(target.embeddedFile(), u"/data/co/demo.sqlite"_s);
-}
-
-TEST(ConnectionTarget, AStringOfNoKnownKindIsRefused)
-{
     for (const QString& text : {QString(), u"Server=x;Database=y"_s, u"Provider=sqloledb;Data Source=x"_s})
         EXPECT_EQ(failureOf([&] { ConnectionTarget::parse(text); }),
                   u"The connection string is not of a kind this program can open."_s)

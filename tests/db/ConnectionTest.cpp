@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "settings/SettingsStore.h"
 #include "support/Engines.h"
+#include "support/FailureOf.h"
 #include "support/PgCluster.h"
 
 #include <QElapsedTimer>
@@ -34,41 +35,25 @@ protected:
         return state;
     }
 
-    // The description of the failure reading the level; empty when it was read.
-    QString failureOf(const QStringList& statements)
-    {
-        try {
-            levelOf(statements);
-        } catch (const Failure& failure) {
-            return failure.description();
-        }
-        return {};
-    }
-
     std::unique_ptr<Engine> engine;
 };
 
-TEST_P(ConnectionTest, TheSchemaLevelFollowsTheVersionInThousands)
+TEST_P(ConnectionTest, TheSchemaLevelFollowsTheVersionInThousandsAndAnUnreadableVersionSaysWhy)
 {
-    const std::pair<int, short> cases[] = {{900045, 1}, {62001, 1}, {61999, 0}, {60100, 0}, {59000, 0}};
-    for (const auto& [version, level] : cases) {
-        EXPECT_EQ(levelOf({u"CREATE TABLE CINF (Version INTEGER)"_s, u"INSERT INTO CINF VALUES (%1)"_s.arg(version)}),
-                  level)
-            << version;
-    }
-    EXPECT_EQ(levelOf({u"CREATE TABLE CINF (Version DECIMAL(10,1))"_s, u"INSERT INTO CINF VALUES (930000.0)"_s}), 1)
-        << "a version stored as a decimal number";
-}
+    const auto version = [](const QString& type, const QString& value) {
+        return QStringList{u"CREATE TABLE CINF (Version %1)"_s.arg(type), u"INSERT INTO CINF VALUES (%1)"_s.arg(value)};
+    };
+    for (const auto& [number, level] : {std::pair{900045, 1}, {62001, 1}, {61999, 0}, {60100, 0}, {59000, 0}})
+        EXPECT_EQ(levelOf(version(u"INTEGER"_s, QString::number(number))), level) << number;
+    EXPECT_EQ(levelOf(version(u"DECIMAL(10,1)"_s, u"930000.0"_s)), 1) << "a version stored as a decimal number";
 
-TEST_P(ConnectionTest, AnUnreadableVersionIsAFailureThatSaysWhy)
-{
-    EXPECT_TRUE(failureOf({u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s}).contains(u"cinf"_s, Qt::CaseInsensitive));
-    for (const QString& version : {u"'nine'"_s, u"3000000000"_s, u"-3000000000"_s})
-        EXPECT_EQ(
-            failureOf({u"CREATE TABLE CINF (Version VARCHAR(12))"_s, u"INSERT INTO CINF VALUES (%1)"_s.arg(version)}),
-            u"Type mismatch: the company database's version is not a number."_s)
-            << version.toStdString();
-    EXPECT_EQ(failureOf({u"CREATE TABLE CINF (Version INTEGER)"_s}),
+    const auto failure = [&](const QStringList& statements) { return failureOf([&] { levelOf(statements); }); };
+    EXPECT_TRUE(failure({u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s}).contains(u"cinf"_s, Qt::CaseInsensitive));
+    for (const QString& text : {u"'nine'"_s, u"3000000000"_s, u"-3000000000"_s})
+        EXPECT_EQ(failure(version(u"VARCHAR(12)"_s, text)),
+                  u"Type mismatch: the company database's version is not a number."_s)
+            << text.toStdString();
+    EXPECT_EQ(failure({u"CREATE TABLE CINF (Version INTEGER)"_s}),
               u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
               "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
 }

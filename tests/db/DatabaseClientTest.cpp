@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -20,47 +22,55 @@ const QString kPastTheEnd = u"Either BOF or EOF is True, or the current record h
 
 class DatabaseClientTest : public ::testing::TestWithParam<EngineFactory> {
 protected:
-    void SetUp() override
+    // The engine with the database "clienttest", made once per engine: the tests only read it.
+    Engine& engine()
     {
-        engine = GetParam()();
-        engine->createDatabase(u"clienttest"_s,
-                               {u"CREATE TABLE OCRD (CardCode VARCHAR(15) PRIMARY KEY, CardName VARCHAR(100), "
-                                "Phone1 VARCHAR(20), DocDate DATE)"_s,
-                                u"INSERT INTO OCRD VALUES ('C001', 'אבג בע\"מ', NULL, '2005-03-01')"_s,
-                                u"INSERT INTO OCRD VALUES ('C002', 'O''Brien & <Sons>', '04-1234567', '2005-04-01')"_s,
-                                u"INSERT INTO OCRD VALUES ('C003', 'Third', '', '2006-01-01')"_s});
+        static std::map<EngineFactory, std::unique_ptr<Engine>> engines;
+        std::unique_ptr<Engine>& engine = engines[GetParam()];
+        if (!engine) {
+            engine = GetParam()();
+            engine->createDatabase(
+                u"clienttest"_s,
+                {u"CREATE TABLE OCRD (CardCode VARCHAR(15) PRIMARY KEY, CardName VARCHAR(100), Phone1 VARCHAR(20), "
+                 "DocDate DATE)"_s,
+                 u"INSERT INTO OCRD VALUES ('C001', 'אבג בע\"מ', NULL, '2005-03-01')"_s,
+                 u"INSERT INTO OCRD VALUES ('C002', 'O''Brien & <Sons>', '04-1234567', '2005-04-01')"_s,
+                 u"INSERT INTO OCRD VALUES ('C003', 'Third', '', '2006-01-01')"_s});
+        }
+        return *engine;
     }
+
+    bool postgres() { return QLatin1String(engine().name()) == u"PostgreSQL"_s; }
 
     std::unique_ptr<Recordset> open(const QString& sql)
     {
-        return engine->client().open(sql, engine->connString(u"clienttest"_s));
+        return engine().client().open(sql, engine().connString(u"clienttest"_s));
     }
 
-    std::unique_ptr<Engine> engine;
+    // The values of a column over the rows, read to the end.
+    static QStringList column(Recordset& rows, const QString& name)
+    {
+        QStringList values;
+        for (; !rows.eof(); rows.moveNext())
+            values << rows.value(name).toString();
+        return values;
+    }
 };
 
-TEST_P(DatabaseClientTest, ASecondPassAfterMoveFirstReadsTheSameRows)
+TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstWithNullsEmptyTextsAliasesAndDatesAsTheyAre)
 {
     auto rows = open(u"SELECT CardCode, CardName FROM OCRD ORDER BY CardCode"_s);
     ASSERT_FALSE(rows->bof());
-    QStringList first, second;
-    for (; !rows->eof(); rows->moveNext())
-        first << rows->value(u"cardcode"_s).toString();
+    EXPECT_EQ(column(*rows, u"cardcode"_s), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s}));
     rows->moveFirst();
-    for (; !rows->eof(); rows->moveNext())
-        second << rows->value(u"CARDNAME"_s).toString();
-    EXPECT_EQ(first, (QStringList{u"C001"_s, u"C002"_s, u"C003"_s}));
-    EXPECT_EQ(second, (QStringList{u"אבג בע\"מ"_s, u"O'Brien & <Sons>"_s, u"Third"_s}));
+    EXPECT_EQ(column(*rows, u"CARDNAME"_s), (QStringList{u"אבג בע\"מ"_s, u"O'Brien & <Sons>"_s, u"Third"_s}));
     EXPECT_EQ(failureOf([&] { rows->moveNext(); }), kPastTheEnd) << "moving past the end is an error";
     rows->close();
     EXPECT_TRUE(rows->eof());
     EXPECT_EQ(failureOf([&] { rows->moveFirst(); }), u"The recordset is closed."_s);
-}
 
-TEST_P(DatabaseClientTest, NullsEmptyTextAndAliasesReadAsTheyAre)
-{
-    auto rows = open(u"SELECT OCRD.Phone1 AS Tel, '' MailBlock FROM OCRD WHERE OCRD.CardCode BETWEEN N'C001' And "
-                     "N'C003' ORDER BY CardCode"_s);
+    rows = open(u"SELECT OCRD.Phone1 AS Tel, '' MailBlock FROM OCRD WHERE OCRD.CardCode BETWEEN N'C001' And "
+                "N'C003' ORDER BY CardCode"_s);
     EXPECT_TRUE(rows->value(u"tel"_s).isNull());
     EXPECT_EQ(rows->value(u"MailBlock"_s).toString(), QString());
     EXPECT_FALSE(rows->value(u"MailBlock"_s).isNull());
@@ -70,74 +80,48 @@ TEST_P(DatabaseClientTest, NullsEmptyTextAndAliasesReadAsTheyAre)
     EXPECT_FALSE(rows->value(u"Tel"_s).isNull());
     EXPECT_TRUE(rows->hasColumn(u"tel"_s));
     EXPECT_FALSE(rows->hasColumn(u"Fax"_s));
-    try {
-        rows->value(u"Fax"_s);
-        FAIL() << "a column the row does not have must be an error";
-    } catch (const Failure& failure) {
-        EXPECT_TRUE(failure.description().contains(u"Fax"_s));
-    }
-}
+    EXPECT_TRUE(failureOf([&] { rows->value(u"Fax"_s); }).contains(u"Fax"_s)) << "a column the row does not have";
 
-TEST_P(DatabaseClientTest, SqlServerDateLiteralsSelectByDate)
-{
-    auto rows = open(u"SELECT CardCode FROM OCRD WHERE OCRD.DocDate Between '03/01/2005' And '03/31/2005'"_s);
-    ASSERT_FALSE(rows->eof());
-    EXPECT_EQ(rows->value(u"CardCode"_s).toString(), u"C001"_s);
-    rows->moveNext();
-    EXPECT_TRUE(rows->eof());
-}
+    rows = open(u"SELECT CardCode FROM OCRD WHERE OCRD.DocDate Between '03/01/2005' And '03/31/2005'"_s);
+    EXPECT_EQ(column(*rows, u"CardCode"_s), QStringList{u"C001"_s}) << "SQL Server's date literals";
 
-TEST_P(DatabaseClientTest, AnEmptyResultIsAtBeginningAndEndAtOnce)
-{
-    auto rows = open(u"SELECT * FROM OCRD WHERE CardCode = N'none'"_s);
-    EXPECT_TRUE(rows->bof());
-    EXPECT_TRUE(rows->eof());
+    rows = open(u"SELECT * FROM OCRD WHERE CardCode = N'none'"_s);
+    EXPECT_TRUE(rows->bof() && rows->eof()) << "an empty result is at its beginning and end at once";
     EXPECT_EQ(failureOf([&] { rows->value(u"CardCode"_s); }), kPastTheEnd);
-    const bool postgres = QLatin1String(engine->name()) == u"PostgreSQL"_s;
-    auto noResult = open(postgres ? u"SET DateStyle = 'ISO'"_s : u"PRAGMA foreign_keys = ON"_s);
-    EXPECT_TRUE(noResult->eof()) << "a statement that gives no rows at all reads as empty";
+    EXPECT_TRUE(open(postgres() ? u"SET DateStyle = 'ISO'"_s : u"PRAGMA foreign_keys = ON"_s)->eof())
+        << "a statement that gives no rows at all reads as empty";
 }
 
-TEST_P(DatabaseClientTest, ABadStatementCarriesTheDriversDescription)
+TEST_P(DatabaseClientTest, AFailedStatementOrDatabaseCarriesTheDriversDescription)
 {
-    try {
-        open(u"SELECT * FROM NoSuchTable"_s);
-        FAIL() << "the statement must fail";
-    } catch (const Failure& failure) {
-        EXPECT_TRUE(failure.description().contains(u"nosuchtable"_s, Qt::CaseInsensitive))
-            << failure.description().toStdString();
-        EXPECT_NE(failure.number(), 0);
-    }
-}
+    long number = 0;
+    const QString bad = failureOf([&] {
+        try {
+            open(u"SELECT * FROM NoSuchTable"_s);
+        } catch (const Failure& failure) {
+            number = failure.number();
+            throw;
+        }
+    });
+    EXPECT_TRUE(bad.contains(u"nosuchtable"_s, Qt::CaseInsensitive)) << bad.toStdString();
+    EXPECT_NE(number, 0);
+    const QString missing
+        = failureOf([&] { engine().client().open(u"SELECT 1"_s, engine().connString(u"nosuchdb"_s)); });
+    EXPECT_TRUE(missing.contains(u"nosuchdb"_s)) << missing.toStdString();
 
-TEST_P(DatabaseClientTest, AMissingDatabaseIsRefusedWithADescription)
-{
-    try {
-        engine->client().open(u"SELECT 1"_s, engine->connString(u"nosuchdb"_s));
-        FAIL() << "the open must fail";
-    } catch (const Failure& failure) {
-        EXPECT_TRUE(failure.description().contains(u"nosuchdb"_s)) << failure.description().toStdString();
-    }
-}
-
-TEST_P(DatabaseClientTest, AStatementThatFailsOnItsThirdRowThrowsInsteadOfEndingThere)
-{
     // Each engine's own error on the row of C003 alone: an integer overflow, a division by zero.
-    const bool postgres = QLatin1String(engine->name()) == u"PostgreSQL"_s;
-    const QString failing = postgres ? u"1 / (CASE WHEN CardCode = 'C003' THEN 0 ELSE 1 END)"_s
-                                     : u"CASE WHEN CardCode = 'C003' THEN abs(-9223372036854775807 - 1) ELSE 1 END"_s;
+    // PostgreSQL fetches the rows in batches, so its error comes with the first; the rows never
+    // end quietly before it.
+    const QString failing = postgres() ? u"1 / (CASE WHEN CardCode = 'C003' THEN 0 ELSE 1 END)"_s
+                                       : u"CASE WHEN CardCode = 'C003' THEN abs(-9223372036854775807 - 1) ELSE 1 END"_s;
     QStringList read;
-    try {
+    const QString third = failureOf([&] {
         for (auto rows = open(u"SELECT CardCode, %1 AS X FROM OCRD ORDER BY CardCode"_s.arg(failing)); !rows->eof();
              rows->moveNext())
             read << rows->value(u"CardCode"_s).toString();
-        ADD_FAILURE() << "the rows ended quietly after " << read.size();
-    } catch (const Failure& failure) {
-        EXPECT_TRUE(failure.description().contains(postgres ? u"division by zero"_s : u"integer overflow"_s))
-            << failure.description().toStdString();
-    }
-    // PostgreSQL fetches the rows in batches, so its error comes with the first.
-    EXPECT_EQ(read, postgres ? QStringList{} : (QStringList{u"C001"_s, u"C002"_s}));
+    });
+    EXPECT_TRUE(third.contains(postgres() ? u"division by zero"_s : u"integer overflow"_s)) << third.toStdString();
+    EXPECT_EQ(read, postgres() ? QStringList{} : (QStringList{u"C001"_s, u"C002"_s}));
 }
 
 TEST(DatabaseErrors, TheDescriptionIsTheDatabasesElseTheDriversAndTheNumberTheNativeCode)

@@ -96,39 +96,32 @@ void expectSameValues(const Rows& expected, const Rows& actual, const QString& s
 }
 
 // Between them the tables hold every type of column a company has: codes, texts, flags, whole
-// numbers, dates and long free text.
-TEST_P(RowReaderTest, ACompanysTablesReadAsQtsDriverReadsThem)
+// numbers, dates and long free text; the literals add Nulls of each type, empty and long texts,
+// and (on the embedded engine, as PostgreSQL keeps no text that is not valid in its encoding)
+// text that is not UTF-8.
+TEST_P(RowReaderTest, EveryValueReadsAsQtsDriverReadsIt)
 {
-    for (const QString& sql : {u"SELECT * FROM CINF"_s, u"SELECT * FROM OCRG ORDER BY GroupCode"_s,
-                               u"SELECT * FROM OCRD ORDER BY CardCode"_s, u"SELECT * FROM OCPR ORDER BY CntctCode"_s,
-                               u"SELECT * FROM CRD1 ORDER BY CardCode, Address, AdresType"_s,
-                               u"SELECT * FROM OINV ORDER BY DocEntry"_s, u"SELECT * FROM OCHO ORDER BY DocEntry"_s}) {
+    QStringList statements = {u"SELECT * FROM CINF"_s,
+                              u"SELECT * FROM OCRG ORDER BY GroupCode"_s,
+                              u"SELECT * FROM OCRD ORDER BY CardCode"_s,
+                              u"SELECT * FROM OCPR ORDER BY CntctCode"_s,
+                              u"SELECT * FROM CRD1 ORDER BY CardCode, Address, AdresType"_s,
+                              u"SELECT * FROM OINV ORDER BY DocEntry"_s,
+                              u"SELECT * FROM OCHO ORDER BY DocEntry"_s,
+                              u"SELECT 7 AS Whole, 2.5 AS Half, '' AS Empty, NULL AS NoValue, N'אבג \"ד\"' AS Hebrew, "
+                              "CAST(NULL AS INTEGER) AS NoNumber, CAST(NULL AS VARCHAR(10)) AS NoText, N'%1' AS Long, "
+                              "CAST(3 AS SMALLINT) AS Small, CAST(1.5 AS REAL) AS Single, CAST(NULL AS DATE) AS NoDate "
+                              "FROM OCRD ORDER BY CardCode"_s.arg(QString(u"אב"_s).repeated(3000))};
+    if (engine->server().startsWith(u"sqlite:"_s))
+        statements << u"SELECT CAST(X'41FF42C3' AS TEXT) AS Broken, CAST(X'D7A9EDA080' AS TEXT) AS Surrogate, "
+                      "CAST(X'EFBBBF41' AS TEXT) AS ByteOrderMark"_s;
+    for (const QString& sql : statements) {
         const Rows expected = throughQt(sql);
-        ASSERT_FALSE(expected.isEmpty()) << sql.toStdString();
-        expectSameValues(expected, throughReader(sql), sql);
+        ASSERT_FALSE(expected.isEmpty()) << sql.left(60).toStdString();
+        EXPECT_TRUE(!sql.contains(u" AS Long"_s) || expected[0][7].toString().size() == 6000) << "read whole";
+        EXPECT_TRUE(!sql.contains(u" AS Broken"_s) || expected[0][0].toString().startsWith(u'A')) << "read at all";
+        expectSameValues(expected, throughReader(sql), sql.left(60));
     }
-}
-
-TEST_P(RowReaderTest, LiteralsNullsEmptyAndLongTextsReadAsQtsDriverReadsThem)
-{
-    const QString sql = u"SELECT 7 AS Whole, 2.5 AS Half, '' AS Empty, NULL AS NoValue, N'אבג \"ד\"' AS Hebrew, "
-                        "CAST(NULL AS INTEGER) AS NoNumber, CAST(NULL AS VARCHAR(10)) AS NoText, N'%1' AS Long, "
-                        "CAST(3 AS SMALLINT) AS Small, CAST(1.5 AS REAL) AS Single, CAST(NULL AS DATE) AS NoDate "
-                        "FROM OCRD ORDER BY CardCode"_s.arg(QString(u"אב"_s).repeated(3000));
-    const Rows expected = throughQt(sql);
-    ASSERT_EQ(expected.value(0).value(7).toString().size(), 6000);
-    expectSameValues(expected, throughReader(sql), u"the literals"_s);
-}
-
-TEST_P(RowReaderTest, TextThatIsNotUtf8ReadsAsQtsDriverReadsIt)
-{
-    if (!engine->server().startsWith(u"sqlite:"_s))
-        GTEST_SKIP() << "PostgreSQL keeps no text that is not valid in its encoding";
-    const QString sql = u"SELECT CAST(X'41FF42C3' AS TEXT) AS Broken, CAST(X'D7A9EDA080' AS TEXT) AS Surrogate, "
-                        "CAST(X'EFBBBF41' AS TEXT) AS ByteOrderMark"_s;
-    const Rows expected = throughQt(sql);
-    ASSERT_EQ(expected.value(0).value(0).toString().left(1), u"A"_s);
-    expectSameValues(expected, throughReader(sql), sql);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RowReaderTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine), engineName);
