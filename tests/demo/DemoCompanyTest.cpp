@@ -13,22 +13,20 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-class DemoCompanyTest : public Isolated {
-protected:
-    QString setting(const QString& key) { return store.value(u"Pelmar"_s, u"Params"_s, key, u"<none>"_s); }
-    SettingsStore store{path(u"config/Pelmar"_s)};
-    QString folder = path(u"data/companies"_s);
-};
+class DemoCompanyTest : public Isolated {};
 
-TEST_F(DemoCompanyTest, AFreshInstallationIsPointedAtTheDemoCompany)
+TEST_F(DemoCompanyTest, TheSettingsArePointedAtTheDemoCompanyUnlessTheyNameAnotherAndAreNotForced)
 {
-    const DemoResult result = createDemoCompany(store, folder, false);
-    EXPECT_TRUE(result.settingsChanged);
-    EXPECT_EQ(setting(u"ConnServer"_s), u"sqlite:"_s + folder);
-    EXPECT_EQ(setting(u"ConnDataBase"_s), u"demo"_s);
-
+    const auto setting = [](const SettingsStore& store, const QString& key) {
+        return store.value(u"Pelmar"_s, u"Params"_s, key, u"<none>"_s);
+    };
+    SettingsStore fresh{path(u"fresh"_s)};
+    const QString folder = path(u"data/companies"_s);
+    EXPECT_TRUE(createDemoCompany(fresh, folder, false).settingsChanged);
     SessionState state;
-    LoadConnSettings(store, state);
+    LoadConnSettings(fresh, state);
+    EXPECT_EQ(state.ConnServer, u"sqlite:"_s + folder);
+    EXPECT_EQ(state.ConnDataBase, u"demo"_s);
     const DatabaseClient client{QString()};
     EXPECT_EQ(GetSboVersionLevel(client, companyConnString(state)), 1);
     auto cards = client.open(u"SELECT COUNT(*) AS N FROM OCRD"_s, companyConnString(state));
@@ -36,39 +34,31 @@ TEST_F(DemoCompanyTest, AFreshInstallationIsPointedAtTheDemoCompany)
     auto companies = client.open(u"SELECT dbName FROM SRGC"_s,
                                  BuildConnString(state.ConnServer, state.ConnUID, state.ConnPWD, u"sbo-common"_s));
     EXPECT_EQ(companies->value(u"dbName"_s).toString(), u"demo"_s);
-}
-
-TEST_F(DemoCompanyTest, SettingsOfAnotherCompanyAreLeftAloneUnlessForced)
-{
-    store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, u"sql01"_s);
-    store.setValue(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, u"SBO_Live"_s);
-    const DemoResult kept = createDemoCompany(store, folder, false);
-    EXPECT_FALSE(kept.settingsChanged);
-    EXPECT_TRUE(kept.message.contains(u"--force"_s));
-    EXPECT_EQ(setting(u"ConnDataBase"_s), u"SBO_Live"_s);
-    EXPECT_TRUE(QFile::exists(folder + u"/demo.sqlite"_s));
-
-    EXPECT_TRUE(createDemoCompany(store, folder, true).settingsChanged);
-    EXPECT_EQ(setting(u"ConnDataBase"_s), u"demo"_s);
-    EXPECT_TRUE(createDemoCompany(store, folder, false).settingsChanged) << "the demo itself may be rebuilt";
-}
-
-TEST_F(DemoCompanyTest, TheLettersGetATemplateWhenTheirsIsNotThereAndKeepAnExistingOne)
-{
-    createDemoCompany(store, folder, false);
     const QString letter = folder + u"/letter.docx"_s;
-    EXPECT_EQ(setting(u"FaxFile"_s), letter);
+    EXPECT_EQ(setting(fresh, u"FaxFile"_s), letter) << "the letters get a template";
     EXPECT_TRUE(readFile(letter).startsWith("PK\x03\x04")) << "a Word package";
     for (const QString& row : {u"0"_s, u"1"_s, u"2"_s, u"3"_s})
-        EXPECT_EQ(setting(u"UseFaxField"_s + row), u"1"_s) << row.toStdString();
-    EXPECT_EQ(setting(u"UseFaxField4"_s), u"<none>"_s) << "a free row needs its expression";
+        EXPECT_EQ(setting(fresh, u"UseFaxField"_s + row), u"1"_s) << row.toStdString();
+    EXPECT_EQ(setting(fresh, u"UseFaxField4"_s), u"<none>"_s) << "a free row needs its expression";
 
+    SettingsStore other{configFolder()};
+    const QString elsewhere = path(u"elsewhere"_s);
     const QString own = fileWith(u"own.docx"_s, "mine");
-    store.setValue(u"Pelmar"_s, u"Params"_s, u"FaxFile"_s, own);
-    store.setValue(u"Pelmar"_s, u"Params"_s, u"UseFaxField1"_s, u"0"_s);
-    createDemoCompany(store, folder, false);
-    EXPECT_EQ(setting(u"FaxFile"_s), own);
-    EXPECT_EQ(setting(u"UseFaxField1"_s), u"0"_s);
+    for (const auto& [key, value] : {std::pair{u"ConnServer"_s, u"sql01"_s},
+                                     {u"ConnDataBase"_s, u"SBO_Live"_s},
+                                     {u"FaxFile"_s, own},
+                                     {u"UseFaxField1"_s, u"0"_s}})
+        other.setValue(u"Pelmar"_s, u"Params"_s, key, value);
+    const DemoResult kept = createDemoCompany(other, elsewhere, false);
+    EXPECT_FALSE(kept.settingsChanged);
+    EXPECT_TRUE(kept.message.contains(u"--force"_s));
+    EXPECT_EQ(setting(other, u"ConnDataBase"_s), u"SBO_Live"_s);
+    EXPECT_TRUE(QFile::exists(elsewhere + u"/demo.sqlite"_s));
+    EXPECT_TRUE(createDemoCompany(other, elsewhere, true).settingsChanged);
+    EXPECT_EQ(setting(other, u"ConnDataBase"_s), u"demo"_s);
+    EXPECT_EQ(setting(other, u"FaxFile"_s), own) << "an existing letter is kept";
+    EXPECT_EQ(setting(other, u"UseFaxField1"_s), u"0"_s);
+    EXPECT_TRUE(createDemoCompany(other, elsewhere, false).settingsChanged) << "the demo itself may be rebuilt";
 }
 
 }  // namespace

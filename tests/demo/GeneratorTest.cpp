@@ -14,43 +14,38 @@ namespace pelmar::test {
 namespace {
 
 // A fingerprint of every row of every table, in the order produced.
-class Fingerprint : public RowSink {
-public:
-    void add(const TableSchema& table, const QVariantList& values) override
-    {
-        hash.addData(table.name.toUtf8());
-        for (const QVariant& value : values)
-            hash.addData((value.isNull() ? u"<null>"_s : value.toString()).toUtf8() + '\x1f');
-    }
-    QByteArray result() { return hash.result(); }
-    QCryptographicHash hash{QCryptographicHash::Sha256};
-};
-
 QByteArray fingerprintOf(std::uint64_t seed)
 {
-    Fingerprint fingerprint;
+    struct Fingerprint : RowSink {
+        void add(const TableSchema& table, const QVariantList& values) override
+        {
+            hash.addData(table.name.toUtf8());
+            for (const QVariant& value : values)
+                hash.addData((value.isNull() ? u"<null>"_s : value.toString()).toUtf8() + '\x1f');
+        }
+        QCryptographicHash hash{QCryptographicHash::Sha256};
+    } fingerprint;
     CompanyOptions options;
     options.seed = seed;
     generateCompany(options, fingerprint);
-    return fingerprint.result();
+    return fingerprint.hash.result();
 }
 
 TEST(CompanyGenerator, TheSameSeedGivesTheSameCompany)
 {
-    EXPECT_EQ(fingerprintOf(7), fingerprintOf(7));
-    EXPECT_NE(fingerprintOf(7), fingerprintOf(8));
+    const QByteArray seven = fingerprintOf(7);
+    EXPECT_EQ(fingerprintOf(7), seven);
+    EXPECT_NE(fingerprintOf(8), seven);
 }
 
-bool anyText(const QList<QVariantMap>& rows, const QString& column, const std::function<bool(const QString&)>& test)
+// Whether any value of the column matches the pattern; "<null>" asks for a null value.
+bool any(const QList<QVariantMap>& rows, const QString& column, const QString& pattern)
 {
+    const QRegularExpression expression(pattern, QRegularExpression::DotMatchesEverythingOption);
     return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) {
-        return !row.value(column).isNull() && test(row.value(column).toString());
+        const QVariant value = row.value(column);
+        return value.isNull() ? pattern == u"<null>"_s : expression.match(value.toString()).hasMatch();
     });
-}
-
-bool anyNull(const QList<QVariantMap>& rows, const QString& column)
-{
-    return std::any_of(rows.begin(), rows.end(), [&](const QVariantMap& row) { return row.value(column).isNull(); });
 }
 
 TEST(CompanyGenerator, TheDataHoldsTheAwkwardValuesOnPurpose)
@@ -60,34 +55,21 @@ TEST(CompanyGenerator, TheDataHoldsTheAwkwardValuesOnPurpose)
     const MemoryCompany company(options);
     const auto& cards = company.rows(u"OCRD"_s);
     ASSERT_EQ(cards.size(), 1000);
-
-    EXPECT_TRUE(anyText(cards, u"CardName"_s, [](const QString& s) { return s.contains(u'\''); }));
-    EXPECT_TRUE(anyText(cards, u"CardName"_s, [](const QString& s) { return s.contains(u'<') && s.contains(u'&'); }));
-    EXPECT_TRUE(anyText(cards, u"CardName"_s, [](const QString& s) { return s.size() > 30; }));
-    EXPECT_TRUE(anyText(cards, u"CardCode"_s, [](const QString& s) { return s.contains(u'\''); }));
-    EXPECT_TRUE(
-        anyText(cards, u"CardName"_s, [](const QString& s) { return s.contains(QRegularExpression(u"[א-ת]"_s)); }));
-    EXPECT_TRUE(
-        anyText(cards, u"CardName"_s, [](const QString& s) { return s.contains(QRegularExpression(u"^[A-Za-z]"_s)); }));
-    EXPECT_TRUE(anyText(cards, u"Phone1"_s, [](const QString& s) { return s.contains(u'-'); }));
-    EXPECT_TRUE(anyText(cards, u"Phone1"_s, [](const QString& s) { return s.contains(u' '); }));
-    EXPECT_TRUE(anyText(cards, u"Phone1"_s, [](const QString& s) { return s.isEmpty(); }));
-    EXPECT_TRUE(anyNull(cards, u"Phone1"_s));
-    EXPECT_TRUE(anyNull(cards, u"MailAddres"_s));
-    EXPECT_TRUE(anyText(cards, u"MailAddres"_s, [](const QString& s) { return s.contains(u"\r\n"_s); }));
-    EXPECT_TRUE(anyText(cards, u"E_Mail"_s, [](const QString& s) { return !s.isEmpty() && !s.contains(u'@'); }));
-    EXPECT_TRUE(anyNull(cards, u"CntctPrsn"_s));
-    for (const char16_t* type : {u"C", u"S", u"L"})
-        EXPECT_TRUE(anyText(cards, u"CardType"_s, [&](const QString& s) { return s == QString::fromUtf16(type); }));
+    // Each a column and a pattern some value of it matches.
+    for (const QString& check :
+         {u"CardName '"_s, u"CardName ^(?=.*<)(?=.*&)"_s, u"CardName .{31}"_s, u"CardName [א-ת]"_s,
+          u"CardName ^[A-Za-z]"_s, u"CardCode '"_s, u"Phone1 -"_s, u"Phone1 [ ]"_s, u"Phone1 ^$"_s, u"Phone1 <null>"_s,
+          u"MailAddres <null>"_s, u"MailAddres \r\n"_s, u"E_Mail ^[^@]+$"_s, u"CntctPrsn <null>"_s, u"CardType ^C$"_s,
+          u"CardType ^S$"_s, u"CardType ^L$"_s})
+        EXPECT_TRUE(any(cards, check.section(u' ', 0, 0), check.section(u' ', 1))) << check.toStdString();
+    EXPECT_TRUE(any(company.rows(u"OCPR"_s), u"Address"_s, u"^(?=.{6}).*,"_s)) << "a long address with a comma";
+    EXPECT_TRUE(any(company.rows(u"OCPR"_s), u"Address"_s, u"^.{0,5}$"_s));
 
     QHash<QString, int> contactsPerCard;
     for (const QVariantMap& contact : company.rows(u"OCPR"_s))
         ++contactsPerCard[contact.value(u"CardCode"_s).toString()];
     EXPECT_LT(contactsPerCard.size(), cards.size()) << "some cards have no contact";
     EXPECT_TRUE(std::any_of(contactsPerCard.begin(), contactsPerCard.end(), [](int n) { return n >= 3; }));
-    EXPECT_TRUE(anyText(company.rows(u"OCPR"_s), u"Address"_s,
-                        [](const QString& s) { return s.size() > 5 && s.contains(u','); }));
-    EXPECT_TRUE(anyText(company.rows(u"OCPR"_s), u"Address"_s, [](const QString& s) { return s.size() <= 5; }));
 
     for (const char16_t* table :
          {u"OINV", u"ORIN", u"ODLN", u"OPOR", u"OQUT", u"ORCT", u"OCHO", u"OVPM", u"OCRV", u"INV1", u"RIN1"})
