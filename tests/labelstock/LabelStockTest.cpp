@@ -17,8 +17,6 @@ protected:
         fileWith(u"templates/"_s + name,
                  "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + body + "</Glabels-templates>\n");
     }
-
-    QList<LabelProduct> read() { return readLabelProducts(path(u"templates"_s)); }
 };
 
 QStringList namesOf(const QList<LabelProduct>& products)
@@ -27,6 +25,17 @@ QStringList namesOf(const QList<LabelProduct>& products)
     for (const LabelProduct& product : products)
         names << product.name();
     return names;
+}
+
+// A sheet's lengths in millimetres and counts: the page, the label, its text margin, the labels
+// across and down, the first label's left and top edges, the pitches across and down.
+QString sheetOf(const LabelProduct& p)
+{
+    QStringList numbers;
+    for (double n : {p.pageWidth, p.pageHeight, p.labelWidth, p.labelHeight, p.textMargin, double(p.across),
+                     double(p.down), p.left, p.top, p.pitchAcross, p.pitchDown})
+        numbers << QString::number(n);
+    return numbers.join(u' ');
 }
 
 // A template of one rectangle label in one grid, its lengths as given.
@@ -38,65 +47,30 @@ QByteArray rectangle(const QByteArray& part, const QByteArray& label, const QByt
         + "/>\n  </Label-rectangle>\n</Template>\n";
 }
 
-TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetres)
+TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetresAndOnlyWholeGridsOnA4AndLetterWithinThePageCount)
 {
-    templates(u"test-templates.xml"_s,
+    const QByteArray grid = "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"";
+    const QByteArray square = "width=\"50mm\" height=\"50mm\"";
+    const QByteArray label = "width=\"50mm\" height=\"40mm\"";
+    templates(u"a-templates.xml"_s,
               rectangle("MM", "width=\"70mm\" height=\"3.7cm\"",
                         "nx=\"3\" ny=\"7\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
                   + rectangle("PT", "width=\"144pt\" height=\"72\"",
-                              "nx=\"2\" ny=\"1\" x0=\"1pc\" y0=\"0pt\" dx=\"150pt\" dy=\"72pt\"", "US-Letter"));
-    const QList<LabelProduct> products = read();
-    ASSERT_EQ(namesOf(products), (QStringList{u"Test MM"_s, u"Test PT"_s}));
-    const LabelProduct& mm = products[0];
-    EXPECT_DOUBLE_EQ(mm.labelWidth, 70);
-    EXPECT_DOUBLE_EQ(mm.labelHeight, 37);
-    EXPECT_DOUBLE_EQ(mm.top, 12.7);
-    EXPECT_DOUBLE_EQ(mm.textMargin, 2);
-    EXPECT_EQ(mm.across, 3);
-    EXPECT_EQ(mm.down, 7);
-    EXPECT_DOUBLE_EQ(mm.pageWidth, 210);
-    EXPECT_EQ(mm.caption(), u"Test MM — 70×37 \u2067מ\"מ, 21 בדף\u2069"_s);
-    const LabelProduct& pt = products[1];
-    EXPECT_DOUBLE_EQ(pt.labelWidth, 50.8);
-    EXPECT_DOUBLE_EQ(pt.labelHeight, 25.4) << "a bare number is in points";
-    EXPECT_NEAR(pt.left, 4.2333, 1e-4) << "a pica is 12 points";
-    EXPECT_NEAR(pt.pitchAcross, 52.9167, 1e-4);
-    EXPECT_DOUBLE_EQ(pt.pageHeight, 279.4);
-}
-
-TEST_F(LabelStock, OnlyWholeRectangleGridsOnA4AndLetterAreTaken)
-{
-    const QByteArray grid = "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"";
-    const QByteArray label = "width=\"50mm\" height=\"50mm\"";
-    templates(u"a-templates.xml"_s,
-              rectangle("Good", label, grid) + rectangle("NoWidth", "height=\"50mm\"", grid)
-                  + rectangle("NoPitch", label, "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dy=\"50mm\"")
+                              "nx=\"2\" ny=\"1\" x0=\"1pc\" y0=\"0pt\" dx=\"150pt\" dy=\"72pt\"", "US-Letter")
+                  + rectangle("Good", square, grid) + rectangle("NoWidth", "height=\"50mm\"", grid)
+                  + rectangle("NoPitch", square, "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dy=\"50mm\"")
                   + rectangle("Unitless", "width=\"fifty\" height=\"50mm\"", grid)
                   + rectangle("Zero", "width=\"0mm\" height=\"50mm\"", grid)
-                  + rectangle("NoCount", label, "nx=\"0\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"")
-                  + rectangle("A5", label, grid, "A5")
+                  + rectangle("NoCount", square, "nx=\"0\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"")
+                  + rectangle("A5", square, grid, "A5")
                   + "<Template brand=\"Test\" part=\"Round\" size=\"A4\"><Label-round id=\"0\" radius=\"20mm\">"
                     "<Layout nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"/></Label-round></Template>\n"
-                  + "<Template brand=\"Test\" part=\"TwoGrids\" size=\"A4\"><Label-rectangle id=\"0\" " + label + ">"
+                  + "<Template brand=\"Test\" part=\"TwoGrids\" size=\"A4\"><Label-rectangle id=\"0\" " + square + ">"
                   + "<Layout " + grid + "/><Layout " + grid + "/></Label-rectangle></Template>\n"
                   + "<Template brand=\"Test\" part=\"Same\" equiv=\"Good\"/>\n"
                   + "<Template brand=\"Test\" part=\"Orphan\" equiv=\"Missing\"/>\n"
-                  + "<Template brand=\"Other\" part=\"Good2\" equiv=\"Good\"/>\n");
-    templates(u"broken-templates.xml"_s, "<Template brand=\"Test\" part=\"Cut\"");
-    templates(u"not-a-template.xml"_s, rectangle("Elsewhere", label, grid));
-    const QList<LabelProduct> products = read();
-    EXPECT_EQ(namesOf(products), (QStringList{u"Test Good"_s, u"Test Same"_s}))
-        << "an equal of another brand or of a missing part is no product";
-    ASSERT_EQ(products.size(), 2);
-    EXPECT_EQ(products[1].perSheet(), 4) << "an equal takes the geometry of its original";
-    EXPECT_EQ(products[1].description, u"Labels"_s);
-}
-
-TEST_F(LabelStock, GridsWhoseLabelsOverlapOrLeaveThePageAreSkipped)
-{
-    const QByteArray label = "width=\"50mm\" height=\"40mm\"";
-    templates(u"grid-templates.xml"_s,
-              rectangle("Touching", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"8.5mm\" dx=\"49.95mm\" dy=\"40mm\"")
+                  + "<Template brand=\"Other\" part=\"Good2\" equiv=\"Good\"/>\n"
+                  + rectangle("Touching", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"8.5mm\" dx=\"49.95mm\" dy=\"40mm\"")
                   + rectangle("Overlapping", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"49.8mm\" dy=\"40mm\"")
                   + rectangle("ZeroPitch", label, "nx=\"1\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"0\" dy=\"0\"")
                   + rectangle("OffThePage", label, "nx=\"4\" ny=\"8\" x0=\"5mm\" y0=\"0\" dx=\"50mm\" dy=\"40mm\"")
@@ -105,13 +79,22 @@ TEST_F(LabelStock, GridsWhoseLabelsOverlapOrLeaveThePageAreSkipped)
                   + rectangle("Row", label, "nx=\"4\" ny=\"1\" x0=\"0\" y0=\"0\" dy=\"42mm\"")
                   + "<Template brand=\"Test\" part=\"Third\" equiv=\"Second\"/>\n"
                   + "<Template brand=\"Test\" part=\"Second\" equiv=\"Touching\"/>\n");
-    const QList<LabelProduct> products = read();
-    EXPECT_EQ(
-        namesOf(products),
-        (QStringList{u"Test Column"_s, u"Test OneLabel"_s, u"Test Second"_s, u"Test Third"_s, u"Test Touching"_s}))
-        << "a pitch may be left out only where the grid has one label that way; an equal of an "
-           "equal is found whatever the order";
-    EXPECT_EQ(products[3].perSheet(), 28);
+    templates(u"broken-templates.xml"_s, "<Template brand=\"Test\" part=\"Cut\"");
+    templates(u"not-a-template.xml"_s, rectangle("Elsewhere", square, grid));
+    const QList<LabelProduct> products = readLabelProducts(path(u"templates"_s));
+    EXPECT_EQ(namesOf(products),
+              (QStringList{u"Test Column"_s, u"Test Good"_s, u"Test MM"_s, u"Test OneLabel"_s, u"Test PT"_s,
+                           u"Test Same"_s, u"Test Second"_s, u"Test Third"_s, u"Test Touching"_s}))
+        << "a pitch may be left out only where the grid has one label that way; an equal of another brand or of a "
+           "missing part is no product, an equal of an equal is found whatever the order";
+    ASSERT_EQ(products.size(), 9);
+    EXPECT_EQ(sheetOf(products[2]), u"210 297 70 37 2 3 7 0 12.7 70 37"_s);
+    EXPECT_EQ(products[2].caption(), u"Test MM — 70×37 \u2067מ\"מ, 21 בדף\u2069"_s);
+    EXPECT_EQ(sheetOf(products[4]), u"215.9 279.4 50.8 25.4 2 2 1 4.23333 0 52.9167 25.4"_s)
+        << "a bare number is in points, a pica 12 points";
+    EXPECT_EQ(products[5].perSheet(), 4) << "an equal takes the geometry of its original";
+    EXPECT_EQ(products[5].description, u"Labels"_s);
+    EXPECT_EQ(products[7].perSheet(), 28);
 }
 
 TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
@@ -120,16 +103,10 @@ TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
     ASSERT_GT(products.size(), 1000) << "glabels-data is installed by the setup script";
     const auto avery = labelProductNamed(products, u"Avery L7160"_s);
     ASSERT_TRUE(avery) << "an equal of Avery 7160";
-    EXPECT_EQ(avery->across, 3);
-    EXPECT_EQ(avery->down, 7);
-    EXPECT_NEAR(avery->labelWidth, 64.0, 0.01);
-    EXPECT_NEAR(avery->labelHeight, 38.1, 0.01);
-    EXPECT_NEAR(avery->top, 15.49, 0.01);
-    EXPECT_DOUBLE_EQ(avery->pageHeight, 297);
+    EXPECT_EQ(sheetOf(*avery), u"210 297 63.9939 38.1 1.76389 3 7 7.47889 15.4869 66.04 38.1"_s);
     const auto letter = labelProductNamed(products, u"Avery 5160"_s);
     ASSERT_TRUE(letter);
-    EXPECT_EQ(letter->perSheet(), 30);
-    EXPECT_DOUBLE_EQ(letter->pageWidth, 215.9);
+    EXPECT_EQ(sheetOf(*letter), u"215.9 279.4 66.675 25.4 1.5875 3 10 3.96875 12.7 70.6437 25.4"_s);
     EXPECT_FALSE(labelProductNamed(products, u"Avery"_s));
     const qsizetype avery5160 = namesOf(products).indexOf(u"Avery 5160"_s);
     EXPECT_LT(avery5160, namesOf(products).indexOf(u"Avery 15160"_s)) << "catalogue numbers sorted as numbers";
