@@ -1,5 +1,4 @@
 #include "common/UserText.h"
-#include "outputs/LabelStyles.h"
 #include "support/ui/ModalCloser.h"
 #include "support/ui/WindowFixture.h"
 #include "window/dialogs/GroupPickers.h"
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTranslator>
@@ -34,17 +34,9 @@ namespace {
 // The controls a person works with; a screen reader must be able to say each one's name.
 bool isControl(QAccessible::Role role)
 {
-    switch (role) {
-    case QAccessible::EditableText:
-    case QAccessible::ComboBox:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::Button:
-    case QAccessible::SpinBox:
-    case QAccessible::Table:
-    case QAccessible::PageTab: return true;
-    default: return false;
-    }
+    return QSet{QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox, QAccessible::RadioButton,
+                QAccessible::Button,       QAccessible::SpinBox,  QAccessible::Table,    QAccessible::PageTab}
+        .contains(role);
 }
 
 // The name of a control of the program's own: the one it was given, else its own text. Qt's

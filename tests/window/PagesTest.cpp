@@ -91,14 +91,18 @@ using LabelStockPage = Pages;
 TEST_F(Pages, EachOutputAsksItsOwnQuestionAndNoStartsNothingButClearsTheStopFlag)
 {
     type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
-    const std::pair<int, QString> cases[] = {{-1, u"להתחיל בהכנת המדבקות?"_s},
-                                             {0, u"להתחיל בהכנת המדבקות?"_s},
-                                             {1, u"להתחיל במשלוח הפקסים?"_s},
-                                             {2, u"להתחיל במשלוח דואר אלקטרוני?"_s},
-                                             {3, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s},
-                                             {4, u"להתחיל בהדפסת המכתבים?"_s}};
-    for (const auto& [index, question] : cases) {
+    type(u"txtLetterFolder"_s, path(u"letters"_s));
+    const std::tuple<int, int, QString> cases[] = {{-1, 0, u"להתחיל בהכנת המדבקות?"_s},
+                                                   {0, 0, u"להתחיל בהכנת המדבקות?"_s},
+                                                   {1, 0, u"להתחיל במשלוח הפקסים?"_s},
+                                                   {2, 0, u"להתחיל במשלוח דואר אלקטרוני?"_s},
+                                                   {3, 0, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s},
+                                                   {4, 0, u"להתחיל בהדפסת המכתבים?"_s},
+                                                   {4, 1, u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s},
+                                                   {4, 2, u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s}};
+    for (const auto& [index, target, question] : cases) {
         outputType(index);
+        control<QComboBox>(u"cmbLetterTarget"_s)->setCurrentIndex(target);
         state.StopRequested = true;
         messages.boxes.clear();
         messages.answers = {false};
@@ -144,9 +148,7 @@ TEST_F(Pages, EveryFaultOfAnOutputsOptionsIsShownInOneBoxBeforeTheQuestionAndNot
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 
-// The run button asks the question of the chosen target; a file target without its folder is
-// refused before it.
-TEST_F(Pages, TheLettersTargetChoosesTheQuestionAndTheRowsThatCount)
+TEST_F(Pages, TheLettersTargetChoosesTheRowsThatCountAndAFileTargetNeedsItsFolder)
 {
     outputType(4);
     type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
@@ -167,15 +169,6 @@ TEST_F(Pages, TheLettersTargetChoosesTheQuestionAndTheRowsThatCount)
     control<QToolButton>(u"cmdLetterFolder"_s)->click();
     EXPECT_EQ(control<QLineEdit>(u"txtLetterFolder"_s)->text(), path(u"letters"_s));
     EXPECT_EQ(card->options().letterFolder, path(u"letters"_s));
-    const std::pair<int, QString> questions[]
-        = {{1, u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s}, {2, u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s}};
-    for (const auto& [index, question] : questions) {
-        target->setCurrentIndex(index);
-        messages.boxes.clear();
-        messages.answers = {false};
-        card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes, (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, question}})) << index;
-    }
 }
 
 TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
@@ -312,13 +305,14 @@ TEST_F(SmsPage, TheSendButtonAsksWithTheCountSendsThroughTheGatewayAndSaysHowItW
     EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
 }
 
-TEST_F(LabelStockPage, ChoosingAProductFillsTheRowsAndColumnsAndKeepsItsName)
+TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutAndOneNoLongerInstalledIsKept)
 {
+    store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Avery L7160"_s);
     card->UserControl_Initialize();
+    EXPECT_EQ(stock()->currentData().toString(), u"Avery L7160"_s);
+    EXPECT_EQ(stock()->itemText(stock()->currentIndex()), u"Avery L7160 — 64×38.1 \u2067מ\"מ, 21 בדף\u2069"_s);
     ASSERT_EQ(stock()->count(), installedLabelProducts().size() + 1);
     EXPECT_EQ(stock()->itemText(0), u"(ללא)"_s);
-    const int avery = stock()->findData(u"Avery L7160"_s);
-    EXPECT_EQ(stock()->itemText(avery), u"Avery L7160 — 64×38.1 \u2067מ\"מ, 21 בדף\u2069"_s);
     EXPECT_EQ(stock()->completer()->filterMode(), Qt::MatchContains) << "found by any part of its entry";
 
     choose(u"Avery 5160"_s);
@@ -326,18 +320,10 @@ TEST_F(LabelStockPage, ChoosingAProductFillsTheRowsAndColumnsAndKeepsItsName)
     EXPECT_EQ(control<QLineEdit>(u"txtCols"_s)->text(), u"3"_s);
     EXPECT_EQ(card->options().labelStock, u"Avery 5160"_s);
     EXPECT_EQ(card->options().rows, u"10"_s);
-
     type(u"txtRows"_s, u"4"_s);
     choose(QString());
     EXPECT_EQ(card->options().labelStock, QString());
     EXPECT_EQ(card->options().rows, u"4"_s) << "none leaves the layout as it is";
-}
-
-TEST_F(LabelStockPage, TheStoredProductIsShownAndOneNoLongerInstalledIsKept)
-{
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Avery L7160"_s);
-    card->UserControl_Initialize();
-    EXPECT_EQ(stock()->currentData().toString(), u"Avery L7160"_s);
 
     store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Nobody X1"_s);
     card->UserControl_Initialize();

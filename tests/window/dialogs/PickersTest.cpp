@@ -1,6 +1,4 @@
-#include "common/Failure.h"
 #include "options/MailingOptions.h"
-#include "selection/PickerData.h"
 #include "selection/WhereBuilder.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
@@ -29,6 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 namespace {
+
+using Box = FakeMessages::Box;
 
 class PickersTest : public MainCardTest {
 protected:
@@ -251,7 +251,7 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     picker.cmdFindByDesc_Click();
     EXPECT_EQ(picker.model.checkedKeys().size(), 2) << "a search that finds nothing changes nothing";
     EXPECT_EQ(messages.boxes.last(),
-              (FakeMessages::Box{u"information"_s, u"הודעה"_s, u"לא נמצא כרטיס ששמו מתחיל ב-\"\u2068zzz\u2069\"."_s}))
+              (Box{u"information"_s, u"הודעה"_s, u"לא נמצא כרטיס ששמו מתחיל ב-\"\u2068zzz\u2069\"."_s}))
         << "and says so";
 
     picker.cmdShowMarked_Click();
@@ -286,8 +286,7 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
 
     messages.answers = {false};
     card->cmdSelectAccount_Click();
-    EXPECT_EQ(messages.boxes.back(),
-              (FakeMessages::Box{u"question"_s, u"שימו לב"_s, u"לסרוק מחדש את רשימת הכרטיסים?"_s}));
+    EXPECT_EQ(messages.boxes.back(), (Box{u"question"_s, u"שימו לב"_s, u"לסרוק מחדש את רשימת הכרטיסים?"_s}));
     EXPECT_EQ(card->cardPicker(), first);
     EXPECT_EQ(card->cardPicker()->model.checkedKeys().size(), 1);
 
@@ -348,7 +347,7 @@ TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
     EXPECT_TRUE(dialog.ChkIgnoreFirstLine->isChecked());
 
     dialog.cmdReadFile_Click();
-    EXPECT_EQ(messages.boxes.last(), (FakeMessages::Box{u"critical"_s, u"תקלה"_s, u"הקובץ אינו נמצא"_s}));
+    EXPECT_EQ(messages.boxes.last(), (Box{u"critical"_s, u"תקלה"_s, u"הקובץ אינו נמצא"_s}));
     EXPECT_EQ(dialog.Msg1->text(), u"הקובץ אינו נמצא. נא לבדוק שוב.."_s);
 
     QByteArray ten = "name\tcode\r\n";
@@ -359,8 +358,7 @@ TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
     EXPECT_EQ(files.calls.last().filter, u"Excel Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s);
     dialog.cmdReadFile_Click();
     EXPECT_EQ(dialog.Msg1->text(), u"קריאת הקובץ הסתיימה בהצלחה. נמצאו 10 כרטיסים"_s);
-    EXPECT_EQ(messages.boxes.last(),
-              (FakeMessages::Box{u"information"_s, u"הודעה"_s, u"קריאת הקובץ הסתיימה בהצלחה"_s}));
+    EXPECT_EQ(messages.boxes.last(), (Box{u"information"_s, u"הודעה"_s, u"קריאת הקובץ הסתיימה בהצלחה"_s}));
 
     dialog.txtTabNum->setText(u"x"_s);
     dialog.cmdReadFile_Click();
