@@ -22,17 +22,21 @@ protected:
 
 const QDateTime kMorning(QDate(2026, 12, 5), QTime(14, 7));
 
-TEST_F(RunLogTest, EntriesFollowOneAnotherWithTheirDateTitleAndText)
+TEST_F(RunLogTest, EntriesFollowOneAnotherWithTheirDateTitleAndEscapedText)
 {
     WriteLog(u"SELECT 1"_s, u"רשימת מעקב"_s, kMorning);
-    WriteLog(u"SELECT 2"_s, u"הפקת מדבקות"_s, kMorning.addSecs(60));
+    WriteLog(u"SELECT * FROM OCRD WHERE a < 5 AND b = N'A&B \"q\"'"_s, u"הפקת מדבקות"_s, kMorning.addSecs(60));
+    WriteLog(QString(), QString(), kMorning);
     EXPECT_EQ(logText(),
               u">>05-12-26+14:07<br>\r\nרשימת מעקב<br>\r\nSELECT 1<br>\r\n"
-              ">>05-12-26+14:08<br>\r\nהפקת מדבקות<br>\r\nSELECT 2<br>\r\n"_s);
+              ">>05-12-26+14:08<br>\r\nהפקת מדבקות<br>\r\n"
+              "SELECT * FROM OCRD WHERE a &lt; 5 AND b = N'A&amp;B \"q\"'<br>\r\n"
+              ">>05-12-26+14:07<br>\r\n<br>\r\n"_s)
+        << "markup in a statement shows as run; an entry without title has two lines, an empty text still its own";
     EXPECT_TRUE(readFile(runLogPath()).contains("\xf8\xf9\xe9\xee\xfa")) << "the log is windows-1255";
 }
 
-TEST_F(RunLogTest, ALinkPlantedAtTheLogIsReplacedAndWhatItPointsAtIsNotTouched)
+TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThrough)
 {
     const QString victim = fileWith(u"victim.txt"_s, "the victim's own");
     QDir().mkpath(tempPath({}));
@@ -41,15 +45,13 @@ TEST_F(RunLogTest, ALinkPlantedAtTheLogIsReplacedAndWhatItPointsAtIsNotTouched)
     EXPECT_EQ(readFile(victim), "the victim's own");
     EXPECT_FALSE(QFileInfo(runLogPath()).isSymLink());
     EXPECT_EQ(logText(), u">>05-12-26+14:07<br>\r\nSELECT 1<br>\r\n"_s);
-    EXPECT_EQ(QFile::permissions(runLogPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-}
+    EXPECT_EQ(QFile::permissions(runLogPath()),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
-TEST_F(RunLogTest, APipeOrAnotherUsersFileAtTheLogsNameIsNotWritten)
-{
-    QDir().mkpath(tempPath({}));
+    QFile::remove(runLogPath());
     ASSERT_EQ(::mkfifo(QFile::encodeName(runLogPath()).constData(), 0666), 0);
     WriteLog(u"SELECT 1"_s, {}, kMorning);  // returns: nothing waits on a pipe
-    EXPECT_TRUE(QFileInfo(runLogPath()).isFile() == false);
+    EXPECT_FALSE(QFileInfo(runLogPath()).isFile());
     QFile::remove(runLogPath());
     if (::getuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
@@ -57,18 +59,6 @@ TEST_F(RunLogTest, APipeOrAnotherUsersFileAtTheLogsNameIsNotWritten)
     ASSERT_EQ(::chown(QFile::encodeName(runLogPath()).constData(), 65534, 65534), 0);
     WriteLog(u"SELECT 1"_s, {}, kMorning);
     EXPECT_EQ(readFile(runLogPath()), "theirs");
-}
-
-TEST_F(RunLogTest, AnEntryWithoutTitleHasTwoLinesAndAnEmptyTextStillItsLine)
-{
-    WriteLog(QString(), QString(), kMorning);
-    EXPECT_EQ(logText(), u">>05-12-26+14:07<br>\r\n<br>\r\n"_s);
-}
-
-TEST_F(RunLogTest, MarkupInAStatementIsEscapedSoTheViewShowsItAsRun)
-{
-    WriteLog(u"SELECT * FROM OCRD WHERE a < 5 AND b = N'A&B \"q\"'"_s, u"t"_s, kMorning);
-    EXPECT_TRUE(logText().contains(u"SELECT * FROM OCRD WHERE a &lt; 5 AND b = N'A&amp;B \"q\"'<br>"_s));
 }
 
 TEST_F(RunLogTest, InitialisationEmptiesTheLogAndShowLogThenReportsItMissing)
