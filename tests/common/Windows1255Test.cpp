@@ -49,38 +49,31 @@ protected:
         writer.close();
         return readFile(file);
     }
+    // What the file holds after the markup and then the value in its mode are put into it.
+    QByteArray put(bool html, const QString& markup, const QString& value, Html mode)
+    {
+        return written(html, [&](TextFileWriter& file) {
+            file.put(markup);
+            file.put(value, mode);
+        });
+    }
 };
 
 TEST_F(TextFileWriterTest, ValuesAreEscapedAsTheirModeSaysAndMarkupIsNot)
 {
-    EXPECT_EQ(written(true,
-                      [](TextFileWriter& file) {
-                          file.put(u"<b>"_s);
-                          file.put(u"a&b <c> \"d\", e\rf😀g"_s, Html::Text);
-                          file.endLine();
-                          file.put(u"1,2\r3"_s, Html::TextCrBr);
-                          file.endLine();
-                          file.put(u"1,2\r3"_s, Html::TextCrCommaBr);
-                          file.endLine();
-                      }),
-              QByteArray("<b>a&amp;b &lt;c&gt; &quot;d&quot;, e\rf&#128512;g\r\n1,2<br>3\r\n1<br>2<br>3\r\n"));
-    EXPECT_EQ(written(false, [](TextFileWriter& file) { file.line(u"05😀2 日"_s); }), QByteArray("052 \r\n"))
-        << "a number never gets a question mark the code page put in";
+    // A number never gets a question mark the code page put in; values lose their control
+    // characters while the file's own markup is written as it is; half a character is left out,
+    // and what follows it, or follows a character the code page lacks, is escaped still.
     const QString controls = u"a\u0000b\u0007c\u001bd\u007fe\tf"_s;
-    EXPECT_EQ(written(false, [&](TextFileWriter& file) { file.line(controls); }), QByteArray("abcde\tf\r\n"));
-    EXPECT_EQ(written(true,
-                      [&](TextFileWriter& file) {
-                          file.put(u"<p>\u0007"_s);
-                          file.put(controls, Html::Text);
-                      }),
-              QByteArray("<p>\x07"
-                         "abcde\tf"))
-        << "values lose their control characters; the file's own markup is written as it is";
-    EXPECT_EQ(written(true, [](TextFileWriter& file) { file.put(u"\xD800<b>\xDC00!"_s, Html::Text); }),
-              QByteArray("&lt;b&gt;!"))
-        << "half a character is left out, and what follows it is escaped still";
-    EXPECT_EQ(written(true, [](TextFileWriter& file) { file.put(u"日<"_s, Html::Text); }), QByteArray("&#26085;&lt;"))
-        << "a character after one the code page lacks is escaped still";
+    EXPECT_EQ(put(true, u"<b>"_s, u"a&b <c> \"d\", e\rf😀g"_s, Html::Text),
+              "<b>a&amp;b &lt;c&gt; &quot;d&quot;, e\rf&#128512;g");
+    EXPECT_EQ(put(true, {}, u"1,2\r3"_s, Html::TextCrBr), "1,2<br>3");
+    EXPECT_EQ(put(true, {}, u"1,2\r3"_s, Html::TextCrCommaBr), "1<br>2<br>3");
+    EXPECT_EQ(put(false, {}, u"05😀2 日"_s, Html::Markup), "052 ");
+    EXPECT_EQ(put(false, {}, controls, Html::Markup), "abcde\tf");
+    EXPECT_EQ(put(true, u"<p>\u0007"_s, controls, Html::Text), "<p>\007abcde\tf");
+    EXPECT_EQ(put(true, {}, u"\xD800<b>\xDC00!"_s, Html::Text), "&lt;b&gt;!");
+    EXPECT_EQ(put(true, {}, u"日<"_s, Html::Text), "&#26085;&lt;");
 }
 
 TEST_F(TextFileWriterTest, TheFileIsReplacedWhenClosedNotThroughAPlantedLinkAndLongOutputsKeepEveryByte)

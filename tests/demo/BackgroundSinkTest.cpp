@@ -43,29 +43,23 @@ TEST(BackgroundSink, EveryRowArrivesInTheOrderItCameAcrossBatches)
     EXPECT_EQ(target.kept, expected);
 }
 
-TEST(BackgroundSink, TheStoringSidesFailureReachesTheMakerAndStopsIt)
+TEST(BackgroundSink, TheStoringSidesFailureReachesTheMakerFromAddOrFinishAndStopsIt)
 {
-    KeepingSink target(3000);
-    BackgroundSink sink(target);
-    int made = 0;
-    const QString failure = failureOf([&] {
-        for (; made < 100000; ++made)
-            sink.add(kCards, {made});
-        sink.finish();
-    });
-    EXPECT_EQ(failure, u"database or disk is full"_s);
-    EXPECT_LT(made, 100000) << "add() threw it before every row was made";
-    EXPECT_EQ(target.kept.size(), 3000) << "and nothing after the refused row was stored";
-}
-
-TEST(BackgroundSink, AFailureInTheLastBatchComesOutOfFinish)
-{
-    KeepingSink target(10000);
-    BackgroundSink sink(target);
-    for (int row = 0; row < 10001; ++row)
-        sink.add(kCards, {row});
-    EXPECT_EQ(failureOf([&] { sink.finish(); }), u"database or disk is full"_s);
-    EXPECT_EQ(target.kept.size(), 10000);
+    // Refused early, add() throws it before every row is made; refused in the last batch,
+    // finish() does. Nothing after the refused row is stored.
+    for (const auto& [failAt, rows, fromAdd] : {std::tuple{3000, 100000, true}, {10000, 10001, false}}) {
+        KeepingSink target(failAt);
+        BackgroundSink sink(target);
+        int made = 0;
+        EXPECT_EQ(failureOf([&] {
+                      for (; made < rows; ++made)
+                          sink.add(kCards, {made});
+                      sink.finish();
+                  }),
+                  u"database or disk is full"_s);
+        EXPECT_EQ(made < rows, fromAdd) << failAt;
+        EXPECT_EQ(target.kept.size(), failAt);
+    }
 }
 
 TEST(BackgroundSink, WithoutFinishOnlyTheBatchesHandedOverAreStored)
