@@ -154,23 +154,6 @@ TEST_F(MainCardTest, FilePickersUseTheirFiltersAndACancelLeavesTheBoxUnchanged)
         EXPECT_EQ(call.filterIndex, 2);
 }
 
-TEST_F(MainCardTest, SavingStoresWhatThePagesHoldTheMailServerTooAndShowsNothing)
-{
-    control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
-    card->CmdDef_Click();
-    EXPECT_TRUE(messages.boxes.isEmpty());
-    control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"mail.pelmar.test"_s);
-    control<QLineEdit>(u"txtSmtpPassword"_s)->setText(u"secret"_s);
-    control<QComboBox>(u"cmbSmtpSecurity"_s)->setCurrentIndex(2);
-    EXPECT_EQ(control<QLineEdit>(u"txtSmtpPassword"_s)->echoMode(), QLineEdit::Password);
-    card->CmdDef_Click();
-    for (const auto& [key, value] : {std::pair{u"Rows"_s, u"12"_s},
-                                     {u"SmtpServer"_s, u"mail.pelmar.test"_s},
-                                     {u"SmtpSecurity"_s, u"2"_s},
-                                     {u"SmtpPassword"_s, u"secret"_s}})
-        EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, key, {}), value) << key.toStdString();
-}
-
 TEST_F(MainCardTest, ASaveThatCannotWriteSaysSoAndClosingWaits)
 {
     control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
@@ -197,7 +180,7 @@ TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedAndNothingLogsIn)
     EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
 }
 
-TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemAndCancelStays)
+TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndASaveShowsNothing)
 {
     QStringList asked;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
@@ -221,6 +204,17 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemAndCancelStays)
     EXPECT_EQ(asked.size(), 3);
     EXPECT_TRUE(card->mayClose()) << "saved: nothing to ask";
     EXPECT_EQ(asked.size(), 3);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+
+    control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"mail.pelmar.test"_s);
+    control<QLineEdit>(u"txtSmtpPassword"_s)->setText(u"secret"_s);
+    control<QComboBox>(u"cmbSmtpSecurity"_s)->setCurrentIndex(2);
+    EXPECT_EQ(control<QLineEdit>(u"txtSmtpPassword"_s)->echoMode(), QLineEdit::Password);
+    card->CmdDef_Click();
+    for (const auto& [key, value] : {std::pair{u"SmtpServer"_s, u"mail.pelmar.test"_s},
+                                     {u"SmtpSecurity"_s, u"2"_s},
+                                     {u"SmtpPassword"_s, u"secret"_s}})
+        EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, key, {}), value) << key.toStdString();
 }
 
 TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)
