@@ -27,7 +27,7 @@ TEST(Windows1255, HebrewTakesOneByteAndOtherCharactersBecomeReferencesNeverQuest
          {std::pair{0x7F, 0x7F}, {0x80, 0}, {0x20AC, 0x80}, {0x05D0, 0xE0}, {0x05EA, 0xFA}, {0x05EB, 0}})
         EXPECT_EQ(windows1255Byte(unit), byte) << unit;
     EXPECT_EQ(fromWindows1255("\xf9\xec\xe5\xed"), u"שלום"_s);
-    EXPECT_EQ(decodeUserText("\xEF\xBB\xBF\xD7\x90"), u"א"_s) << "UTF-8's mark is not part of the text";
+    EXPECT_EQ(decodeUserText("\xEF\xBB\xBF\xD7\x90"), u"א"_s) << "UTF-8's mark is dropped";
     EXPECT_EQ(decodeUserText("\xD7\x90"), u"א"_s);
     EXPECT_EQ(decodeUserText("\xE0"), u"א"_s) << "not UTF-8: windows-1255";
 }
