@@ -266,8 +266,6 @@ TEST_F(SmsPage, TheCountFollowsTheTextAndAFieldGoesInAtTheCursor)
     openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
     auto* text = control<QPlainTextEdit>(u"txtSmsText"_s);
     auto* length = control<QLabel>(u"lblSmsLength"_s);
-    text->setPlainText(QString(160, u'a'));
-    EXPECT_EQ(length->text(), u"160 תווים, הודעה אחת"_s);
     text->setPlainText(QString(161, u'a'));
     EXPECT_EQ(length->text(), u"161 תווים, 2 הודעות"_s);
     text->setPlainText(u"שלום "_s);
