@@ -131,8 +131,8 @@ TEST_F(CardPageTest, EachCardShowsTheSectionsItHasAndOnlyThose)
         {u"X'1"_s, u"older"_s, u"     <td><b>X'1</b></td>\r\n     <td><b>אחר</b></td>\r\n     <td></td>\r\n"_s,
          "a code with an apostrophe; an unknown type has no name"},
     };
-    for (const auto& [code, database, part, why] : cases)
-        EXPECT_TRUE(page(code, database).contains(part)) << code.toStdString() << ": " << why;
+    for (const auto& [code, database, fragment, why] : cases)
+        EXPECT_TRUE(page(code, database).contains(fragment)) << code.toStdString() << ": " << why;
     EXPECT_EQ(page(u"nobody"_s), kHead) << "a code that matches no card ends after the head";
     EXPECT_EQ(page(u"C3"_s), kHead) << "a card without a group has no general row either";
 }
