@@ -3,7 +3,10 @@
 #include "cli/Program.h"
 #include "outputs/Initialisation.h"
 #include "settings/SettingsStore.h"
+#include "support/Docx.h"
 #include "support/LabelCompany.h"
+
+#include <QDir>
 
 namespace pelmar::test {
 
@@ -27,6 +30,29 @@ protected:
     ProgramResult pelmar(const QStringList& arguments, const QProcessEnvironment& extra = {})
     {
         return runProgram(folder(), arguments, extra);
+    }
+
+    // The letters or faxes of C1 and C2 from a template of the customer's name.
+    QStringList letters(const QString& command, const QStringList& more = {}) const
+    {
+        using namespace Qt::StringLiterals;
+        const QString letter = fileWith(u"letter.docx"_s, docxWith(paragraph(formField(u"CustomerName"_s, {}), true)));
+        return QStringList{command} + sets({u"txtFaxFile="_s + letter, u"chkFaxField_0=1"_s})
+            + QStringList{u"--card"_s, u"C1"_s, u"--card"_s, u"C2"_s} + more;
+    }
+
+    // The whole lines of the campaigns' journals.
+    QList<QByteArray> journalLines() const
+    {
+        using namespace Qt::StringLiterals;
+        QList<QByteArray> lines;
+        const QDir journals(path(u"data/Pelmar/mail-journal"_s));
+        for (const QString& name : journals.entryList({u"*.journal"_s})) {
+            QList<QByteArray> file = readFile(journals.filePath(name)).split('\n');
+            file.removeLast();  // what follows the last end of line
+            lines += file;
+        }
+        return lines;
     }
 
     QString setting(const QString& key)

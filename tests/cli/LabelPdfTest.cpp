@@ -128,10 +128,11 @@ protected:
     const LabelProduct avery = labelProductNamed(installedLabelProducts(), u"Avery L7160"_s).value_or(LabelProduct{});
 };
 
-TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPage)
+// Hebrew is drawn right to left and reads in its own order; values are text, not markup.
+TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPageInItsOwnDirection)
 {
-    const ProgramResult result = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"txtCopies=5"_s,
-                                       u"--set"_s, u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s});
+    const ProgramResult result
+        = draw(sets({u"cmbLabelStock=Avery L7160"_s, u"txtCopies=5"_s, u"ChkTitle_0=1"_s, u"ChkTitle_1=1"_s}));
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, pdf() + u'\n');
     const QStringList info = runTool(u"pdfinfo"_s, {pdf()}).split(u'\n');
@@ -142,6 +143,31 @@ TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPage)
         expected << u"C%1 %2/%3"_s.arg(label / 5 + 1).arg(label / 21 + 1).arg(label % 21 + 1);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(codePlaces(rectanglesOf(avery)), expected);
+
+    const QString text = runTool(u"pdftotext"_s, {pdf(), u"-"_s});
+    for (const QString& part : {u"לכבוד"_s, u"אבג בע\"מ"_s, u"Smith & <Sons>"_s})
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    // The right-to-left label's lines end at one right edge; the left-to-right label's start at
+    // one left edge.
+    const QList<Word> words = wordsOf(pdf()).value(0);
+    const auto edges = [&words](const QRectF& label, bool right) {
+        QMap<int, double> edgeOfLine;
+        for (const Word& word : words) {
+            if (!label.contains(word.box))
+                continue;
+            const int line = qRound(word.box.top());
+            const double edge = right ? word.box.right() : -word.box.left();
+            edgeOfLine[line] = std::max(edgeOfLine.value(line, -1e9), edge);
+        }
+        QSet<int> distinct;
+        for (const double edge : edgeOfLine)
+            distinct.insert(qRound(edge));
+        return std::pair{edgeOfLine.size(), distinct.size()};
+    };
+    EXPECT_EQ(edges(rectanglesOf(avery)[0], true), std::pair(qsizetype(4), qsizetype(1)))
+        << "C1: four lines, one right edge";
+    EXPECT_EQ(edges(rectanglesOf(avery)[5], false), std::pair(qsizetype(4), qsizetype(1)))
+        << "C2: four lines, one left edge";
 }
 
 TEST_F(LabelPdf, ALineTooLongForItsLabelWrapsBetweenWords)
@@ -149,7 +175,7 @@ TEST_F(LabelPdf, ALineTooLongForItsLabelWrapsBetweenWords)
     store->setValue(u"Pelmar"_s, u"LabelDef11"_s, u"FixedText"_s, u"one two three four five six"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef11"_s, u"FontSize"_s, u"24"_s);
     const ProgramResult result
-        = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--card"_s, u"C2"_s, u"--set"_s, u"ChkTitle_11=1"_s});
+        = draw(sets({u"cmbLabelStock=Avery L7160"_s, u"ChkTitle_11=1"_s}) + QStringList{u"--card"_s, u"C2"_s});
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     QStringList words;
     QSet<int> lines;
@@ -166,16 +192,15 @@ TEST_F(LabelPdf, ALabelTooLargeForItsRectangleIsClippedToIt)
 {
     store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontSize"_s, u"90"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef1"_s, u"FontSize"_s, u"40"_s);
-    const ProgramResult result = draw({u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--card"_s, u"C3"_s, u"--set"_s,
-                                       u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s});
+    const ProgramResult result = draw(sets({u"cmbLabelStock=Avery L7160"_s, u"ChkTitle_0=1"_s, u"ChkTitle_1=1"_s})
+                                      + QStringList{u"--card"_s, u"C3"_s});
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(inkOutside(rectanglesOf(avery).first()), 0) << "lines wider and taller than the label";
 }
 
 TEST_F(LabelPdf, TheStartPositionAndTheCopiesPlaceTheLabelsAsOnTheHtmlSheet)
 {
-    const ProgramResult result = draw(
-        {u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"txtCopies=2"_s, u"--set"_s, u"txtStartFrom=5"_s});
+    const ProgramResult result = draw(sets({u"cmbLabelStock=Avery L7160"_s, u"txtCopies=2"_s, u"txtStartFrom=5"_s}));
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(codePlaces(rectanglesOf(avery)),
               (QStringList{u"C1 1/5"_s, u"C1 1/6"_s, u"C2 1/7"_s, u"C2 1/8"_s, u"C3 1/10"_s, u"C3 1/9"_s, u"C4 1/11"_s,
@@ -183,66 +208,31 @@ TEST_F(LabelPdf, TheStartPositionAndTheCopiesPlaceTheLabelsAsOnTheHtmlSheet)
         << "the first four rectangles stay empty, each card fills two";
 }
 
-TEST_F(LabelPdf, HebrewIsDrawnRightToLeftAndReadsInItsOwnOrder)
-{
-    const ProgramResult result = draw(
-        {u"--set"_s, u"cmbLabelStock=Avery L7160"_s, u"--set"_s, u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s});
-    ASSERT_EQ(result.exit, 0) << result.err.toStdString();
-    const QString text = runTool(u"pdftotext"_s, {pdf(), u"-"_s});
-    EXPECT_TRUE(text.contains(u"לכבוד"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"אבג בע\"מ"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Smith & <Sons>"_s)) << "values are text, not markup";
-
-    // The right-to-left label's lines end at one right edge; the left-to-right label's start at
-    // one left edge.
-    const QList<Word> words = wordsOf(pdf()).value(0);
-    const QList<QRectF> rectangles = rectanglesOf(avery);
-    const auto edges = [&words](const QRectF& label, bool right) {
-        QMap<int, double> edgeOfLine;
-        for (const Word& word : words) {
-            if (!label.contains(word.box))
-                continue;
-            const int line = qRound(word.box.top());
-            const double edge = right ? word.box.right() : -word.box.left();
-            edgeOfLine[line] = std::max(edgeOfLine.value(line, -1e9), edge);
-        }
-        QSet<int> distinct;
-        for (const double edge : edgeOfLine)
-            distinct.insert(qRound(edge));
-        return std::pair{edgeOfLine.size(), distinct.size()};
-    };
-    EXPECT_EQ(edges(rectangles[0], true), std::pair(qsizetype(4), qsizetype(1))) << "C1: four lines, one right edge";
-    EXPECT_EQ(edges(rectangles[1], false), std::pair(qsizetype(4), qsizetype(1))) << "C2: four lines, one left edge";
-}
-
-TEST_F(LabelPdf, StylesDrawWithAHebrewFontOfTheirKind)
+// Without a product the layout divides an A4 page evenly; the styles draw with a Hebrew font of
+// their kind.
+TEST_F(LabelPdf, WithoutAProductTheLayoutDividesAnA4PageEvenlyAndStylesDrawInTheirFonts)
 {
     store->setValue(u"Pelmar"_s, u"LabelDef1"_s, u"Font"_s, u"1"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef2"_s, u"Font"_s, u"2"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontWeight"_s, u"1"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontItalic"_s, u"1"_s);
-    ASSERT_EQ(draw({u"--set"_s, u"ChkTitle_0=1"_s, u"--set"_s, u"ChkTitle_1=1"_s}).exit, 0);
-    const QString fonts = runTool(u"pdffonts"_s, {pdf()});
-    EXPECT_TRUE(fonts.contains(u"LiberationSans-BoldItalic"_s)) << "line 0: bolder and italic; " << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains(u"DavidCLM"_s)) << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains(u"MiriamCLM"_s)) << fonts.toStdString();
-}
-
-TEST_F(LabelPdf, WithoutAProductTheLayoutDividesAnA4PageEvenly)
-{
-    ASSERT_EQ(draw({u"--set"_s, u"txtRows=3"_s, u"--set"_s, u"txtCols=2"_s}).exit, 0);
+    ASSERT_EQ(draw(sets({u"txtRows=3"_s, u"txtCols=2"_s, u"ChkTitle_0=1"_s, u"ChkTitle_1=1"_s})).exit, 0);
     QList<QRectF> cells;
     for (int row = 0; row < 3; ++row) {
         for (const int column : {1, 0})
             cells.append(QRectF(column * 297.64, row * 280.63, 297.64, 280.63));
     }
     EXPECT_EQ(codePlaces(cells), (QStringList{u"C1 1/1"_s, u"C2 1/2"_s, u"C3 1/3"_s, u"C4 1/4"_s, u"C5 1/5"_s}));
+    const QString fonts = runTool(u"pdffonts"_s, {pdf()});
+    EXPECT_TRUE(fonts.contains(u"LiberationSans-BoldItalic"_s)) << "line 0: bolder and italic; " << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(u"DavidCLM"_s)) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(u"MiriamCLM"_s)) << fonts.toStdString();
 }
 
 TEST_F(LabelPdf, AProductThatIsNotInstalledIsNamedAndNothingIsWritten)
 {
     writeFile(pdf(), "earlier");
-    const ProgramResult result = draw({u"--set"_s, u"cmbLabelStock=Nobody X1"_s});
+    const ProgramResult result = draw(sets({u"cmbLabelStock=Nobody X1"_s}));
     EXPECT_EQ(result.exit, 1);
     EXPECT_TRUE(result.err.contains(u"Nobody X1"_s) && result.err.contains(u"glabels-data"_s))
         << result.err.toStdString();

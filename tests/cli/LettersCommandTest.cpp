@@ -14,43 +14,7 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-class LettersCommandTest : public CommandLineTest {
-protected:
-    // The command with a template of the customer's name, for the cards C1 and C2.
-    ProgramResult run(const QString& command, const QStringList& more = {})
-    {
-        const QString letter = fileWith(u"letter.docx"_s, docxWith(paragraph(formField(u"CustomerName"_s, {}), true)));
-        return pelmar(QStringList{command, u"--yes"_s, u"--set"_s, u"txtFaxFile="_s + letter, u"--set"_s,
-                                  u"chkFaxField_0=1"_s, u"--card"_s, u"C1"_s, u"--card"_s, u"C2"_s}
-                      + more);
-    }
-};
-
-TEST_F(LettersCommandTest, LettersArePrintedOnTheCupsPrinterOnePerRecipient)
-{
-    PrintServer printer;
-    const ProgramResult result = run(u"letters"_s);
-    EXPECT_EQ(result.exit, 0) << result.err.toStdString();
-    EXPECT_EQ(result.err, u"הודעה: הדפסת המכתבים הסתיימה\nהודפסו 2 מכתבים.\n"_s);
-    const QList<QByteArray> printed = printer.received(2);
-    ASSERT_EQ(printed.size(), 2);
-    EXPECT_TRUE(printed[0].startsWith("%PDF-"));
-    EXPECT_EQ(fieldResult(path(u"temp/pmfx0002.docx"_s), u"CustomerName"_s), u"Smith & <Sons>"_s);
-}
-
-TEST_F(LettersCommandTest, TheDemoCompanysLettersComeOutWithItsOwnTemplate)
-{
-    PrintServer printer;
-    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
-    const ProgramResult result
-        = pelmar({u"letters"_s, u"--yes"_s, u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000003"_s});
-    EXPECT_EQ(result.exit, 0) << result.err.toStdString();
-    EXPECT_EQ(printer.received(2).size(), 2);
-    EXPECT_EQ(fieldResult(path(u"temp/pmfx0002.docx"_s), u"CustomerName"_s), u"אברהם בע\"מ"_s);
-    EXPECT_FALSE(fieldResult(path(u"temp/pmfx0002.docx"_s), u"ContactName"_s).isEmpty());
-}
-
-// The text of a PDF and its pages, as pdftotext and pdfinfo read them.
+// The text of a PDF, as pdftotext reads it.
 QString pdfText(const QString& pdf)
 {
     QProcess pdftotext;
@@ -59,11 +23,37 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-TEST_F(LettersCommandTest, TheDemoCompanysLettersAreKeptAsFilesOrShownFirstAsAPreview)
+TEST_F(CommandLineTest, LettersArePrintedOnTheCupsPrinterOnePerRecipientAndAnUnknownPrinterFailsTheCommand)
+{
+    PrintServer printer;
+    const ProgramResult result = pelmar(letters(u"letters"_s, {u"--yes"_s}));
+    EXPECT_EQ(result.exit, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, u"הודעה: הדפסת המכתבים הסתיימה\nהודפסו 2 מכתבים.\n"_s);
+    const QList<QByteArray> printed = printer.received(2);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_TRUE(printed[0].startsWith("%PDF-"));
+    EXPECT_EQ(fieldResult(path(u"temp/pmfx0002.docx"_s), u"CustomerName"_s), u"Smith & <Sons>"_s);
+
+    const ProgramResult nowhere = pelmar(letters(u"letters"_s, {u"--yes"_s, u"--set"_s, u"txtPrinter=nowhere"_s}));
+    EXPECT_EQ(nowhere.exit, 1);
+    EXPECT_TRUE(nowhere.err.startsWith(u"תקלה: המדפסת \"nowhere\" אינה מוכרת לשרת ההדפסה"_s))
+        << nowhere.err.toStdString();
+    EXPECT_TRUE(nowhere.err.endsWith(u"הודעה: הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\n"_s))
+        << "a failed run does not say it finished";
+}
+
+// The demo company's letters from its own template: printed, kept as a file each or as one file,
+// or shown first as a preview.
+TEST_F(CommandLineTest, TheDemoCompanysLettersAreKeptAsFilesShownAsAPreviewOrPrintedWithItsOwnTemplate)
 {
     PrintServer printer;
     ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
     const QStringList cards = {u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000003"_s};
+    const ProgramResult printed = pelmar(QStringList{u"letters"_s, u"--yes"_s} + cards);
+    EXPECT_EQ(printed.exit, 0) << printed.err.toStdString();
+    EXPECT_EQ(printer.received(2).size(), 2);
+    EXPECT_EQ(fieldResult(path(u"temp/pmfx0002.docx"_s), u"CustomerName"_s), u"אברהם בע\"מ"_s);
+    EXPECT_FALSE(fieldResult(path(u"temp/pmfx0002.docx"_s), u"ContactName"_s).isEmpty());
     const QString folder = path(u"pdfs"_s);
     const ProgramResult eachFile = pelmar(QStringList{u"letters"_s, u"--yes"_s, u"--pdf-dir"_s, folder} + cards);
     EXPECT_EQ(eachFile.exit, 0) << eachFile.err.toStdString();
@@ -83,16 +73,15 @@ TEST_F(LettersCommandTest, TheDemoCompanysLettersAreKeptAsFilesOrShownFirstAsAPr
     EXPECT_EQ(preview.exit, 0) << preview.err.toStdString();
     EXPECT_EQ(preview.out, path(u"temp/pelmar-preview.pdf"_s) + u'\n');
     EXPECT_EQ(pdfText(path(u"temp/pelmar-preview.pdf"_s)), pdfText(folder + u"/C0000001.pdf"_s));
-    EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed";
+    EXPECT_EQ(printer.jobs().size(), 2) << "nothing printed but the printed letters";
 }
 
-TEST_F(LettersCommandTest, AKilledRunTakesItsLibreOfficeAlongAndTheNextRunRemovesItsFolder)
+TEST_F(CommandLineTest, AKilledLettersRunTakesItsLibreOfficeAlongAndTheNextRunRemovesItsFolder)
 {
     ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
     const QString temp = path(u"temp"_s);
     QProcess run;
-    run.setProcessEnvironment(programEnvironment(folder()));
-    run.start(QStringLiteral(PELMAR_BINARY), {u"letters"_s, u"--yes"_s, u"--pdf-dir"_s, path(u"pdfs"_s)});
+    startProgram(run, folder(), {u"letters"_s, u"--yes"_s, u"--pdf-dir"_s, path(u"pdfs"_s)});
     ASSERT_TRUE(waitUntil([&] { return processUnder(temp + u"/pelmar-office-"_s); }));
     run.kill();
     run.waitForFinished();
@@ -104,22 +93,11 @@ TEST_F(LettersCommandTest, AKilledRunTakesItsLibreOfficeAlongAndTheNextRunRemove
     EXPECT_FALSE(QFileInfo::exists(temp + u'/' + left.front()));
 }
 
-TEST_F(LettersCommandTest, APrinterThatIsNotThereFailsTheCommand)
-{
-    PrintServer printer;
-    const ProgramResult result = run(u"letters"_s, {u"--set"_s, u"txtPrinter=nowhere"_s});
-    EXPECT_EQ(result.exit, 1);
-    EXPECT_TRUE(result.err.startsWith(u"תקלה: המדפסת \"nowhere\" אינה מוכרת לשרת ההדפסה"_s))
-        << result.err.toStdString();
-    EXPECT_TRUE(result.err.endsWith(u"הודעה: הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\n"_s))
-        << "a failed run does not say it finished";
-}
-
-TEST_F(LettersCommandTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)
+TEST_F(CommandLineTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)
 {
     FaxServer server;
-    const ProgramResult result
-        = run(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s, u"--set"_s, u"txtFaxHost="_s + server.host()});
+    const ProgramResult result = pelmar(
+        letters(u"fax"_s, QStringList{u"--yes"_s} + sets({u"OptOLE_2=1"_s, u"txtFaxHost="_s + server.host()})));
     EXPECT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(result.err, u"הודעה: משלוח הפקסים הסתיים\nנשלחו 2 פקסים; 0 לא נשלחו.\n"_s);
     const QList<FaxJob> jobs = server.jobs();

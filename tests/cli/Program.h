@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <pty.h>
 #include <unistd.h>
 
@@ -47,38 +50,62 @@ inline QProcessEnvironment drawingEnvironment()
     return plugins;
 }
 
-// Runs the program with the arguments in programEnvironment(folder, extra).
-inline ProgramResult runProgram(const QString& folder, const QStringList& arguments,
-                                const QProcessEnvironment& extra = {})
+// Starts the program with the arguments in programEnvironment(folder, extra).
+inline void startProgram(QProcess& process, const QString& folder, const QStringList& arguments,
+                         const QProcessEnvironment& extra = {})
 {
-    QProcess process;
     process.setProcessEnvironment(programEnvironment(folder, extra));
     process.start(QStringLiteral(PELMAR_BINARY), arguments);
-    process.closeWriteChannel();
+}
+
+// Runs the program with the arguments in programEnvironment(folder, extra). With typed, its
+// standard input is a terminal on which typed has been typed (a question answered by a person);
+// its standard error stays a pipe.
+inline ProgramResult runProgram(const QString& folder, const QStringList& arguments,
+                                const QProcessEnvironment& extra = {}, const QByteArray* typed = nullptr)
+{
+    int terminal = -1;
+    int input = -1;
+    QProcess process;
+    if (typed) {
+        if (::openpty(&terminal, &input, nullptr, nullptr, nullptr) != 0)
+            return {-1, {}, QStringLiteral("no terminal")};
+        EXPECT_EQ(::write(terminal, typed->constData(), static_cast<size_t>(typed->size())), typed->size());
+        process.setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
+    }
+    startProgram(process, folder, arguments, extra);
+    if (!typed)
+        process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
+    if (typed) {
+        ::close(input);
+        ::close(terminal);
+    }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Runs the program as runProgram does, with a terminal for its standard input on which typed
-// has been typed (a question answered by a person); its standard error stays a pipe.
-inline ProgramResult runOnTerminal(const QString& folder, const QStringList& arguments, const QByteArray& typed,
-                                   const QProcessEnvironment& extra = {})
+inline ProgramResult runOnTerminal(const QString& folder, const QStringList& arguments, const QByteArray& typed)
 {
-    int terminal = -1;
-    int input = -1;
-    if (::openpty(&terminal, &input, nullptr, nullptr, nullptr) != 0)
-        return {-1, {}, QStringLiteral("no terminal")};
-    EXPECT_EQ(::write(terminal, typed.constData(), static_cast<size_t>(typed.size())), typed.size());
-    QProcess process;
-    process.setProcessEnvironment(programEnvironment(folder, extra));
-    process.setChildProcessModifier([input] { ::dup2(input, STDIN_FILENO); });
-    process.start(QStringLiteral(PELMAR_BINARY), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
-    ::close(input);
-    ::close(terminal);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProgram(folder, arguments, {}, &typed);
+}
+
+// "--set" before each "Control=value".
+inline QStringList sets(const QStringList& assignments)
+{
+    QStringList arguments;
+    for (const QString& assignment : assignments)
+        arguments << QStringLiteral("--set") << assignment;
+    return arguments;
+}
+
+// Checks every few milliseconds, for up to a minute, until done() holds.
+inline void pollUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 60'000)
+        QThread::msleep(5);
 }
 
 }  // namespace pelmar::test

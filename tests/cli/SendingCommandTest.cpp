@@ -1,10 +1,8 @@
 #include "cli/CommandLineCompany.h"
-#include "support/Docx.h"
 #include "support/PgCluster.h"
 #include "support/SmtpSink.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <csignal>
@@ -21,30 +19,13 @@ using Result = ProgramResult;
 class SendingCommandTest : public CommandLineTest {
 protected:
     // The e-mail campaign's options for the sink, one message a recipient.
-    QStringList email(const SmtpSink& sink, const QStringList& more = {}) const
+    static QStringList email(const SmtpSink& sink, const QStringList& more = {})
     {
-        return QStringList{u"email"_s,
-                           u"--set"_s,
-                           u"txtSmtpServer=127.0.0.1"_s,
-                           u"--set"_s,
-                           u"txtSmtpPort=%1"_s.arg(sink.port()),
-                           u"--set"_s,
-                           u"txtEmailHTMLBody="_s,
-                           u"--set"_s,
-                           u"txtEmailAttachFile="_s}
+        return QStringList{u"email"_s}
+        + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
+                u"txtEmailAttachFile="_s})
             + more;
     }
-
-    // The letters or faxes of C1 and C2 from a template of the customer's name.
-    QStringList letters(const QString& command, const QStringList& more = {}) const
-    {
-        const QString letter = fileWith(u"letter.docx"_s, docxWith(paragraph(formField(u"CustomerName"_s, {}), true)));
-        return QStringList{command, u"--set"_s, u"txtFaxFile="_s + letter, u"--set"_s, u"chkFaxField_0=1"_s,
-                           u"--card"_s, u"C1"_s, u"--card"_s, u"C2"_s}
-            + more;
-    }
-
-    QStringList workFiles() const { return QDir(path(u"temp"_s)).entryList({u"pmfx*"_s}, QDir::Files); }
 
     QByteArray dropped() const { return readFile(path(u"temp/pelmar-dropped.csv"_s)); }
 };
@@ -52,8 +33,8 @@ protected:
 TEST_F(SendingCommandTest, NothingIsSentOrPrintedThatNobodyConfirmed)
 {
     SmtpSink sink;
-    for (const QStringList& command : {letters(u"letters"_s), letters(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s}),
-                                       email(sink)}) {
+    for (const QStringList& command :
+         {letters(u"letters"_s), letters(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s}), email(sink)}) {
         const Result refused = pelmar(command);
         EXPECT_EQ(refused.exit, 1) << command.front().toStdString();
         EXPECT_TRUE(refused.err.contains(u"run with --yes to answer yes"_s)) << refused.err.toStdString();
@@ -63,11 +44,18 @@ TEST_F(SendingCommandTest, NothingIsSentOrPrintedThatNobodyConfirmed)
         EXPECT_TRUE(declined.err.contains(u" [y/N]"_s)) << declined.err.toStdString();
     }
     EXPECT_EQ(sink.connections(), 0);
-    EXPECT_TRUE(workFiles().isEmpty()) << "no letter was even made";
+    EXPECT_TRUE(QDir(path(u"temp"_s)).entryList({u"pmfx*"_s}, QDir::Files).isEmpty()) << "no letter was even made";
 
     const Result confirmed = runOnTerminal(folder(), email(sink), "כן\n");
     EXPECT_EQ(confirmed.exit, 0) << confirmed.err.toStdString();
     EXPECT_EQ(sink.messages().size(), 2);
+
+    const Result test = pelmar(email(sink, {u"--test"_s, u"me@pelmar.test"_s}));
+    EXPECT_EQ(test.exit, 0) << "a test message goes without a question: " << test.err.toStdString();
+    ASSERT_EQ(sink.messages().size(), 3);
+    EXPECT_EQ(sink.messages()[2].recipients, QStringList{u"me@pelmar.test"_s});
+    EXPECT_TRUE(test.err.contains(u"הודעת הבדיקה נשלחה אל \"me@pelmar.test\""_s)) << test.err.toStdString();
+    EXPECT_EQ(pelmar({u"labels"_s, u"--test"_s, u"me@pelmar.test"_s}).exit, 2) << "--test belongs to email";
 }
 
 TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
@@ -78,11 +66,14 @@ TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
     const Result some = pelmar(email(sink, {u"--yes"_s}));
     EXPECT_EQ(some.exit, 3) << some.err.toStdString();
     const QString list = path(u"temp/pelmar-dropped.csv"_s);
-    EXPECT_EQ(some.err, u"Cannot resolve address 'ABC<abc@smith.com>'\nהודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 "
-                        "הודעות; 1 נמענים לא קיבלו את ההודעה.\nהנמענים שלא הושגו, וסיבת כל אחד, רשומים בקובץ \"%1\".\n"_s
-                            .arg(list));
-    EXPECT_EQ(dropped(), "\xEF\xBB\xBF" "CardCode,Contact,Address,Reason\r\nC2,ABC,abc@smith.com,550 5.1.1 "
-                         "<abc@smith.com>: Recipient address rejected\r\n");
+    EXPECT_EQ(
+        some.err,
+        u"Cannot resolve address 'ABC<abc@smith.com>'\nהודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 "
+        "הודעות; 1 נמענים לא קיבלו את ההודעה.\nהנמענים שלא הושגו, וסיבת כל אחד, רשומים בקובץ \"%1\".\n"_s.arg(list));
+    EXPECT_EQ(dropped(),
+              "\xEF\xBB\xBF"
+              "CardCode,Contact,Address,Reason\r\nC2,ABC,abc@smith.com,550 5.1.1 "
+              "<abc@smith.com>: Recipient address rejected\r\n");
 
     refusing.refused << u"info@c1.co.il"_s;
     SmtpSink refusingAll(refusing);
@@ -143,8 +134,9 @@ TEST_F(SendingCommandTest, AStoppedCampaignGoesOnOnlyWhenToldAndStartsOverOnlyWi
 
 TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGoOn)
 {
-    const Result failed = pelmar(letters(u"fax"_s, {u"--yes"_s, u"--set"_s, u"OptOLE_2=1"_s, u"--set"_s,
-                                                     u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}));
+    const QStringList faxes
+        = letters(u"fax"_s, sets({u"OptOLE_2=1"_s, u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}));
+    const Result failed = pelmar(faxes + QStringList{u"--yes"_s});
     EXPECT_EQ(failed.exit, 1) << failed.err.toStdString();
     EXPECT_FALSE(failed.err.contains(u"Error number"_s)) << "no message a recipient: the list names the reasons";
     EXPECT_TRUE(failed.err.contains(u"נשלחו 0 פקסים; 2 לא נשלחו."_s)) << failed.err.toStdString();
@@ -152,30 +144,17 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
     EXPECT_TRUE(list.contains("\r\nC1,"));
     EXPECT_TRUE(list.contains("\r\nC2,ABC,1555,\"Error number: 255, ")) << list.toStdString();
 
-    const Result stopped = runOnTerminal(folder(), letters(u"fax"_s, {u"--set"_s, u"OptOLE_2=1"_s, u"--set"_s,
-                                                                      u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}),
-                                         "y\n\n");
+    const Result stopped = runOnTerminal(folder(), faxes, "y\n\n");
     EXPECT_EQ(stopped.exit, 1);
     EXPECT_EQ(stopped.err.count(u"שליחת הפקס אל"_s), 1) << stopped.err.toStdString();
     EXPECT_EQ(dropped().count("\r\n"), 2) << "the answer No stops the run after the first failure";
 }
 
-TEST_F(SendingCommandTest, ATestMessageGoesToTheGivenAddressWithoutAQuestion)
-{
-    SmtpSink sink;
-    const Result test = pelmar(email(sink, {u"--test"_s, u"me@pelmar.test"_s}));
-    EXPECT_EQ(test.exit, 0) << test.err.toStdString();
-    ASSERT_EQ(sink.messages().size(), 1);
-    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"me@pelmar.test"_s});
-    EXPECT_TRUE(test.err.contains(u"הודעת הבדיקה נשלחה אל \"me@pelmar.test\""_s)) << test.err.toStdString();
-    EXPECT_EQ(pelmar({u"labels"_s, u"--test"_s, u"me@pelmar.test"_s}).exit, 2) << "--test belongs to email";
-}
-
 TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
 {
     EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"Info@C1.co.il"_s, u"+972-52-000"_s}).exit, 0);
-    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"info@c1.co.il"_s}).err, u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(
-                                                                          path(u"data/Pelmar/optout.txt"_s)));
+    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"info@c1.co.il"_s}).err,
+              u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(path(u"data/Pelmar/optout.txt"_s)));
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"Info@C1.co.il\n+972-52-000\n"_s);
     EXPECT_EQ(QFile::permissions(path(u"data/Pelmar/optout.txt"_s)) & (QFile::ReadOther | QFile::ReadGroup), 0);
     SmtpSink sink;
@@ -195,27 +174,16 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
 TEST_F(SendingCommandTest, ACampaignKilledOnFourConnectionsGoesOnWithoutASecondCopyToAnyone)
 {
     ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
-    const QStringList fourConnections = {u"--yes"_s, u"--set"_s, u"txtSmtpConnections=4"_s};
+    const QStringList fourConnections = QStringList{u"--yes"_s} + sets({u"txtSmtpConnections=4"_s});
     SmtpSink::Options hanging;
     hanging.stallAfter = 10;
     SmtpSink first(hanging);
     QProcess run;
-    run.setProcessEnvironment(programEnvironment(folder()));
-    run.start(QStringLiteral(PELMAR_BINARY), email(first, fourConnections));
-    const auto journalLines = [&] {
-        qsizetype lines = 0;
-        const QDir journals(path(u"data/Pelmar/mail-journal"_s));
-        for (const QString& name : journals.entryList({u"*.journal"_s}))
-            lines += readFile(journals.filePath(name)).count('\n');
-        return lines;
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while ((first.messages().size() < 10 || journalLines() < first.messages().size()) && waited.elapsed() < 60000)
-        QThread::msleep(20);
+    startProgram(run, folder(), email(first, fourConnections));
+    pollUntil([&] { return first.messages().size() >= 10 && journalLines().size() >= first.messages().size(); });
     QThread::msleep(300);
     const qsizetype accepted = first.messages().size();
-    ASSERT_EQ(journalLines(), accepted) << "every accepted message journaled while the server hangs";
+    ASSERT_EQ(journalLines().size(), accepted) << "every accepted message journaled while the server hangs";
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
 

@@ -1,10 +1,7 @@
 #include "cli/CommandLineCompany.h"
 #include "support/SmtpSink.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <csignal>
 
@@ -21,36 +18,23 @@ protected:
         CommandLineTest::SetUp();
         ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
     }
-
-    qsizetype journalLines() const
-    {
-        qsizetype lines = 0;
-        const QDir journals(path(u"data/Pelmar/mail-journal"_s));
-        for (const QString& name : journals.entryList({u"*.journal"_s}))
-            lines += readFile(journals.filePath(name)).count('\n');
-        return lines;
-    }
 };
 
 TEST_F(SignalsTest, SigtermStopsACampaignAfterItsCurrentMessageWithItsJournalAndFinish)
 {
     SmtpSink sink;
     QProcess run;
-    run.setProcessEnvironment(programEnvironment(folder()));
-    run.start(QStringLiteral(PELMAR_BINARY),
-              {u"email"_s, u"--yes"_s, u"--set"_s, u"txtSmtpServer=127.0.0.1"_s, u"--set"_s,
-               u"txtSmtpPort=%1"_s.arg(sink.port()), u"--set"_s, u"txtEmailHTMLBody="_s, u"--set"_s,
-               u"txtEmailAttachFile="_s});
-    QElapsedTimer waited;
-    waited.start();
-    while (sink.messages().size() < 10 && waited.elapsed() < 60'000)
-        QThread::msleep(5);
+    startProgram(run, folder(),
+                 QStringList{u"email"_s, u"--yes"_s}
+                     + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
+                             u"txtEmailAttachFile="_s}));
+    pollUntil([&] { return sink.messages().size() >= 10; });
     ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
     ASSERT_TRUE(run.waitForFinished(30'000));
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "not killed by the signal";
     const QString said = QString::fromUtf8(run.readAllStandardError());
     EXPECT_TRUE(said.contains(u"נעצר אחרי "_s)) << said.toStdString();
-    EXPECT_EQ(journalLines(), sink.messages().size()) << "every message the server took is in the journal";
+    EXPECT_EQ(journalLines().size(), sink.messages().size()) << "every message the server took is in the journal";
     EXPECT_LT(sink.messages().size(), 200);
 }
 

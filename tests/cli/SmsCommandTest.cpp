@@ -1,11 +1,8 @@
 #include "cli/CommandLineCompany.h"
 #include "support/SmsGateway.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QThread>
 
 #include <csignal>
 
@@ -21,25 +18,19 @@ class SmsCommandTest : public CommandLineTest {
 protected:
     QStringList send(const QString& user, const QStringList& more = {}) const
     {
-        return QStringList{u"sms"_s,   u"--send"_s,
-                           u"--set"_s, u"txtSmsGateway="_s + gateway.address(),
-                           u"--set"_s, u"txtSmsUser="_s + user,
-                           u"--set"_s, u"txtSmsPassword=secret"_s,
-                           u"--set"_s, u"txtSmsSender=Pelmar"_s,
-                           u"--set"_s, u"txtSmsText=שלום {{CardName}}"_s}
-        + more;
+        return QStringList{u"sms"_s, u"--send"_s}
+        + sets({u"txtSmsGateway="_s + gateway.address(), u"txtSmsUser="_s + user, u"txtSmsPassword=secret"_s,
+                u"txtSmsSender=Pelmar"_s, u"txtSmsText=שלום {{CardName}}"_s})
+            + more;
     }
 
     // The numbers of the journals the demo company's runs left.
     QSet<QString> journaled() const
     {
         QSet<QString> numbers;
-        const QDir journals(path(u"data/Pelmar/mail-journal"_s));
-        for (const QString& name : journals.entryList({u"*.journal"_s})) {
-            for (const QByteArray& line : readFile(journals.filePath(name)).split('\n')) {
-                if (line.startsWith('+'))
-                    numbers.insert(QString::fromLatin1(line));
-            }
+        for (const QByteArray& line : journalLines()) {
+            if (line.startsWith('+'))
+                numbers.insert(QString::fromLatin1(line));
         }
         return numbers;
     }
@@ -89,12 +80,8 @@ TEST_F(SmsCommandTest, ACampaignKilledHalfWayGoesOnWithoutASecondMessageToAnyone
 {
     ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
     QProcess run;
-    run.setProcessEnvironment(programEnvironment(folder()));
-    run.start(QStringLiteral(PELMAR_BINARY), send(u"pelmar"_s, {u"--yes"_s}));
-    QElapsedTimer waited;
-    waited.start();
-    while (gateway.received(0).size() < 20 && waited.elapsed() < 60'000)
-        QThread::msleep(5);
+    startProgram(run, folder(), send(u"pelmar"_s, {u"--yes"_s}));
+    pollUntil([&] { return gateway.received(0).size() >= 20; });
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
     const QSet<QString> served = journaled();

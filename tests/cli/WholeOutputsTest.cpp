@@ -5,8 +5,6 @@
 #include "support/Isolated.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <csignal>
 #include <sys/mount.h>
@@ -38,8 +36,7 @@ protected:
     // Starts the label run writing sheet.
     void start(QProcess& run, const QString& sheet)
     {
-        run.setProcessEnvironment(programEnvironment(folder()));
-        run.start(QStringLiteral(PELMAR_BINARY), {u"labels"_s, u"-o"_s, sheet});
+        startProgram(run, folder(), {u"labels"_s, u"-o"_s, sheet});
         ASSERT_TRUE(run.waitForStarted());
     }
 
@@ -74,10 +71,7 @@ TEST_F(WholeOutputs, ARunKilledWhileWritingLeavesTheEarlierSheetWhole)
     QProcess run;
     start(run, sheet);
     // Killed once it has written four megabytes of its sheet, well before the end.
-    QElapsedTimer waited;
-    waited.start();
-    while (bytesWritten(run.processId()) < (4 << 20) && waited.elapsed() < 60000)
-        QThread::msleep(2);
+    pollUntil([&] { return bytesWritten(run.processId()) >= (4 << 20); });
     ASSERT_EQ(run.state(), QProcess::Running) << "the run ended before it could be stopped";
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
