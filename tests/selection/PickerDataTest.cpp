@@ -101,10 +101,9 @@ public:
     PickerList() : CheckListModel({u"v"_s, u"code"_s, u"name"_s}, {kCheckColumn, kKeyColumn, kTextColumn})
     {
         CheckRows rows;
-        rows.append(u"a", u"beta");
-        rows.append(u"b", u"Alpha");
-        rows.append(u"c", u"alpine");
-        rows.append(u"d", u"Gamma");
+        for (const auto& [key, text] :
+             {std::pair{u"a", u"beta"}, {u"b", u"Alpha"}, {u"c", u"alpine"}, {u"d", u"Gamma"}})
+            rows.append(key, text);
         setRows(rows);
     }
 };
@@ -154,9 +153,15 @@ TEST(SalesEmployees, TheListIsRefilledFromTheTableAndKeptWhenTheTableIsEmpty)
     EXPECT_EQ(options.agentIndex, -1);
 }
 
-TEST(CheckListModel, TextsSortWithoutRegardToCaseOrCheckedFirst)
+TEST(CheckListModel, APrefixIsFoundFromTheTopAndTextsSortWithoutRegardToCaseOrCheckedFirst)
 {
     PickerList model;
+    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"ALP"), 1)
+        << "the first from the top, without regard to case";
+    EXPECT_EQ(model.findPrefix(CheckListModel::kKeyColumn, u"C"), 2) << "among the keys";
+    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"gamma!"), -1);
+    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, QString()), -1) << "an empty search finds nothing";
+
     model.sortByText();
     EXPECT_EQ(textsOf(model.rows()), (QStringList{u"Alpha"_s, u"alpine"_s, u"beta"_s, u"Gamma"_s}));
     EXPECT_EQ(keysOf(model.rows()), (QStringList{u"b"_s, u"c"_s, u"a"_s, u"d"_s})) << "each key goes with its text";
@@ -250,16 +255,6 @@ TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
         << "a value shows in its own direction, isolated from the grid's";
     EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), u"\u2068O'Brien & Sons <Ltd>\u2069"_s);
     EXPECT_EQ(model.rows().text(0), u"O'Brien & Sons <Ltd>"_s) << "and is kept as stored";
-}
-
-TEST(CheckListModel, APrefixIsFoundFromTheTopWithoutRegardToCase)
-{
-    PickerList model;
-    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"ALP"), 1)
-        << "the first from the top, without regard to case";
-    EXPECT_EQ(model.findPrefix(CheckListModel::kKeyColumn, u"C"), 2) << "among the keys";
-    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"gamma!"), -1);
-    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, QString()), -1) << "an empty search finds nothing";
 }
 
 }  // namespace

@@ -397,17 +397,6 @@ struct SortCase {
         default: return {u"card:CardName"_s};
         }
     }
-
-    std::string name(int direction) const
-    {
-        return u"kind %1, sort %2, address %3, documents %4, details %5, %6"_s.arg(kind)
-            .arg(sortBy)
-            .arg(addressFrom)
-            .arg(docType)
-            .arg(int(details))
-            .arg(direction ? u"descending"_s : u"ascending"_s)
-            .toStdString();
-    }
 };
 
 // The sort key of a row; std::nullopt where it cannot be told (the card has several contacts of
@@ -459,6 +448,9 @@ TEST_P(RecipientSelection, EveryChosenOrderIsTheOrderOfTheRows)
         for (int sortBy = -1; sortBy < sortByEntries().size(); ++sortBy) {
             for (const auto& [addressFrom, docType] : {std::pair{0, -1}, {1, -1}, {2, -1}, {2, 0}, {2, 6}}) {
                 for (const int direction : {0, 1}) {
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << ", sort " << sortBy << ", address "
+                                                    << addressFrom << ", documents " << docType << ", direction "
+                                                    << direction << " (with details when 0)");
                     const SortCase sort{kind, sortBy, addressFrom, docType, direction == 0};
                     MailingOptions options = docType >= 0 ? withDocuments(docType) : MailingOptions{};
                     options.sortBy = sortBy;
@@ -477,8 +469,8 @@ TEST_P(RecipientSelection, EveryChosenOrderIsTheOrderOfTheRows)
                             && compare(*previous, *key, nullIsLowest) * (direction == 1 ? -1 : 1) > 0;
                         previous = key;
                     }
-                    EXPECT_EQ(misplaced, 0) << sort.name(direction);
-                    EXPECT_GT(rows, 50) << sort.name(direction);
+                    EXPECT_EQ(misplaced, 0);
+                    EXPECT_GT(rows, 50);
                 }
             }
         }
