@@ -16,6 +16,16 @@
 using namespace pelmar;
 using namespace Qt::StringLiterals;
 
+// QSettings decodes a value written as @Variant(...) through QDataStream, which reserves what the
+// data's counts claim: gigabytes for a few bytes of file. The program gets such an allocation
+// refused (or promised and never touched) and Qt reads on to an empty value; libFuzzer would stop
+// at the request itself and call it running out of memory. Here, as for the program, an
+// allocation past 1 GB fails, below libFuzzer's own limit, so only memory really used counts.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // No keyring: the passwords stay in the files, and no run reaches the desktop's keyring.
