@@ -1,35 +1,10 @@
 #include "outputs/FormDocument.h"
-#include "outputs/OfficeConverter.h"
-#include "support/Docx.h"
-#include "support/Isolated.h"
-
-#include <QProcess>
+#include "outputs/LetterFixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 namespace {
-
-// The text of a PDF and its pages, as pdftotext and pdfinfo read them.
-QString pdfText(const QString& pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    QProcess pdfinfo;
-    pdfinfo.start(u"pdfinfo"_s, {pdf});
-    pdfinfo.waitForFinished();
-    for (const QByteArray& line : pdfinfo.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
 
 QString textRun(const QString& text)
 {
@@ -51,7 +26,7 @@ TEST_F(LetterBookTest, EachLetterOfABookHasThePagesAndTextItHasAlone)
     const FormDocument letterTemplate(fileWith(u"template.docx"_s, docxWith(body)));
     const QStringList names = {u"כהן & בניו"_s, u"שורה\n"_s.repeated(70) + u"סוף"_s, u"Levi Ltd"_s};
     LetterBook book(letterTemplate);
-    OfficeConverter alone;
+    OfficeConverter converter;
     QStringList own;
     for (int i = 0; i < names.size(); ++i) {
         FormDocument letter(letterTemplate);
@@ -59,11 +34,10 @@ TEST_F(LetterBookTest, EachLetterOfABookHasThePagesAndTextItHasAlone)
         const QString docx = path(u"letter%1.docx"_s.arg(i));
         letter.saveAs(docx);
         own << path(u"letter%1.pdf"_s.arg(i));
-        alone.convert(docx, own.last(), OfficeConverter::Format::Pdf);
+        converter.convert(docx, own.last(), OfficeConverter::Format::Pdf);
         book.add(letter);
     }
     book.saveAs(path(u"book.docx"_s));
-    OfficeConverter converter;
     const QStringList fromBook = {path(u"book1.pdf"_s), path(u"book2.pdf"_s), path(u"book3.pdf"_s)};
     const QList<int> pages = converter.convertBook(path(u"book.docx"_s), 3, fromBook, path(u"whole.pdf"_s));
     EXPECT_EQ(pages, (QList<int>{1, 2, 1}));

@@ -7,8 +7,10 @@
 #include "support/Docx.h"
 #include "support/Engines.h"
 #include "support/OutputRun.h"
+#include "support/PrintServer.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace pelmar::test {
 
@@ -40,6 +42,18 @@ inline QStringList letterCards()
             card(u"L5"_s, u"Evil \"Co\"; a@b\nJPARM X"_s, u"09-7654321"_s)};
 }
 
+// A PDF's text, in its layout, and its pages, as poppler's pdftotext and pdfinfo read them.
+inline QString pdfText(const QString& pdf)
+{
+    return runOrThrow(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+inline int pdfPages(const QString& pdf)
+{
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    return pages.match(runOrThrow(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+}
+
 // The letters and fax runs against the company above on the embedded engine, with a template of
 // the four fixed fields and Field4 in a right-to-left paragraph.
 class LetterTest : public OutputRunTest {
@@ -58,6 +72,24 @@ protected:
         options.fromCard = u"L1"_s;
         options.toCard = u"L5"_s;
         QDir().mkpath(tempPath({}));
+    }
+
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath_);
+        OutputRunTest::TearDown();
+    }
+
+    // Leaves program out of the PATH until the test ends: every other program of /usr/bin stays.
+    void leaveOut(const QString& program)
+    {
+        const QString bin = path(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        for (const QFileInfo& file : QDir(QStringLiteral("/usr/bin")).entryInfoList(QDir::Files | QDir::System)) {
+            if (file.fileName() != program)
+                QFile::link(file.absoluteFilePath(), bin + u'/' + file.fileName());
+        }
+        qputenv("PATH", bin.toLocal8Bit());
     }
 
     static QByteArray letterTemplate()
@@ -93,6 +125,9 @@ protected:
 
     std::unique_ptr<Engine> engine = makeSqliteEngine();
     OfficeConverter converter;
+
+private:
+    QByteArray savedPath_ = qgetenv("PATH");
 };
 
 }  // namespace pelmar::test

@@ -3,11 +3,11 @@
 #include "outputs/LetterFiles.h"
 #include "outputs/LetterFixture.h"
 #include "outputs/LetterPrinter.h"
+#include "selection/SelectedCards.h"
 #include "support/PrintServer.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 #include <thread>
@@ -16,25 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 namespace {
-
-QString programOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf)
-{
-    return programOutput(u"pdftotext"_s, {pdf, u"-"_s});
-}
-
-int pdfPages(const QString& pdf)
-{
-    static const QRegularExpression pages(u"Pages:\\s+(\\d+)"_s);
-    return pages.match(programOutput(u"pdfinfo"_s, {pdf})).captured(1).toInt();
-}
 
 TEST(LetterFileNamesTest, ACardCodeNamesItsFileAndAnotherLetterOfTheCardIsNumbered)
 {
@@ -95,15 +76,30 @@ protected:
     Delivery delivery;
 };
 
-TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCode)
+TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCodeAndAFileOfAnEarlierRunGoesOnlyAfterTheQuestion)
 {
     const QString folder = path(u"מכתבים"_s);
+    QDir().mkpath(folder);
+    writeFile(folder + u"/L3.pdf"_s, "kept");
+    messages.answers = {false};
     runTo(LetterTarget::Kind::FilePerRecipient, folder);
-    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(messages.boxes,
+              (QList<FakeMessages::Box>{{u"question"_s, u"שאלה"_s, replaceQuestion({folder + u"/L3.pdf"_s})}}));
+    EXPECT_EQ(pdfsIn(folder), QStringList{u"L3.pdf"_s}) << "No writes nothing";
+    EXPECT_EQ(readFile(folder + u"/L3.pdf"_s), QByteArray("kept"));
+    EXPECT_EQ(converter.starts(), 0);
+    EXPECT_EQ(outcome, u"לא נכתב דבר; הקבצים הקיימים נשארו כפי שהיו."_s);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
+
+    messages.answers = {true};
+    messages.boxes.clear();
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    ASSERT_EQ(messages.boxes.size(), 1) << "the question only";
     EXPECT_EQ(
         pdfsIn(folder),
         QStringList({u"L1.pdf"_s, u"L1_B.pdf"_s, u"L2-2.pdf"_s, u"L2.pdf"_s, u"L3.pdf"_s, u"L4.pdf"_s, u"L5.pdf"_s}));
     EXPECT_TRUE(pdfText(folder + u"/L1_B.pdf"_s).contains(u"Slash Ltd"_s));
+    EXPECT_TRUE(pdfText(folder + u"/L3.pdf"_s).contains(u"Gil"_s));
     const QString contacts = pdfText(folder + u"/L2.pdf"_s) + pdfText(folder + u"/L2-2.pdf"_s);
     EXPECT_TRUE(contacts.contains(u"Ron"_s) && contacts.contains(u"Second Contact"_s)) << qPrintable(contacts);
     EXPECT_EQ(QFileInfo(folder + u"/L1.pdf"_s).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
@@ -112,7 +108,8 @@ TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCode)
     EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
 }
 
-TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrder)
+// One file, then the preview over the same LibreOffice.
+TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheFirstRecipientsLetterOnly)
 {
     const QString file = path(u"out/all.pdf"_s);
     runTo(LetterTarget::Kind::OneFile, file);
@@ -127,9 +124,21 @@ TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrder)
     }
     EXPECT_EQ(pdfsIn(path(u"out"_s)), QStringList{u"all.pdf"_s}) << "no work file left beside it";
     EXPECT_EQ(outcome, u"נכתבו 7 מכתבים לקובץ %1."_s.arg(isolated(file)));
+
+    PrintServer printer;
+    const QString preview = tempPath(u"preview.pdf"_s);
+    runTo(LetterTarget::Kind::Preview, preview);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(browser.opened, QStringList{preview});
+    EXPECT_EQ(pdfPages(preview), 1);
+    EXPECT_TRUE(pdfText(preview).contains(u"דנה לוי"_s)) << "L1's contact";
+    EXPECT_EQ(delivery.handled, 1);
+    EXPECT_TRUE(printer.jobs().isEmpty());
+    EXPECT_TRUE(outcome.isEmpty());
 }
 
-// A letter that counts all pages (NUMPAGES) is laid out alone: each says it has one page.
+// A letter that counts all pages (NUMPAGES) is laid out alone: each says it has one page. The
+// letters are then joined by pdfunite, which the run names when it is missing.
 TEST_F(LetterTargetsTest, ALetterThatCountsAllPagesCountsItsOwn)
 {
     options.faxFile = fileWith(u"pages.docx"_s,
@@ -143,47 +152,22 @@ TEST_F(LetterTargetsTest, ALetterThatCountsAllPagesCountsItsOwn)
     ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
     EXPECT_EQ(pdfPages(file), 7);
     EXPECT_EQ(pdfText(file).count(u"pages: 1"_s), 7) << qPrintable(pdfText(file));
-}
 
-TEST_F(LetterTargetsTest, FilesOfAnEarlierRunAreReplacedOnlyAfterTheQuestion)
-{
-    const QString folder = path(u"letters"_s);
-    QDir().mkpath(folder);
-    writeFile(folder + u"/L3.pdf"_s, "kept");
-    messages.answers = {false};
-    runTo(LetterTarget::Kind::FilePerRecipient, folder);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0],
-              (FakeMessages::Box{u"question"_s, u"שאלה"_s, replaceQuestion({folder + u"/L3.pdf"_s})}));
-    EXPECT_EQ(pdfsIn(folder), QStringList{u"L3.pdf"_s}) << "No writes nothing";
-    EXPECT_EQ(readFile(folder + u"/L3.pdf"_s), QByteArray("kept"));
-    EXPECT_EQ(converter.starts(), 0);
-    EXPECT_EQ(outcome, u"לא נכתב דבר; הקבצים הקיימים נשארו כפי שהיו."_s);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
-
-    messages.answers = {true};
-    runTo(LetterTarget::Kind::FilePerRecipient, folder);
-    EXPECT_TRUE(readFile(folder + u"/L3.pdf"_s).startsWith("%PDF-"));
-    EXPECT_EQ(pdfsIn(folder).size(), 7) << messages.boxes.back();
-}
-
-TEST_F(LetterTargetsTest, ThePreviewIsTheFirstRecipientsLetterOpenedAndNothingElse)
-{
-    PrintServer printer;
-    const QString preview = tempPath(u"preview.pdf"_s);
-    runTo(LetterTarget::Kind::Preview, preview);
-    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
-    EXPECT_EQ(browser.opened, QStringList{preview});
-    EXPECT_EQ(pdfPages(preview), 1);
-    EXPECT_TRUE(pdfText(preview).contains(u"דנה לוי"_s)) << "L1's contact";
-    EXPECT_EQ(delivery.handled, 1);
-    EXPECT_TRUE(printer.jobs().isEmpty());
-    EXPECT_TRUE(outcome.isEmpty());
+    leaveOut(u"pdfunite"_s);
+    options.selectAccount = true;
+    replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
+    runTo(LetterTarget::Kind::OneFile, path(u"two.pdf"_s));
+    EXPECT_EQ(messages.boxes,
+              (QList<FakeMessages::Box>{{u"critical"_s, u"תקלה"_s,
+                                         u"לאיחוד המכתבים לקובץ אחד חסרה התוכנה pdfunite. יש להתקין את החבילה "
+                                         "poppler-utils: sudo apt-get install poppler-utils"_s}}));
+    EXPECT_FALSE(QFileInfo::exists(path(u"two.pdf"_s)));
 }
 
 // A long run on a slow printer fills the server's queue: the run waits for the printer to take
-// the next letter instead of failing half-way.
-TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndEveryLetterPrinted)
+// the next letter instead of failing half-way. A stop while it waits ends the run as stopped,
+// with the letters the queue took counted and no failure shown.
+TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWaitingEndsTheRun)
 {
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
@@ -197,14 +181,8 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndEveryLetterPri
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.value(0);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
     EXPECT_EQ(server.received(7).size(), 7);
-}
 
-// A stop while the run waits for a full queue ends the run as stopped, with the letters the queue
-// took counted and no failure shown.
-TEST_F(LetterTargetsTest, AStopWhileWaitingForAFullQueueEndsTheRunAsStopped)
-{
-    PrintServer server(3);
-    runOrThrow(u"cupsdisable"_s, {QString::fromLatin1(PrintServer::kPrinter)});
+    runOrThrow(u"cupsdisable"_s, {sink});
     std::thread stopper([this] {
         QThread::sleep(3);
         state.StopRequested = true;

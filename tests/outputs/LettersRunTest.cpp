@@ -3,7 +3,6 @@
 #include "outputs/LetterFixture.h"
 #include "outputs/Output.h"
 #include "selection/SelectedCards.h"
-#include "support/PrintServer.h"
 #include "support/Processes.h"
 
 #include <QDir>
@@ -19,40 +18,39 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-// The text of a PDF, as pdftotext reads it.
-QString pdfText(const QByteArray& pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start(u"pdftotext"_s, {u"-"_s, u"-"_s});
-    pdftotext.write(pdf);
-    pdftotext.closeWriteChannel();
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
+using Box = FakeMessages::Box;
 
 class LettersTest : public LetterTest {
 protected:
     PrintServer printer;
 };
 
+// Two runs over one LibreOffice: every card with the four fixed fields and a free row, then the
+// cards chosen on the selection page with the label page's choice of the contact's notes.
 TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields)
 {
+    for (const QString& name :
+         {u"pmfx0007.doc"_s, u"pmfx0009.docx"_s, u"pmfx0003.pdf"_s, u"pmfx12345.docx"_s, u"other.docx"_s})
+        writeFile(tempPath(name), "earlier");
     tick({0, 1, 2, 3, 4});
     options.faxExpr[4] = u"OCRD.CardCode"_s;
     options.deptTag = u"1"_s;  // the letters query gives the contact's position as "Department"
     runLetters();
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_TRUE(processUnder(tempPath({}))) << "LibreOffice runs in a profile folder in the temporary folder";
     const QList<QByteArray> printed = printer.received(5);
     ASSERT_EQ(printed.size(), 5);
     for (const QByteArray& pdf : printed)
         EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(20).toStdString();
-    EXPECT_TRUE(pdfText(printed[0]).contains(u"כהן & בניו"_s)) << qPrintable(pdfText(printed[0]));
-    EXPECT_TRUE(pdfText(printed[1]).contains(u"Levi Ltd"_s)) << qPrintable(pdfText(printed[1]));
+    EXPECT_TRUE(pdfText(fileWith(u"1.pdf"_s, printed[0])).contains(u"כהן & בניו"_s));
+    EXPECT_TRUE(pdfText(fileWith(u"2.pdf"_s, printed[1])).contains(u"Levi Ltd"_s));
     EXPECT_EQ(
         workFiles(),
         QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s, u"pmfx0003.docx"_s,
-                     u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0004.pdf"_s, u"pmfx0005.docx"_s, u"pmfx0005.pdf"_s}));
-    const QString first = tempPath(u"pmfx0001.docx"_s);
+                     u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0004.pdf"_s, u"pmfx0005.docx"_s, u"pmfx0005.pdf"_s}))
+        << "the earlier work documents are removed first";
+    EXPECT_TRUE(QFileInfo::exists(tempPath(u"other.docx"_s)));
+    const QString first = tempPath(u"pmfx0001.docx"_s), second = tempPath(u"pmfx0002.docx"_s);
     EXPECT_EQ(fieldResult(first, u"CustomerName"_s), u"כהן & בניו"_s);
     EXPECT_EQ(fieldResult(first, u"ContactName"_s), u"דנה לוי"_s);
     EXPECT_EQ(fieldResult(first, u"Position"_s), u"מנהלת"_s);
@@ -63,50 +61,28 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
     EXPECT_EQ(progress.reports.back().fraction, 0);
 
-    // The label page's choice puts the contact's notes in Department instead.
     options.faxField.fill(false);
-    tick({2, 3});
+    tick({0, 2, 3});
     options.deptTag = u"0"_s;
     options.selectAccount = true;
-    replaceSelectedCards(state, {u"L1"_s});
+    replaceSelectedCards(state, {u"L1"_s, u"L4"_s});
+    progress.reports.clear();
     runLetters();
-    EXPECT_EQ(printer.received(6).size(), 6);
+    EXPECT_EQ(printer.received(7).size(), 7);
+    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s}));
     EXPECT_EQ(fieldResult(first, u"Position"_s), u""_s);
     EXPECT_EQ(fieldResult(first, u"Department"_s), u"רכש"_s);
-    EXPECT_EQ(converter.starts(), 1) << "one LibreOffice serves the converter's runs";
-}
-
-TEST_F(LettersTest, OnlyTheSelectedCardsAreLettersAndTheRunStartsByRemovingTheEarlierWorkDocuments)
-{
-    for (const QString& name :
-         {u"pmfx0007.doc"_s, u"pmfx0009.docx"_s, u"pmfx0003.pdf"_s, u"pmfx12345.docx"_s, u"other.docx"_s})
-        writeFile(tempPath(name), "earlier");
-    tick({0});
-    options.selectAccount = true;
-    replaceSelectedCards(state, {u"L2"_s, u"L4"_s});
-    runLetters();
-    ASSERT_EQ(printer.received(2).size(), 2);
-    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s, u"pmfx0002.docx"_s, u"pmfx0002.pdf"_s}));
-    EXPECT_TRUE(QFileInfo::exists(tempPath(u"other.docx"_s)));
-    EXPECT_EQ(fieldResult(tempPath(u"pmfx0002.docx"_s), u"CustomerName"_s), u"ללא פקס"_s);
+    EXPECT_EQ(fieldResult(second, u"CustomerName"_s), u"ללא פקס"_s);
     QList<double> fractions;
     for (const auto& report : progress.reports) {
         if (report.fraction > 0 && (fractions.isEmpty() || fractions.back() != report.fraction))
             fractions << report.fraction;
     }
     EXPECT_EQ(fractions, QList<double>({0.5, 1.0})) << "the bar counts the selected cards only";
+    EXPECT_EQ(converter.starts(), 1) << "one LibreOffice serves the converter's runs";
 }
 
-TEST_F(LettersTest, WithoutATickedRowNothingIsMadeOrPrinted)
-{
-    runLetters();
-    EXPECT_TRUE(messages.boxes.isEmpty());
-    EXPECT_TRUE(printer.jobs().isEmpty());
-    EXPECT_TRUE(workFiles().isEmpty());
-    EXPECT_EQ(converter.starts(), 0) << "LibreOffice is not started";
-    EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
-}
-
+// The output starts a LibreOffice of its own for the run and ends it with the run.
 TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinishMessage)
 {
     tick({0});
@@ -114,6 +90,7 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
     RunContext run{options, state, services(), progress, stopAtOnce, {}};
     const Output* letters = outputNamed(u"letters"_s);
     letters->run(run);
+    EXPECT_FALSE(processUnder(tempPath({}))) << "LibreOffice ended with the run";
     EXPECT_EQ(printer.received(1).size(), 1);
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s, u"pmfx0001.pdf"_s}));
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
@@ -121,53 +98,60 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
-TEST_F(LettersTest, LibreOfficeRunsForTheRunAndEndsWithIt)
+// Runs that print nothing: the box each shows, whether it stops the mailing, the work documents
+// it leaves; none starts LibreOffice.
+TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
 {
-    tick({0});
-    options.selectAccount = true;
-    replaceSelectedCards(state, {u"L1"_s});
-    {
-        OfficeConverter own;
-        RunContext run = context();
-        CreateLettersOrFaxes(true, run, own);
-        EXPECT_TRUE(processUnder(tempPath({}))) << "started in a profile folder in the temporary folder";
+    const QString missing = path(u"missing.docx"_s);
+    const QString lacking = fileWith(u"short.docx"_s, docxWith(paragraph(formField(u"ContactName"_s, {}))));
+    const QString unknown = u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2).\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" "
+                            "בעמוד הגדרות המכתב."_s.arg(isolated(u"no-such-printer"_s),
+                                                        isolated(u"The printer or class does not exist."_s));
+    const struct {
+        const char* what;
+        bool ticked;
+        QString printer, faxFile;
+        QList<Box> boxes;
+        QStringList left;
+    } cases[] = {
+        {"no ticked row", false, {}, options.faxFile, {}, {}},
+        {"a printer CUPS does not know",
+         true,
+         u"no-such-printer"_s,
+         options.faxFile,
+         {{u"critical"_s, u"תקלה"_s, unknown}},
+         {}},
+        {"a missing template",
+         true,
+         {},
+         missing,
+         {{u"critical"_s, u"שגיאה"_s,
+           u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing))}},
+         {u"pmfx0001.docx"_s}},
+        {"a field the template lacks",
+         true,
+         {},
+         lacking,
+         {{u"critical"_s, u"תקלה"_s,
+           u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(lacking), isolated(u"CustomerName"_s))}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.faxField[0] = c.ticked;
+        options.printer = c.printer;
+        options.faxFile = c.faxFile;
+        messages.boxes.clear();
+        state.StopRequested = false;
+        writeFile(tempPath(u"pmfx0001.docx"_s), "earlier");
+        runLetters();
+        EXPECT_EQ(messages.boxes, c.boxes);
+        EXPECT_EQ(state.StopRequested, c.boxes.value(0).title == u"תקלה"_s) << "a failure stops the mailing";
+        EXPECT_EQ(lastStep(), c.boxes.isEmpty() ? u"הדיוור הסתיים"_s : QString());
+        EXPECT_EQ(workFiles(), c.left);
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        EXPECT_EQ(converter.starts(), 0);
     }
-    EXPECT_FALSE(processUnder(tempPath({})));
-    EXPECT_EQ(printer.received(1).size(), 1);
-}
-
-TEST_F(LettersTest, APrinterCupsDoesNotKnowStopsTheRunBeforeAnyLetterIsMade)
-{
-    tick({0});
-    options.printer = u"no-such-printer"_s;
-    runLetters();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_EQ(
-        messages.boxes[0].text,
-        u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2).\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s.arg(
-            isolated(u"no-such-printer"_s), isolated(u"The printer or class does not exist."_s)));
-    EXPECT_TRUE(state.StopRequested);
-    EXPECT_TRUE(workFiles().isEmpty());
-    EXPECT_EQ(converter.starts(), 0);
-    EXPECT_NE(lastStep(), u"הדיוור הסתיים"_s);
-}
-
-TEST_F(LettersTest, AMissingTemplateIsSaidAndNothingElseHappens)
-{
-    tick({0});
-    writeFile(tempPath(u"pmfx0001.docx"_s), "earlier");
-    options.faxFile = path(u"missing.docx"_s);
-    runLetters();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0],
-              (FakeMessages::Box{
-                  u"critical"_s, u"שגיאה"_s,
-                  u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))}));
-    EXPECT_EQ(workFiles(), QStringList({u"pmfx0001.docx"_s}));
-    EXPECT_EQ(converter.starts(), 0);
-    EXPECT_FALSE(state.StopRequested);
 }
 
 // A template this user may not read is refused as such with the options, before any converter
@@ -189,62 +173,7 @@ TEST(LetterRefusalsTest, ATemplateThisUserMayNotReadIsNamedAsSuch)
                           "הרשאות הקובץ."_s.arg(isolated(options.faxFile), isolated(u"Permission denied"_s))});
 }
 
-TEST_F(LettersTest, AFieldTheTemplateLacksStopsTheRunNamingIt)
-{
-    tick({0});
-    options.faxFile = fileWith(u"short.docx"_s, docxWith(paragraph(formField(u"ContactName"_s, {}))));
-    runLetters();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(
-        messages.boxes[0].text,
-        u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(options.faxFile), isolated(u"CustomerName"_s)));
-    EXPECT_TRUE(state.StopRequested);
-    EXPECT_TRUE(printer.jobs().isEmpty());
-}
-
-// A PATH of every program of /usr/bin but the one left out.
-QString pathWithout(const QString& folder, const QString& program)
-{
-    QDir().mkpath(folder);
-    for (const QFileInfo& file : QDir(u"/usr/bin"_s).entryInfoList(QDir::Files | QDir::System)) {
-        if (file.fileName() != program)
-            QFile::link(file.absoluteFilePath(), folder + u'/' + file.fileName());
-    }
-    return folder;
-}
-
-class PathWithout : public LettersTest {
-protected:
-    void TearDown() override
-    {
-        qputenv("PATH", savedPath_);
-        LettersTest::TearDown();
-    }
-    void leaveOut(const QString& program) { qputenv("PATH", pathWithout(path(u"bin"_s), program).toLocal8Bit()); }
-
-private:
-    QByteArray savedPath_ = qgetenv("PATH");
-};
-
-// Letters that go one to a book (the template counts all pages) are joined into the one file by
-// pdfunite.
-TEST_F(PathWithout, PdfuniteSaysWhatToInstall)
-{
-    tick({0});
-    options.faxFile
-        = fileWith(u"pages.docx"_s,
-                   docxWith(paragraph(formField(u"CustomerName"_s, {}) + u"<w:fldSimple w:instr=\" NUMPAGES \"/>"_s)));
-    leaveOut(u"pdfunite"_s);
-    RunContext run = context();
-    CreateLetters({LetterTarget::Kind::OneFile, path(u"all.pdf"_s)}, run, converter);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text,
-              u"לאיחוד המכתבים לקובץ אחד חסרה התוכנה pdfunite. יש להתקין את החבילה "
-              "poppler-utils: sudo apt-get install poppler-utils"_s);
-    EXPECT_FALSE(QFileInfo::exists(path(u"all.pdf"_s)));
-}
-
-TEST_F(PathWithout, LibreOfficeSaysWhatToInstall)
+TEST_F(LettersTest, AMissingLibreOfficeSaysWhatToInstall)
 {
     tick({0});
     leaveOut(u"soffice"_s);
@@ -255,42 +184,37 @@ TEST_F(PathWithout, LibreOfficeSaysWhatToInstall)
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
-// The template saved by LibreOffice in another format, beside it.
-QString convertedTemplate(const QString& docx, const QString& format, const QString& folder)
-{
-    QProcess soffice;
-    soffice.start(u"soffice"_s,
-                  {u"-env:UserInstallation=file://"_s + folder + u"/profile"_s, u"--headless"_s, u"--convert-to"_s,
-                   format, u"--outdir"_s, folder, docx});
-    soffice.waitForFinished(120'000);
-    return folder + u'/' + QFileInfo(docx).completeBaseName() + u'.' + format;
-}
-
-TEST_F(LettersTest, ATemplateOfAnotherFormatIsConvertedOnceAndUsedWhenItsFieldsCameThrough)
+// A template of another format is converted to .docx once for the run, and used only when the
+// ticked rows' fields came through; one LibreOffice converts both templates and the letters.
+TEST_F(LettersTest, ATemplateOfAnotherFormatIsUsedWhenItsFieldsCameThroughTheConversion)
 {
     tick({0, 1});
+    options.faxFile = fileWith(u"plain.rtf"_s, "{\\rtf1 no fields}");
+    runLetters();
+    EXPECT_EQ(messages.boxes,
+              (QList<Box>{{u"critical"_s, u"תקלה"_s,
+                           u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. יש לשמור את המכתב "
+                           "כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(
+                               isolated(options.faxFile), isolated(u"CustomerName"_s))}}));
+    EXPECT_TRUE(printer.jobs().isEmpty());
+
+    const QString odt = path(u"odt"_s);
+    QProcess soffice;
+    soffice.start(u"soffice"_s,
+                  {u"-env:UserInstallation=file://"_s + odt + u"/profile"_s, u"--headless"_s, u"--convert-to"_s,
+                   u"odt"_s, u"--outdir"_s, odt, fileWith(u"מכתב.docx"_s, letterTemplate())});
+    ASSERT_TRUE(soffice.waitForFinished(120'000));
+    options.faxFile = odt + u"/מכתב.odt"_s;
     options.selectAccount = true;
     replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
-    options.faxFile = convertedTemplate(options.faxFile, u"odt"_s, path(u"odt"_s));
+    messages.boxes.clear();
+    state.StopRequested = false;
     runLetters();
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
     EXPECT_EQ(printer.received(2).size(), 2);
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0002.docx"_s), u"ContactName"_s), u"Ron"_s);
     EXPECT_TRUE(QFileInfo::exists(tempPath(u"pmfx0000.docx"_s))) << "the converted template";
     EXPECT_EQ(converter.starts(), 1);
-}
-
-TEST_F(LettersTest, ATemplateWhoseFieldsWereLostInTheConversionIsRefusedSayingSo)
-{
-    tick({0});
-    options.faxFile = convertedTemplate(options.faxFile, u"rtf"_s, path(u"rtf"_s));
-    runLetters();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text,
-              u"קובץ המכתב \"%1\" הומר ל-docx, ושדה הטופס \"%2\" לא נשמר בהמרה. "
-              "יש לשמור את המכתב כמסמך Word ‏(docx) ולבחור אותו שוב."_s.arg(
-                  isolated(options.faxFile), isolated(u"CustomerName"_s)));
-    EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
 }  // namespace
