@@ -16,73 +16,35 @@ namespace {
 class FormDocumentTest : public Isolated {
 protected:
     QString templateWith(const QString& paragraphs) { return fileWith(u"template.docx"_s, docxWith(paragraphs)); }
-    QString filled(const QString& templatePath, const QList<std::pair<QString, QString>>& values)
+    QString filled(const QString& from, const QList<std::pair<QString, QString>>& values,
+                   const QString& target = u"pmfx0001.docx"_s)
     {
-        FormDocument document(templatePath);
+        FormDocument document(from);
         for (const auto& [name, text] : values)
             document.setResult(name, text);
-        const QString target = path(u"pmfx0001.docx"_s);
-        document.saveAs(target);
-        return target;
+        document.saveAs(path(target));
+        return path(target);
     }
 };
 
-TEST_F(FormDocumentTest, FillsEachFieldByItsNameWithTheTextAsItStands)
+TEST_F(FormDocumentTest, FillsEachFieldByItsNameWithTheTextAsItStandsAndChangesNothingElse)
 {
     const QString tpl = templateWith(paragraph(u"לכבוד "_s + formField(u"CustomerName"_s, u"     "_s))
-                                     + paragraph(formField(u"ContactName"_s, u"old"_s) + formField(u"Field4"_s, {})));
+                                     + paragraph(formField(u"ContactName"_s, u"old"_s) + formField(u"Field4"_s, {}))
+                                     + paragraph(formField(u"Position"_s, u"x"_s)));
+    const QByteArray before = readFile(tpl);
     const QString result = filled(tpl,
                                   {{u"CustomerName"_s, u"כהן & בניו <בע\"מ> 'ש'"_s},
                                    {u"contactname"_s, u"  דנה  "_s},
-                                   {u"Field4"_s, u"שורה 1\r\nשורה 2\nשורה 3\rשורה 4\vשורה 5"_s}});
+                                   {u"Field4"_s, u"שורה 1\r\nשורה 2\nשורה 3\rשורה 4\vשורה 5"_s},
+                                   {u"Position"_s, u"a\u0001b\u0000c"_s + QChar(0xD800) + u"d\uFFFEe😀\tf"_s}});
     EXPECT_EQ(fieldResult(result, u"CustomerName"_s), u"כהן & בניו <בע\"מ> 'ש'"_s);
     EXPECT_EQ(fieldResult(result, u"ContactName"_s), u"  דנה  "_s) << "names compare without case; blanks kept";
     EXPECT_EQ(fieldResult(result, u"Field4"_s), u"שורה 1\nשורה 2\nשורה 3\nשורה 4\nשורה 5"_s);
+    EXPECT_EQ(fieldResult(result, u"Position"_s), u"abcde😀\tf"_s) << "what a Word document cannot hold is left out";
     EXPECT_TRUE(documentXml(result).contains(u"&lt;בע\"מ&gt;"_s)) << "escaped, never raw markup";
     EXPECT_FALSE(documentXml(result).contains(u"old"_s));
-}
 
-TEST_F(FormDocumentTest, LeavesOutWhatAWordDocumentCannotHold)
-{
-    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
-    const QString text = u"a\u0001b\u0000c"_s + QChar(0xD800) + u"d\uFFFEe😀\tf"_s;
-    const QString result = filled(tpl, {{u"CustomerName"_s, text}});
-    EXPECT_EQ(fieldResult(result, u"CustomerName"_s), u"abcde😀\tf"_s);
-}
-
-TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndItsRightToLeftParagraph)
-{
-    const QString format = u"<w:rFonts w:cs=\"David\"/><w:b/><w:rtl/>"_s;
-    const QString tpl = templateWith(paragraph(
-        u"<w:r><w:rPr><w:rtl/></w:rPr><w:t>שלום </w:t></w:r>"_s + formField(u"CustomerName"_s, u"שם"_s, format), true));
-    const QString xml = documentXml(filled(tpl, {{u"CustomerName"_s, u"אבג"_s}}));
-    EXPECT_TRUE(xml.contains(u"<w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr>"_s)) << qPrintable(xml);
-    EXPECT_TRUE(xml.contains(u"<w:r><w:rPr>"_s + format + u"</w:rPr><w:t xml:space=\"preserve\">אבג</w:t></w:r>"_s))
-        << qPrintable(xml);
-    EXPECT_TRUE(xml.contains(u"<w:t>שלום </w:t>"_s)) << "text outside the field, blanks included, as it was";
-}
-
-TEST_F(FormDocumentTest, AResultWrappedInTrackedChangesGoesWholeAndItsBookmarksStayInOrder)
-{
-    const QString field
-        = formField(u"CustomerName"_s, u"x"_s)
-              .replace(u"<w:r><w:t xml:space=\"preserve\">x</w:t></w:r>"_s,
-                       u"<w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:ins w:id=\"1\"><w:r><w:t>old</w:t></w:r>"
-                       "</w:ins><w:proofErr w:type=\"spellStart\"/><w:r><w:t>text</w:t></w:r>"
-                       "<w:bookmarkEnd w:id=\"0\"/>"_s);
-    const QString xml = documentXml(filled(templateWith(paragraph(field)), {{u"CustomerName"_s, u"new"_s}}));
-    EXPECT_FALSE(xml.contains(u"old"_s)) << qPrintable(xml);
-    EXPECT_FALSE(xml.contains(u"proofErr"_s));
-    EXPECT_TRUE(xml.contains(u"<w:t xml:space=\"preserve\">new</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"a\"/>"
-                             "<w:bookmarkEnd w:id=\"0\"/><w:r><w:fldChar w:fldCharType=\"end\"/>"_s))
-        << qPrintable(xml);
-}
-
-TEST_F(FormDocumentTest, ChangesNothingButTheMainPartAndLeavesTheTemplateAsItWas)
-{
-    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
-    const QByteArray before = readFile(tpl);
-    const QString result = filled(tpl, {{u"CustomerName"_s, u"y"_s}});
     auto original = docxParts(tpl);
     auto copy = docxParts(result);
     EXPECT_EQ(copy.keys(), original.keys()) << "same parts, same order";
@@ -92,8 +54,39 @@ TEST_F(FormDocumentTest, ChangesNothingButTheMainPartAndLeavesTheTemplateAsItWas
     EXPECT_EQ(readFile(tpl), before);
     EXPECT_EQ(QFileInfo(result).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QString again = filled(result, {{u"CustomerName"_s, u"c"_s}}, u"again.docx"_s);
+    EXPECT_EQ(fieldResult(again, u"CustomerName"_s), u"c"_s) << "a saved document opens again and takes new values";
 }
 
+// The field's own formatting and right-to-left paragraph stay; a result wrapped in tracked
+// changes goes whole and its bookmarks stay in order.
+TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndReplacesAResultOfTrackedChangesWhole)
+{
+    const QString format = u"<w:rFonts w:cs=\"David\"/><w:b/><w:rtl/>"_s;
+    const QString tracked
+        = formField(u"ContactName"_s, u"x"_s)
+              .replace(u"<w:r><w:t xml:space=\"preserve\">x</w:t></w:r>"_s,
+                       u"<w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:ins w:id=\"1\"><w:r><w:t>old</w:t></w:r>"
+                       "</w:ins><w:proofErr w:type=\"spellStart\"/><w:r><w:t>text</w:t></w:r>"
+                       "<w:bookmarkEnd w:id=\"0\"/>"_s);
+    const QString tpl = templateWith(paragraph(u"<w:r><w:rPr><w:rtl/></w:rPr><w:t>שלום </w:t></w:r>"_s
+                                                   + formField(u"CustomerName"_s, u"שם"_s, format),
+                                               true)
+                                     + paragraph(tracked));
+    const QString xml = documentXml(filled(tpl, {{u"CustomerName"_s, u"אבג"_s}, {u"ContactName"_s, u"new"_s}}));
+    EXPECT_TRUE(xml.contains(u"<w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr>"_s)) << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(u"<w:r><w:rPr>"_s + format + u"</w:rPr><w:t xml:space=\"preserve\">אבג</w:t></w:r>"_s));
+    EXPECT_TRUE(xml.contains(u"<w:t>שלום </w:t>"_s)) << "text outside the field, blanks included, as it was";
+    EXPECT_FALSE(xml.contains(u"old"_s));
+    EXPECT_FALSE(xml.contains(u"proofErr"_s));
+    EXPECT_TRUE(xml.contains(u"<w:t xml:space=\"preserve\">new</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"a\"/>"
+                             "<w:bookmarkEnd w:id=\"0\"/><w:r><w:fldChar w:fldCharType=\"end\"/>"_s));
+}
+
+// A missing field, a file that is no document, and a package whose main part expands from a few
+// kilobytes to more than a template may hold (refused before it is expanded, the document's own
+// limit in the message) are failures naming them.
 TEST_F(FormDocumentTest, AMissingFieldOrAFileThatIsNoDocumentIsAFailureNamingIt)
 {
     const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
@@ -104,12 +97,7 @@ TEST_F(FormDocumentTest, AMissingFieldOrAFileThatIsNoDocumentIsAFailureNamingIt)
     EXPECT_TRUE(failureOf([&] { FormDocument{text}; }).startsWith(u"לא ניתן לפתוח את מסמך המכתב"_s));
     EXPECT_FALSE(FormDocument::isPackage(text));
     EXPECT_TRUE(FormDocument::isPackage(tpl));
-}
 
-// A package whose main part expands from a few kilobytes to more than the template may hold:
-// refused before it is expanded, the document's own limit in the message.
-TEST_F(FormDocumentTest, APartThatWouldExpandPastTheLimitIsRefusedUnexpanded)
-{
     const QString bomb = path(u"bomb.docx"_s);
     QProcess python;
     python.start(u"/usr/bin/python3"_s,
@@ -125,16 +113,6 @@ TEST_F(FormDocumentTest, APartThatWouldExpandPastTheLimitIsRefusedUnexpanded)
     EXPECT_TRUE(refusal.startsWith(u"לא ניתן לפתוח את מסמך המכתב \"%1\": החלק word/document.xml בחבילה נפרש ליותר "
                                    "מ-64 MB או דחוס מעבר לכל מסמך (104857603 בתים)"_s.arg(isolated(bomb))))
         << refusal.toStdString();
-}
-
-TEST_F(FormDocumentTest, ASavedDocumentOpensAgainAndTakesNewValues)
-{
-    const QString tpl = templateWith(paragraph(formField(u"CustomerName"_s, u"x"_s)));
-    const QString once = filled(tpl, {{u"CustomerName"_s, u"a\nb"_s}});
-    FormDocument again(once);
-    again.setResult(u"CustomerName"_s, u"c"_s);
-    again.saveAs(path(u"again.docx"_s));
-    EXPECT_EQ(fieldResult(path(u"again.docx"_s), u"CustomerName"_s), u"c"_s);
 }
 
 }  // namespace
