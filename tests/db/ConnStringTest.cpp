@@ -11,18 +11,16 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-struct ConnCase {
-    QString uid;
-    QVariant pwd;
-    QString database;
-    short kind;
-    QString expected;
-};
-
 TEST(BuildConnString, PicksTheKindFromUserAndDatabase)
 {
     const QString longName = u"."_s + QString(40, u'd');
-    const ConnCase cases[] = {
+    const struct {
+        QString uid;
+        QVariant pwd;
+        QString database;
+        short kind;
+        QString expected;
+    } cases[] = {
         {u"sa"_s, u"pw"_s, u"SBODemo"_s, 2,
          u"Provider=sqloledb;Data Source=srv;User Id=sa;Password=pw;Initial Catalog=SBODemo"_s},
         {u""_s, u"pw"_s, u"SBODemo"_s, 3,
@@ -37,7 +35,7 @@ TEST(BuildConnString, PicksTheKindFromUserAndDatabase)
          u"Provider=sqloledb;Data Source=srv;User Id=sa;Password=;Initial Catalog=SBODemo"_s},
         {u"sa"_s, QVariant(), u""_s, 6, u"DSN=srv;Uid=sa;Pwd="_s},
     };
-    for (const ConnCase& c : cases) {
+    for (const auto& c : cases) {
         QVariant pwd = c.pwd;
         short kind = 2;
         const QString database = c.database;
@@ -51,16 +49,12 @@ TEST(BuildConnString, PicksTheKindFromUserAndDatabase)
     EXPECT_EQ(BuildConnString(u"srv"_s, u"sa"_s, pwd, u"db"_s, kind), QString()) << "a kind outside the table";
 }
 
-struct TargetCase {
-    QString connString;
-    QString driver;
-    QString odbc;
-};
-
 TEST(ConnectionTarget, EveryKindBecomesAnOdbcStringThatQuotesWhatNeedsIt)
 {
     const QString pg = u"PostgreSQL Unicode"_s;
-    const TargetCase cases[] = {
+    const struct {
+        QString connString, driver, odbc;
+    } cases[] = {
         {BuildConnString(u"127.0.0.1,5433"_s, u"sa"_s, u"p;w}d=1"_s, u"SBO"_s), pg,
          u"DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=5433;DATABASE=SBO;UID=sa;PWD={p;w}}d=1};"
          "UseDeclareFetch=1;Fetch=1000"_s},
@@ -79,7 +73,7 @@ TEST(ConnectionTarget, EveryKindBecomesAnOdbcStringThatQuotesWhatNeedsIt)
         {BuildConnString(u"db"_s, u"sa"_s, u"{pw"_s, u"SBO"_s), u"FreeTDS"_s,
          u"DRIVER={FreeTDS};SERVER=db;DATABASE=SBO;UID=sa;PWD={{pw};TDS_Version=7.4;ClientCharset=UTF-8"_s},
     };
-    for (const TargetCase& c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(ConnectionTarget::parse(c.connString).odbcString(c.driver), c.odbc) << c.connString.toStdString();
 }
 

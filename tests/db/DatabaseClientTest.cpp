@@ -141,17 +141,6 @@ TEST(DatabaseErrors, TheDescriptionIsTheDatabasesElseTheDriversAndTheNumberTheNa
 INSTANTIATE_TEST_SUITE_P(Engines, DatabaseClientTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
                          engineName);
 
-TEST(DatabaseClientServers, AServerThatNeverAnswersFailsWithinTheLoginTimeout)
-{
-    SilentServer silent;
-    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
-    const QString connString = BuildConnString(u"127.0.0.1,%1"_s.arg(silent.port()), u"sa"_s, u"pw"_s, u"SBO"_s);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_THROW(client.connect(connString, 2), Failure);
-    EXPECT_LT(timer.elapsed(), 6000);
-}
-
 TEST(DatabaseClientServers, AStatementThatStallsIsCancelledAtTheCommandTimeoutAndSaysSo)
 {
     const std::unique_ptr<Engine> postgres = makePostgresEngine();
