@@ -78,19 +78,6 @@ protected:
     std::unique_ptr<Engine> engine = GetParam()();
 };
 
-// The digest file's columns: one digest per engine, then the database and the command line.
-struct DigestLine {
-    QStringList digests;
-    QString database;
-    QString command;
-};
-
-DigestLine parsed(const QString& line)
-{
-    const QStringList fields = line.split(u' ');
-    return {fields.mid(0, 2), fields.value(2), fields.mid(3).join(u' ')};
-}
-
 TEST_P(OutputBytes, EveryOutputWritesTheBytesItWroteWhenRecorded)
 {
     const bool recording = !qEnvironmentVariableIsEmpty("PELMAR_RECORD_DIGESTS");
@@ -100,13 +87,15 @@ TEST_P(OutputBytes, EveryOutputWritesTheBytesItWroteWhenRecorded)
     for (QString& line : lines) {
         if (line.startsWith(u'#'))
             continue;
-        DigestLine entry = parsed(line);
-        const QString digest = digestOf(entry.database, QProcess::splitCommand(entry.command));
-        ASSERT_FALSE(digest.startsWith(u"failed"_s)) << entry.command.toStdString() << ": " << digest.toStdString();
-        EXPECT_TRUE(recording || digest == entry.digests.value(column))
-            << engine->name() << ", " << entry.database.toStdString() << ": " << entry.command.toStdString();
-        entry.digests[column] = digest;
-        line = entry.digests.join(u' ') + u' ' + entry.database + u' ' + entry.command;
+        // One digest per engine, then the database and the command line.
+        QStringList fields = line.split(u' ');
+        const QString command = fields.mid(3).join(u' ');
+        const QString digest = digestOf(fields[2], QProcess::splitCommand(command));
+        ASSERT_FALSE(digest.startsWith(u"failed"_s)) << command.toStdString() << ": " << digest.toStdString();
+        EXPECT_TRUE(recording || digest == fields[column])
+            << engine->name() << ", " << fields[2].toStdString() << ": " << command.toStdString();
+        fields[column] = digest;
+        line = fields.join(u' ');
         ++combinations;
     }
     EXPECT_GT(combinations, 90);
