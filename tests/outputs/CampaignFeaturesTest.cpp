@@ -114,16 +114,6 @@ TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstR
     EXPECT_FALSE(QDir(journalFolder()).exists()) << "no journal is touched";
 }
 
-TEST_F(CampaignFeaturesTest, NobodyOnTheOptOutListIsWritten)
-{
-    options.optOutFile = fileWith(u"optout.txt"_s, "# asked\n  M02@EXAMPLE.test \n");
-    cards(u"M01"_s, u"M03"_s);
-    SmtpSink sink;
-    EXPECT_EQ(send(sink), u"נשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה. 1 נמענים ביקשו שלא לפנות אליהם."_s);
-    for (const ReceivedMail& mail : sink.messages())
-        EXPECT_NE(mail.recipients.front(), u"m02@example.test"_s);
-}
-
 TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine)
 {
     options.advertisement = true;
@@ -159,15 +149,18 @@ TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine
     EXPECT_TRUE(messages.boxes[0].text.contains(u"אינה כתובת mailto: או https: תקינה"_s));
 }
 
-TEST_F(CampaignFeaturesTest, SeveralConnectionsAndAPaceSendEveryoneOnce)
+// Nobody on the opt-out list is written; everyone else once, over several connections.
+TEST_F(CampaignFeaturesTest, SeveralConnectionsSendEveryoneOnceButWhoIsOnTheOptOutList)
 {
     options.smtpConnections = u"4"_s;
+    options.optOutFile = fileWith(u"optout.txt"_s, "# asked\n  M02@EXAMPLE.test \n");
     SmtpSink sink;
-    EXPECT_EQ(send(sink), u"נשלחו 45 הודעות; 0 נמענים לא קיבלו את ההודעה."_s);
+    EXPECT_EQ(send(sink), u"נשלחו 44 הודעות; 0 נמענים לא קיבלו את ההודעה. 1 נמענים ביקשו שלא לפנות אליהם."_s);
     QSet<QString> addresses;
     for (const ReceivedMail& mail : sink.messages())
         addresses.insert(mail.recipients.front());
-    EXPECT_EQ(addresses.size(), 45);
+    EXPECT_EQ(addresses.size(), 44);
+    EXPECT_FALSE(addresses.contains(u"m02@example.test"_s));
     EXPECT_GE(sink.connections(), 2) << "messages went out at once";
     EXPECT_TRUE(journal().isEmpty());
 

@@ -32,31 +32,29 @@ inline QStringList mailCards()
             values.remove(u"CardName"_s);
         return insertRow(u"OCRD"_s, values);
     };
+    const auto contact = [](int id, const QString& code, const QString& name, const QVariant& mail = {}) {
+        QVariantMap values{{u"CntctCode"_s, id}, {u"CardCode"_s, code}, {u"Name"_s, name}};
+        if (mail.isValid())
+            values.insert(u"E_MailL"_s, mail);
+        return insertRow(u"OCPR"_s, values);
+    };
     QStringList rows;
     for (int n = 1; n <= 45; ++n) {
         const QString number = QString::number(n).rightJustified(2, u'0');
         rows << card(u"M"_s + number, u"לקוח "_s + number, u"m"_s + number + u"@example.test"_s);
     }
     rows << card(u"A1"_s, u"אלף"_s, u"card@a1.test"_s, u"דנה כהן"_s)
-         << insertRow(u"OCPR"_s,
-                      {{u"CntctCode"_s, 1},
-                       {u"CardCode"_s, u"A1"_s},
-                       {u"Name"_s, u"דנה כהן"_s},
-                       {u"E_MailL"_s, u"dana@a1.test"_s}})
-         << card(u"A2"_s, u"בית"_s, u"no-at.a2.test"_s) << card(u"A3"_s, u"כרטיס \"שלוש\""_s, u"plain@a3.test"_s)
-         << card(u"A4"_s, QVariant(), u"noname@a4.test"_s) << card(u"A5"_s, u"חמש"_s, u"refuse@a5.test"_s)
+         << contact(1, u"A1"_s, u"דנה כהן"_s, u"dana@a1.test"_s) << card(u"A2"_s, u"בית"_s, u"no-at.a2.test"_s)
+         << card(u"A3"_s, u"כרטיס \"שלוש\""_s, u"plain@a3.test"_s) << card(u"A4"_s, QVariant(), u"noname@a4.test"_s)
+         << card(u"A5"_s, u"חמש"_s, u"refuse@a5.test"_s)
          << card(u"A6"_s, u"Evil\r\nBcc: spy@evil.test"_s, u"hostile@a6.test"_s)
          << card(u"A7"_s, u"שבע"_s, u"x@a7.test>\r\nRCPT TO:<spy@evil.test"_s)
          << card(u"A8"_s, u"שמונה"_s, u"fallback@a8.test"_s, u"Contact Eight"_s)
-         << insertRow(u"OCPR"_s,
-                      {{u"CntctCode"_s, 2},
-                       {u"CardCode"_s, u"A8"_s},
-                       {u"Name"_s, u"Contact Eight"_s},
-                       {u"E_MailL"_s, u""_s}});
-    rows << card(u"F1"_s, u"משפחת כהן"_s, u" family@f1.test "_s);
+         << contact(2, u"A8"_s, u"Contact Eight"_s, QString(u""_s))
+         << card(u"F1"_s, u"משפחת כהן"_s, u" family@f1.test "_s);
     int contactCode = 10;
     for (const QString& name : {u"אבא"_s, u"אמא"_s, u"בן"_s})
-        rows << insertRow(u"OCPR"_s, {{u"CntctCode"_s, contactCode++}, {u"CardCode"_s, u"F1"_s}, {u"Name"_s, name}});
+        rows << contact(contactCode++, u"F1"_s, name);
     for (int n = 1; n <= 21; ++n) {
         const QString number = QString::number(n).rightJustified(2, u'0');
         const QString address = n == 5 ? u"\t g05@example.test  "_s
