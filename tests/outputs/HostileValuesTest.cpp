@@ -1,7 +1,7 @@
 #include "outputs/Output.h"
 #include "support/LabelCompany.h"
 
-#include <algorithm>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -16,14 +16,15 @@ protected:
     {
         LabelCompanyTest::SetUp();
         const QString bell = u"\u0007"_s;
-        engine->createDatabase(
-            u"hostile"_s,
-            handMadeCompany(900000, {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"H1"_s},
-                                                          {u"CardName"_s, u"Esc\u001b[31mape"_s + bell},
-                                                          {u"CardType"_s, u"C"_s},
-                                                          {u"MailAddres"_s, u"Nu\u0001ll St"_s},
-                                                          {u"MailCity"_s, u"חיפה\u007f"_s},
-                                                          {u"Cellular"_s, u"050\u0007-12\u20ac3日"_s}})}));
+        engine->createDatabase(u"hostile"_s,
+                               handMadeCompany(900000,
+                                               {insertRow(u"OCRD"_s,
+                                                          {{u"CardCode"_s, u"H1"_s},
+                                                           {u"CardName"_s, u"Esc\u001b[31mape"_s + bell},
+                                                           {u"CardType"_s, u"C"_s},
+                                                           {u"MailAddres"_s, u"Nu\u0001ll St"_s},
+                                                           {u"MailCity"_s, u"חיפה\u007f"_s},
+                                                           {u"Cellular"_s, u"050\u0007-12\u20ac3日"_s}})}));
         state.ConnDataBase = u"hostile"_s;
         options.useTitle.fill(true);
     }
@@ -37,29 +38,22 @@ protected:
     }
 };
 
-bool holdsControls(const QByteArray& bytes)
-{
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
-    });
-}
-
 TEST_F(HostileValuesTest, ControlCharactersAreLeftOutOfEveryFile)
 {
+    static const QRegularExpression controls(u"[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f\\x7f]"_s);
     const QByteArray sheet = written(u"labels"_s, u"sheet.htm"_s);
     EXPECT_TRUE(sheet.contains("Esc[31mape")) << sheet.toStdString();
-    const QList<std::pair<QString, QByteArray>> outputs = {
-        {u"labels"_s, sheet},
-        {u"list"_s, written(u"list"_s, u"list.htm"_s)},
-        {u"card"_s, written(u"card"_s, u"card.htm"_s, u"H1"_s)},
-        {u"sms"_s, written(u"sms"_s, u"sms.txt"_s)},
-    };
+    const QList<std::pair<QString, QByteArray>> outputs = {{u"labels"_s, sheet},
+                                                           {u"list"_s, written(u"list"_s, u"list.htm"_s)},
+                                                           {u"card"_s, written(u"card"_s, u"card.htm"_s, u"H1"_s)},
+                                                           {u"sms"_s, written(u"sms"_s, u"sms.txt"_s)}};
     for (const auto& [command, bytes] : outputs) {
         EXPECT_FALSE(bytes.isEmpty()) << command.toStdString();
-        EXPECT_FALSE(holdsControls(bytes)) << command.toStdString();
+        EXPECT_FALSE(QString::fromLatin1(bytes).contains(controls)) << command.toStdString();
     }
-    EXPECT_EQ(outputs.back().second, QByteArray("050-12\x80" "3\r\n"))
+    EXPECT_EQ(outputs.back().second,
+              QByteArray("050-12\x80"
+                         "3\r\n"))
         << "the number keeps what the code page holds, and no question mark";
 }
 

@@ -8,13 +8,6 @@ namespace {
 
 using LabelStyles = LabelStyleStore;
 
-TEST_F(LabelStyles, FreshSettingsGiveArialNinePointsForEveryLine)
-{
-    SetGetLabelDefs(2, store, defs);
-    for (const LabelDefRec& def : defs)
-        EXPECT_EQ(def, (LabelDefRec{0, 9, 0, 0, 0, {}}));
-}
-
 TEST_F(LabelStyles, SavingWritesThirteenSectionsAndLineSixFollowsLineThree)
 {
     defs[3] = {1, 12, 2, 1, 0, {}};
@@ -37,8 +30,13 @@ TEST_F(LabelStyles, SavingWritesThirteenSectionsAndLineSixFollowsLineThree)
     EXPECT_TRUE(loaded[2].FixedText.isEmpty());
 }
 
-TEST_F(LabelStyles, AStoredValueThatIsNotAByteIsPassedOver)
+// Fresh settings give Arial, nine points, for every line; a stored value that is not a byte is
+// passed over.
+TEST_F(LabelStyles, FreshSettingsGiveArialNinePointsAndAStoredValueThatIsNotAByteIsPassedOver)
 {
+    SetGetLabelDefs(2, store, defs);
+    for (const LabelDefRec& def : defs)
+        EXPECT_EQ(def, (LabelDefRec{0, 9, 0, 0, 0, {}}));
     defs[4] = {1, 17, 1, 1, 1, {}};
     const std::pair<const char16_t*, const char16_t*> stored[] = {
         {u"FontSize", u"256"}, {u"Font", u"-1"}, {u"FontWeight", u"two"}, {u"FontUL", u"0"}, {u"FontItalic", u" 255 "}};

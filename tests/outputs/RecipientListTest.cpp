@@ -1,5 +1,5 @@
-#include "common/UserText.h"
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "common/Windows1255.h"
 #include "outputs/LabelSheet.h"
 #include "outputs/RecipientList.h"
@@ -44,6 +44,11 @@ protected:
 
 TEST_F(RecipientListTest, TheLabelsListIsWrittenByteForByte)
 {
+    const QString none = u"&nbsp;"_s;
+    const auto row = [](const QStringList& cells) {
+        return u"  <tr valign='middle' bgcolor='#FFFFFF' align='right'>\r\n    <td>"_s
+            + cells.join(u"</td>\r\n    <td>"_s) + u"</td>\r\n  </tr>\r\n"_s;
+    };
     const QString expected
         = u"<HTML>\r\n<HEAD>\r\n<TITLE>טרבל מערכות מידע מציגה</TITLE>\r\n"
           "<meta http-equiv='Content-Type' content='text/html; charset=windows-1255'>\r\n"
@@ -61,27 +66,16 @@ TEST_F(RecipientListTest, TheLabelsListIsWrittenByteForByte)
           "valign='middle'>כתובת</td>\r\n"
           "    <td valign='middle'>איש קשר</td>\r\n    <td valign='middle'>שם</td>\r\n  </tr>\r\n"
           "  <tr><td colspan='5'><hr noshade size='2'></td></tr>\r\n"
-          "  <tr valign='middle' bgcolor='#FFFFFF' align='right'>\r\n"
-          "    <td>12345</td>\r\n    <td>חיפה</td>\r\n    <td>הרצל 1</td>\r\n    <td>משה</td>\r\n    <td>אבג "
-          "בע&quot;מ</td>\r\n"
-          "  </tr>\r\n"
-          "  <tr valign='middle' bgcolor='#FFFFFF' align='right'>\r\n"
-          "    <td>999</td>\r\n    <td>Springfield</td>\r\n    <td>12 Main St</td>\r\n    <td>ABC</td>\r\n"
-          "    <td>Smith &amp; &lt;Sons&gt;</td>\r\n  </tr>\r\n"
-          "  <tr valign='middle' bgcolor='#FFFFFF' align='right'>\r\n"
-          "    <td>&nbsp;</td>\r\n    <td>תל אביב</td>\r\n    <td>&nbsp;</td>\r\n    <td>&nbsp;</td>\r\n"
-          "    <td>ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd</td>\r\n  </tr>\r\n"
-          "  <tr valign='middle' bgcolor='#FFFFFF' align='right'>\r\n"
-          "    <td>&nbsp;</td>\r\n    <td>&nbsp;</td>\r\n    <td>&nbsp;</td>\r\n    <td>&nbsp;</td>\r\n"
-          "    <td>Null Address Co</td>\r\n  </tr>\r\n"
-          "  <tr valign='middle' bgcolor='#FFFFFF' align='right'>\r\n"
-          "    <td>55</td>\r\n    <td>עכו</td>\r\n    <td>&nbsp;</td>\r\n    <td>&nbsp;</td>\r\n    <td>חמש</td>\r\n  "
-          "</tr>\r\n"
-          "</table>\r\n<hr noshade width='100%' size='2'>\r\n"
+          "%2</table>\r\n<hr noshade width='100%' size='2'>\r\n"
           "<p class=Title1 align='right'>מספר הכרטיסים ברשימה: 5</p>\r\n"
           "<p class=Title1 align='right'>מספר הדפים הנדרשים: 1</p>\r\n"
           "<br>\r\n<p class=Title1 align='center'>טרבל מערכות מידע</p>\r\n</BODY>\r\n</HTML>\r\n"_s.arg(
-              QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+              QDate::currentDate().toString(u"dd/MM/yyyy"_s),
+              row({u"12345"_s, u"חיפה"_s, u"הרצל 1"_s, u"משה"_s, u"אבג בע&quot;מ"_s})
+                  + row({u"999"_s, u"Springfield"_s, u"12 Main St"_s, u"ABC"_s, u"Smith &amp; &lt;Sons&gt;"_s})
+                  + row({none, u"תל אביב"_s, none, none, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"_s})
+                  + row({none, none, none, none, u"Null Address Co"_s})
+                  + row({u"55"_s, u"עכו"_s, none, none, u"חמש"_s}));
     EXPECT_EQ(list(2), expected);
 }
 
