@@ -28,39 +28,32 @@ protected:
 
 TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
 {
-    const QString tabs = file("header\tcode\r\nA\tC001\tx\r\nB\tC002\r\nC001\r\n\tC003\t\r\nD\tC001\r\n");
-    EXPECT_EQ(readCardFile(tabs, 2, true), (QStringList{u"C001"_s, u"C002"_s, u"C001"_s, u"C003"_s, u"C001"_s}))
-        << "the last field of a line, a line without tabs, duplicates";
-    EXPECT_EQ(readCardFile(tabs, 1, false), (QStringList{u"header"_s, u"A"_s, u"B"_s, u"C001"_s, u""_s, u"D"_s}));
-    EXPECT_EQ(readCardFile(file("A\tB\r\nX\tY\tZ\r\n"), 3, false), (QStringList{u"A"_s, u"Z"_s}))
-        << "column 3 on a line with a single tab falls back to the first field";
-    EXPECT_EQ(readCardFile(file("\xEF\xBB\xBF"
-                                "קוד\r\nא1\r\n"),
-                           1, true),
-              QStringList{u"א1"_s});
-    EXPECT_EQ(readCardFile(file("h\rC1\rC2"), 1, true), (QStringList{u"C1"_s, u"C2"_s})) << "carriage returns alone";
-    EXPECT_EQ(readCardFile(file(QByteArray("\xFE\xFF\x05\xD0\x00\x31\x00\r\x00\n", 10)), 1, false),
-              QStringList{u"א1"_s})
-        << "UTF-16 big-endian by its mark";
-    EXPECT_EQ(readCardFile(file(QByteArray("\xFF\xFE"
-                                           "C\0"
-                                           "1\0\t\0\x00\xDC\r\0\n\0"
-                                           "C\0"
-                                           "2\0",
-                                           18)),
-                           1, false),
-              (QStringList{u"C1"_s, u"C2"_s}))
-        << "a broken UTF-16 file (a lone surrogate) is still cut into its lines";
+    const QByteArray tabs = "header\tcode\r\nA\tC001\tx\r\nB\tC002\r\nC001\r\n\tC003\t\r\nD\tC001\r\n";
+    // The bytes, the column, whether the first line is a header, the codes read ("|" between).
+    const struct {
+        QByteArray bytes;
+        int column;
+        bool header;
+        QString codes;
+        const char* why;
+    } cases[] = {
+        {tabs, 2, true, u"C001|C002|C001|C003|C001"_s, "the last field of a line, a line without tabs, duplicates"},
+        {tabs, 1, false, u"header|A|B|C001||D"_s, "the first column, the header kept"},
+        {"A\tB\r\nX\tY\tZ\r\n", 3, false, u"A|Z"_s, "column 3 on a line with one tab: the first field"},
+        {"\xEF\xBB\xBF\xD7\xA7\xD7\x95\xD7\x93\r\n\xD7\x90\x31\r\n", 1, true, u"א1"_s, "UTF-8 with its mark"},
+        {"h\rC1\rC2", 1, true, u"C1|C2"_s, "carriage returns alone"},
+        {QByteArray("\xFE\xFF\x05\xD0\x00\x31\x00\r\x00\n", 10), 1, false, u"א1"_s, "UTF-16 big-endian by its mark"},
+        {QByteArray("\xFF\xFE\x43\0\x31\0\t\0\x00\xDC\r\0\n\0\x43\0\x32\0", 18), 1, false, u"C1|C2"_s,
+         "a broken UTF-16 file (a lone surrogate) is still cut into its lines"},
+        {"\xf7\xe5\xe3\r\n\xe0\x31\r\n", 1, true, u"א1"_s, "windows-1255"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readCardFile(file(c.bytes), c.column, c.header), c.codes.split(u'|')) << c.why;
     for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n\t\r\n"), QByteArray("code\r\n")}) {
         const QString codeless = file(empty);
         EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
                   u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
     }
-    EXPECT_EQ(readCardFile(file("\xf7\xe5\xe3\r\n\xe0"
-                                "1\r\n"),
-                           1, true),
-              QStringList{u"א1"_s})
-        << "windows-1255";
     EXPECT_EQ(cardFileColumn(u" 1 "_s), 1);
     EXPECT_EQ(cardFileColumn(u"32767"_s), 32767);
     for (const QString& column : {u"two"_s, u"0"_s, u"32768"_s, u"-1"_s})
