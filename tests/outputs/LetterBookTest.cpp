@@ -6,11 +6,6 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-QString textRun(const QString& text)
-{
-    return u"<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>"_s.arg(text);
-}
-
 class LetterBookTest : public Isolated {};
 
 // Letters of one template in a book convert to the pages and text each gives alone, page numbers
@@ -21,8 +16,10 @@ TEST_F(LetterBookTest, EachLetterOfABookHasThePagesAndTextItHasAlone)
     const QString pageField = u"<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText>"
                               "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
                               "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"_s;
-    const QString body = paragraph(textRun(u"לכבוד "_s) + formField(u"CustomerName"_s, u"     "_s), true)
-        + paragraph(textRun(u"עמוד "_s) + pageField, true);
+    const QString body
+        = paragraph(u"<w:r><w:t xml:space=\"preserve\">לכבוד </w:t></w:r>"_s + formField(u"CustomerName"_s, u"     "_s),
+                    true)
+        + paragraph(u"<w:r><w:t xml:space=\"preserve\">עמוד </w:t></w:r>"_s + pageField, true);
     const FormDocument letterTemplate(fileWith(u"template.docx"_s, docxWith(body)));
     const QStringList names = {u"כהן & בניו"_s, u"שורה\n"_s.repeated(70) + u"סוף"_s, u"Levi Ltd"_s};
     LetterBook book(letterTemplate);

@@ -14,13 +14,14 @@
 
 namespace pelmar::test {
 
+using namespace Qt::StringLiterals;
+
 // Cards L1..L5 with their contacts: L1 a Hebrew name with "&" and a fax with separators, whose
 // contact has a position and notes; L2 a card fax and a contact fax (the contact's wins); L3 no
 // name and only a contact fax; L4 no fax at all; L5 a name with a quote, ";", "@" and a line
 // break, and a fax of another area.
 inline QStringList letterCards()
 {
-    using namespace Qt::StringLiterals;
     const auto card = [](const QString& code, const QVariant& name, const QVariant& fax, const QString& contact = {}) {
         QVariantMap values{{u"CardCode"_s, code}, {u"CardName"_s, name}, {u"CardType"_s, u"C"_s}, {u"Fax"_s, fax}};
         if (!contact.isEmpty())
@@ -45,13 +46,13 @@ inline QStringList letterCards()
 // A PDF's text, in its layout, and its pages, as poppler's pdftotext and pdfinfo read them.
 inline QString pdfText(const QString& pdf)
 {
-    return runOrThrow(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return runOrThrow(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
 }
 
 inline int pdfPages(const QString& pdf)
 {
-    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    return pages.match(runOrThrow(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+    static const QRegularExpression pages(u"Pages:\\s+(\\d+)"_s);
+    return pages.match(runOrThrow(u"pdfinfo"_s, {pdf})).captured(1).toInt();
 }
 
 // The letters and fax runs against the company above on the embedded engine, with a template of
@@ -60,7 +61,6 @@ class LetterTest : public OutputRunTest {
 protected:
     void SetUp() override
     {
-        using namespace Qt::StringLiterals;
         OutputRunTest::SetUp();
         engine->createDatabase(u"letters"_s, handMadeCompany(900000, letterCards()));
         state.ConnServer = engine->server();
@@ -83,9 +83,9 @@ protected:
     // Leaves program out of the PATH until the test ends: every other program of /usr/bin stays.
     void leaveOut(const QString& program)
     {
-        const QString bin = path(QStringLiteral("bin"));
+        const QString bin = path(u"bin"_s);
         QDir().mkpath(bin);
-        for (const QFileInfo& file : QDir(QStringLiteral("/usr/bin")).entryInfoList(QDir::Files | QDir::System)) {
+        for (const QFileInfo& file : QDir(u"/usr/bin"_s).entryInfoList(QDir::Files | QDir::System)) {
             if (file.fileName() != program)
                 QFile::link(file.absoluteFilePath(), bin + u'/' + file.fileName());
         }
@@ -94,7 +94,6 @@ protected:
 
     static QByteArray letterTemplate()
     {
-        using namespace Qt::StringLiterals;
         QString fields;
         for (const QString& name : {u"CustomerName"_s, u"ContactName"_s, u"Position"_s, u"Department"_s, u"Field4"_s})
             fields += paragraph(name + u": "_s + formField(name, u"     "_s), true);
@@ -115,11 +114,7 @@ protected:
     }
 
     // The work documents and PDFs in the temporary folder, by name.
-    QStringList workFiles() const
-    {
-        using namespace Qt::StringLiterals;
-        return QDir(tempPath({})).entryList({u"pmfx*"_s}, QDir::Files, QDir::Name);
-    }
+    QStringList workFiles() const { return QDir(tempPath({})).entryList({u"pmfx*"_s}, QDir::Files, QDir::Name); }
 
     QString lastStep() const { return progress.reports.isEmpty() ? QString() : progress.reports.back().text; }
 

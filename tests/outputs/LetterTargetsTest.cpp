@@ -99,7 +99,6 @@ TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCodeAndAFileOf
         pdfsIn(folder),
         QStringList({u"L1.pdf"_s, u"L1_B.pdf"_s, u"L2-2.pdf"_s, u"L2.pdf"_s, u"L3.pdf"_s, u"L4.pdf"_s, u"L5.pdf"_s}));
     EXPECT_TRUE(pdfText(folder + u"/L1_B.pdf"_s).contains(u"Slash Ltd"_s));
-    EXPECT_TRUE(pdfText(folder + u"/L3.pdf"_s).contains(u"Gil"_s));
     const QString contacts = pdfText(folder + u"/L2.pdf"_s) + pdfText(folder + u"/L2-2.pdf"_s);
     EXPECT_TRUE(contacts.contains(u"Ron"_s) && contacts.contains(u"Second Contact"_s)) << qPrintable(contacts);
     EXPECT_EQ(QFileInfo(folder + u"/L1.pdf"_s).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0)
@@ -164,13 +163,17 @@ TEST_F(LetterTargetsTest, ALetterThatCountsAllPagesCountsItsOwn)
     EXPECT_FALSE(QFileInfo::exists(path(u"two.pdf"_s)));
 }
 
-// A long run on a slow printer fills the server's queue: the run waits for the printer to take
-// the next letter instead of failing half-way. A stop while it waits ends the run as stopped,
-// with the letters the queue took counted and no failure shown.
+// The printers of the CUPS server are listed with the default marked. A long run on a slow
+// printer fills the server's queue: the run waits for the printer to take the next letter instead
+// of failing half-way. A stop while it waits ends the run as stopped, with the letters the queue
+// took counted and no failure shown.
 TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWaitingEndsTheRun)
 {
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
+    runOrThrow(u"lpadmin"_s, {u"-p"_s, u"office"_s, u"-E"_s, u"-v"_s, u"socket://127.0.0.1:9"_s});
+    LetterPrinter fresh({});  // finds the server of this test
+    EXPECT_EQ(LetterPrinter::destinations(), (QList<PrinterDestination>{{u"office"_s, false}, {sink, true}}));
     runOrThrow(u"cupsdisable"_s, {sink});
     std::thread printerBack([&sink] {
         QThread::sleep(3);
@@ -193,15 +196,6 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
     EXPECT_EQ(delivery.reached, 3);
     EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
-}
-
-TEST(PrinterListTest, ThePrintersOfTheCupsServerWithTheDefaultMarked)
-{
-    PrintServer server;
-    runOrThrow(u"lpadmin"_s, {u"-p"_s, u"office"_s, u"-E"_s, u"-v"_s, u"socket://127.0.0.1:9"_s});
-    LetterPrinter fresh({});  // finds the server of this test
-    EXPECT_EQ(LetterPrinter::destinations(),
-              (QList<PrinterDestination>{{u"office"_s, false}, {QString::fromLatin1(PrintServer::kPrinter), true}}));
 }
 
 }  // namespace

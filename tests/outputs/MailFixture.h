@@ -14,6 +14,8 @@
 
 namespace pelmar::test {
 
+using namespace Qt::StringLiterals;
+
 // Cards M01..M45, each with its own e-mail and a Hebrew name; cards A1..A8 that each show one
 // way a row can come: a contact's e-mail, no "@", no contact, no name, an address the server
 // refuses, a name that tries to add a header, an address that tries to add a recipient, a contact
@@ -23,7 +25,6 @@ namespace pelmar::test {
 // and card H1, whose name holds "<", "&" and quotes.
 inline QStringList mailCards()
 {
-    using namespace Qt::StringLiterals;
     const auto card = [](const QString& code, const QVariant& name, const QString& mail, const QString& contact = {}) {
         QVariantMap values{{u"CardCode"_s, code}, {u"CardName"_s, name}, {u"CardType"_s, u"C"_s}, {u"E_Mail"_s, mail}};
         if (!contact.isEmpty())
@@ -70,7 +71,7 @@ inline QStringList mailCards()
 // A header value with its RFC 2047 encoded words decoded (blanks between two words dropped).
 inline QString decodedHeader(const QByteArray& value)
 {
-    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="),
+    static const QRegularExpression word(u"=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]*)\\?="_s,
                                          QRegularExpression::CaseInsensitiveOption);
     const QString text = QString::fromLatin1(value);
     QByteArray decoded;
@@ -93,7 +94,6 @@ class MailTest : public OutputRunTest {
 protected:
     void SetUp() override
     {
-        using namespace Qt::StringLiterals;
         OutputRunTest::SetUp();
         engine->createDatabase(u"mail"_s, handMadeCompany(900000, mailCards()));
         state.ConnServer = engine->server();
@@ -144,12 +144,12 @@ protected:
         return [server] { return std::make_unique<SmtpTransport>(server); };
     }
 
-    QString journalFolder() const { return path(QStringLiteral("journal")); }
+    QString journalFolder() const { return path(u"journal"_s); }
 
     // The lines of the one journal in the folder; empty when there is none.
     QStringList journal() const
     {
-        const QStringList names = QDir(journalFolder()).entryList({QStringLiteral("*.journal")});
+        const QStringList names = QDir(journalFolder()).entryList({u"*.journal"_s});
         if (names.isEmpty())
             return {};
         return QString::fromUtf8(readFile(QDir(journalFolder()).filePath(names.front())))

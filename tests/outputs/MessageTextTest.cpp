@@ -46,10 +46,10 @@ TEST(HtmlText, TheTextPartKeepsParagraphsListsAndLinksAndDropsTheRest)
         {u"AT&amp;T &lt;3 &quot;x&quot; &#1488;&#x5D1; &euro;5 &bogus; & so"_s, u"AT&T <3 \"x\" אב €5 &bogus; & so"_s},
         {u"<!-- hidden --><script>alert(1)</script>visible<h2>כותרת</h2>אחריה"_s, u"visible\n\nכותרת\n\nאחריה"_s},
         {u"<table><tr><td>א</td><td>ב</td></tr><tr><td>ג</td></tr></table>"_s, u"א ב\nג"_s},
+        {u"<a href=\"mailto:a@b.test\">a@b.test</a>"_s, u"a@b.test"_s},
     };
     for (const auto& [html, text] : cases)
         EXPECT_EQ(textOfHtml(html), text) << html.toStdString();
-    EXPECT_EQ(textOfHtml(u"<a href=\"mailto:a@b.test\">a@b.test</a>"_s), u"a@b.test"_s);
 }
 
 class InlineImagesTest : public Isolated {};

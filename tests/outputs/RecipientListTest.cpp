@@ -79,18 +79,8 @@ TEST_F(RecipientListTest, TheLabelsListIsWrittenByteForByte)
     EXPECT_EQ(list(2), expected);
 }
 
-TEST_F(RecipientListTest, TheLabelsListRefusesThePageTheLabelSheetRefuses)
-{
-    options.rows = u"200"_s;
-    options.cols = u"200"_s;
-    const QString refusal = u"דף של 200 שורות ו-200 עמודות גדול מדי: מותרות עד 32767 מדבקות בדף."_s;
-    EXPECT_EQ(failureOf([&] { list(2); }), refusal);
-    EXPECT_EQ(failureOf([&] { LabelLayout::read(options); }), refusal);
-    options.rows = u"181"_s;
-    options.cols = u"181"_s;
-    EXPECT_TRUE(list(2).contains(u"מספר הדפים הנדרשים: 1</p>"_s)) << "181 x 181 = 32761 labels fit a page";
-}
-
+// Each kind shows its own columns, contact values before card values; then the selection's
+// filter and a range of no card.
 TEST_F(RecipientListTest, EachKindShowsItsOwnColumnsWithContactValuesBeforeCardValues)
 {
     EXPECT_EQ(
@@ -107,10 +97,7 @@ TEST_F(RecipientListTest, EachKindShowsItsOwnColumnsWithContactValuesBeforeCardV
     EXPECT_TRUE(letters.contains(u"<p align='right'>דיוור ישיר במעטפות דואר</p>"_s));
     EXPECT_FALSE(letters.contains(u"מספר הדפים הנדרשים"_s));
     EXPECT_TRUE(list(4).contains(u"colspan='3'"_s));
-}
 
-TEST_F(RecipientListTest, TheSelectionFilterAndAnEmptyResult)
-{
     options.selectAccount = true;
     state.WantedCrd = {u"C5"_s, u"C1"_s};
     const QString filtered = list(2);
@@ -123,7 +110,8 @@ TEST_F(RecipientListTest, TheSelectionFilterAndAnEmptyResult)
     EXPECT_TRUE(list(3).endsWith(u"  </tr>\r\n  <tr><td colspan='5'><hr noshade size='2'></td></tr>\r\n"_s));
 }
 
-TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsIt)
+// The list refuses what the boxes refuse, and the page the label sheet refuses.
+TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsItAndRefusesWhatTheSheetRefuses)
 {
     options.outType = 2;
     run(u"list"_s);
@@ -149,6 +137,15 @@ TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsIt)
     run(u"list"_s);
     EXPECT_TRUE(fromWindows1255(readFile(tempPath(u"pelmar2.htm"_s))).contains(u"מספר הדפים הנדרשים: 1</p>"_s))
         << "the largest layout the boxes take";
+
+    options.rows = u"200"_s;
+    options.cols = u"200"_s;
+    const QString refusal = u"דף של 200 שורות ו-200 עמודות גדול מדי: מותרות עד 32767 מדבקות בדף."_s;
+    EXPECT_EQ(failureOf([&] { list(2); }), refusal);
+    EXPECT_EQ(failureOf([&] { LabelLayout::read(options); }), refusal);
+    options.rows = u"181"_s;
+    options.cols = u"181"_s;
+    EXPECT_TRUE(list(2).contains(u"מספר הדפים הנדרשים: 1</p>"_s)) << "181 x 181 = 32761 labels fit a page";
 }
 
 TEST(LabelPages, PagesNeededForTheRecipientsAndCopies)

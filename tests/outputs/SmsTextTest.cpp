@@ -16,7 +16,9 @@ void expectLength(const QString& text, bool gsm, int units, int parts)
     EXPECT_EQ(length.parts, parts) << text.left(20).toStdString();
 }
 
-TEST(SmsTextTest, PartsChangeOneStepPastEachLimitOfEitherCoding)
+// Parts change one step past each limit of either coding; an extension character takes two
+// units, and one character outside the alphabet turns the whole text to Unicode.
+TEST(SmsTextTest, TheLengthInUnitsAndPartsOfEitherCoding)
 {
     expectLength({}, true, 0, 0);
     expectLength(QString(160, u'a'), true, 160, 1);
@@ -27,10 +29,6 @@ TEST(SmsTextTest, PartsChangeOneStepPastEachLimitOfEitherCoding)
     expectLength(QString(71, u'ש'), false, 71, 2);
     expectLength(QString(134, u'ש'), false, 134, 2);
     expectLength(QString(135, u'ש'), false, 135, 3);
-}
-
-TEST(SmsTextTest, ExtensionCharactersTakeTwoUnitsAndOneCharacterOutsideTheAlphabetTurnsAllToUnicode)
-{
     expectLength(QString(79, u'a') + u"€{"_s, true, 83, 1);
     expectLength(QString(159, u'a') + u"€"_s, true, 161, 2);
     expectLength(u"@£$ÄÖÑÜ§¿\n"_s, true, 10, 1);
