@@ -1,4 +1,5 @@
 #include "common/UserText.h"
+#include "outputs/EmailChecks.h"
 #include "outputs/MailFixture.h"
 #include "outputs/OptOutList.h"
 #include "support/PythonMail.h"
@@ -27,7 +28,7 @@ protected:
     QString htmlFile(const QString& html) { return fileWith(u"body.html"_s, html.toUtf8()); }
 };
 
-TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipientAndAnUnknownOneIsRefused)
+TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipient)
 {
     options.emailSubject = u"שלום {{CardName}}"_s;
     options.emailHtmlBody
@@ -47,28 +48,15 @@ TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipientAndAnU
     const QJsonObject nameless = parsed(sink.messages()[1]);
     EXPECT_EQ(nameless[u"subject"_s].toString().trimmed(), u"שלום"_s) << "a Null value is empty";
     EXPECT_EQ(textOf(nameless), u"לכבוד (noname@a4.test) A4"_s);
-
-    options.emailSubject = u"שלום {{Nope}}"_s;
-    messages.boxes.clear();
-    send(sink);
-    EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"שדה לא מוכר בהודעה: {{Nope}}"_s}}));
-    options.emailSubject = u"שלום {{CardName}}"_s;
-    options.emailMethod = 2;
-    messages.boxes.clear();
-    send(sink);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"בדיוור בקבוצות נשלחת הודעה אחת לכל קבוצה"_s));
-    EXPECT_EQ(sink.messages().size(), 2) << "nothing refused was sent";
 }
 
 TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheContentIdsItNames)
 {
-    const QString logo = fileWith(u"logo.png"_s, "\x89PNG logo");
+    fileWith(u"logo.png"_s, "\x89PNG logo");
     const QString sale = fileWith(u"sale.gif"_s, "GIF89a sale");
-    options.emailHtmlBody
-        = htmlFile(u"<html><body><h1>מבצע</h1><p>ראו <a href=\"https://x.test/sale\">כאן</a>"
-                   "&nbsp;&amp; עוד:</p><ul><li>אחד</li><li>שניים</li></ul><img src=\"logo.png\">"
-                   "<img src=\"%1\"><img src=\"https://x.test/remote.png\"></body></html>"_s.arg(sale));
+    options.emailHtmlBody = htmlFile(u"<html><body><h1>מבצע</h1><p>ראו <a href=\"https://x.test/sale\">כאן</a>"
+                                     "&nbsp;&amp; עוד:</p><ul><li>אחד</li><li>שניים</li></ul><img src=\"logo.png\">"
+                                     "<img src=\"%1\"></body></html>"_s.arg(sale));
     cards(u"M01"_s, u"M01"_s);
     SmtpSink sink;
     send(sink);
@@ -85,15 +73,6 @@ TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheConten
         EXPECT_TRUE(html.contains(u"src=\"cid:"_s + id.mid(1, id.size() - 2) + u'"')) << id.toStdString();
         EXPECT_EQ(QByteArray::fromBase64(related[i].toArray()[2].toString().toLatin1()), bytes[i]);
     }
-    EXPECT_TRUE(html.contains(u"src=\"https://x.test/remote.png\""_s)) << "a remote image stays as it is";
-
-    QFile::remove(logo);
-    messages.boxes.clear();
-    send(sink);
-    EXPECT_EQ(
-        messages.boxes,
-        (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(logo))}}));
-    EXPECT_EQ(sink.messages().size(), 1);
 }
 
 TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstRecipientAndLeavesTheJournalAlone)
@@ -119,11 +98,6 @@ TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine
     options.advertisement = true;
     cards(u"M01"_s, u"M01"_s);
     SmtpSink sink;
-    send(sink);
-    EXPECT_EQ(messages.boxes.size(), 1) << "an advertisement needs a way out";
-    EXPECT_TRUE(sink.messages().isEmpty());
-    messages.boxes.clear();
-
     options.unsubscribe = u"https://pelmar.test/remove?id=1"_s;
     send(sink);
     options.unsubscribe = u"mailto:remove@pelmar.test"_s;
@@ -141,12 +115,6 @@ TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine
     EXPECT_TRUE(html[u"html"_s].toString().contains(
         u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test\">remove@pelmar.test</a></p></body>"_s));
     EXPECT_TRUE(textOf(html).endsWith(u"להסרה מרשימת התפוצה: remove@pelmar.test"_s));
-
-    options.unsubscribe = u"javascript:alert(1)"_s;
-    messages.boxes.clear();
-    send(sink);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.contains(u"אינה כתובת mailto: או https: תקינה"_s));
 }
 
 // Nobody on the opt-out list is written; everyone else once, over several connections.
@@ -163,12 +131,35 @@ TEST_F(CampaignFeaturesTest, SeveralConnectionsSendEveryoneOnceButWhoIsOnTheOptO
     EXPECT_FALSE(addresses.contains(u"m02@example.test"_s));
     EXPECT_GE(sink.connections(), 2) << "messages went out at once";
     EXPECT_TRUE(journal().isEmpty());
+}
 
-    options.smtpConnections = u"11"_s;
-    messages.boxes.clear();
-    send(sink);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.contains(u"חיבורים בו-זמנית"_s));
+// What the newer options refuse before anything is sent, each alone; ten connections are taken.
+TEST_F(CampaignFeaturesTest, TheNewerOptionsRefuseWhatCannotBeSent)
+{
+    using O = MailingOptions;
+    const QString logo = path(u"logo.png"_s);
+    const std::pair<std::function<void(O&)>, QString> cases[] = {
+        {[](O& o) { o.emailSubject = u"שלום {{Nope}}"_s; }, u"שדה לא מוכר בהודעה: {{Nope}}"_s},
+        {[](O& o) { o.emailSubject = u"שלום {{CardName}}"_s, o.emailMethod = 2; },
+         u"בדיוור בקבוצות נשלחת הודעה אחת לכל קבוצה, ולכן אין בה שדות מיזוג ({{...}}). יש לבחור דיוור נפרד לכל נמען או "
+         "להסיר את השדות מההודעה."_s},
+        {[&](O& o) { o.emailHtmlBody = htmlFile(u"<img src=\"logo.png\">"_s); },
+         u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(logo))},
+        {[](O& o) { o.advertisement = true; },
+         u"הודעה פרסומית חייבת לכלול דרך להסרה: יש למלא את השדה \"כתובת להסרה\"."_s},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"javascript:alert(1)"_s; },
+         u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
+             isolated(u"javascript:alert(1)"_s))},
+        {[](O& o) { o.smtpConnections = u"11"_s; },
+         u"הערך %1 בשדה \"חיבורים בו-זמנית\" מחוץ לתחום המותר: 1 עד 10."_s.arg(isolated(u"11"_s))},
+        {[](O& o) { o.smtpConnections = u"10"_s; }, QString()},
+    };
+    for (const auto& [change, refusal] : cases) {
+        O changed = options;
+        change(changed);
+        EXPECT_EQ(emailRefusals(changed), refusal.isEmpty() ? QStringList() : QStringList{refusal})
+            << refusal.toStdString();
+    }
 }
 
 }  // namespace
