@@ -4,9 +4,9 @@
 #include "support/Docx.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
+#include "support/PrintServer.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -99,15 +99,13 @@ TEST_F(FormDocumentTest, AMissingFieldOrAFileThatIsNoDocumentIsAFailureNamingIt)
     EXPECT_TRUE(FormDocument::isPackage(tpl));
 
     const QString bomb = path(u"bomb.docx"_s);
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s,
-                 {u"-c"_s,
-                  u"import sys, zipfile\n"
-                  "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                  "    z.writestr('[Content_Types].xml', '<Types/>')\n"
-                  "    z.writestr('word/document.xml', b'<' + b' ' * (100 << 20) + b'/>')\n"_s,
-                  bomb});
-    ASSERT_TRUE(python.waitForFinished(60'000) && python.exitCode() == 0);
+    runOrThrow(u"/usr/bin/python3"_s,
+               {u"-c"_s,
+                u"import sys, zipfile\n"
+                "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                "    z.writestr('[Content_Types].xml', '<Types/>')\n"
+                "    z.writestr('word/document.xml', b'<' + b' ' * (100 << 20) + b'/>')\n"_s,
+                bomb});
     ASSERT_LT(QFileInfo(bomb).size(), 1 << 20);
     const QString refusal = failureOf([&] { FormDocument{bomb}; });
     EXPECT_TRUE(refusal.startsWith(u"לא ניתן לפתוח את מסמך המכתב \"%1\": החלק word/document.xml בחבילה נפרש ליותר "

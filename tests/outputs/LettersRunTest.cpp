@@ -107,47 +107,30 @@ TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
     const QString unknown = u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2).\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" "
                             "בעמוד הגדרות המכתב."_s.arg(isolated(u"no-such-printer"_s),
                                                         isolated(u"The printer or class does not exist."_s));
+    const QString notFound = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing));
+    const QString noField
+        = u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(lacking), isolated(u"CustomerName"_s));
     const struct {
-        const char* what;
-        bool ticked;
-        QString printer, faxFile;
-        QList<Box> boxes;
+        QString printer, faxFile, title, text;
         QStringList left;
     } cases[] = {
-        {"no ticked row", false, {}, options.faxFile, {}, {}},
-        {"a printer CUPS does not know",
-         true,
-         u"no-such-printer"_s,
-         options.faxFile,
-         {{u"critical"_s, u"תקלה"_s, unknown}},
-         {}},
-        {"a missing template",
-         true,
-         {},
-         missing,
-         {{u"critical"_s, u"שגיאה"_s,
-           u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing))}},
-         {u"pmfx0001.docx"_s}},
-        {"a field the template lacks",
-         true,
-         {},
-         lacking,
-         {{u"critical"_s, u"תקלה"_s,
-           u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(lacking), isolated(u"CustomerName"_s))}},
-         {}},
+        {{}, options.faxFile, {}, {}, {}},
+        {u"no-such-printer"_s, options.faxFile, u"תקלה"_s, unknown, {}},
+        {{}, missing, u"שגיאה"_s, notFound, {u"pmfx0001.docx"_s}},
+        {{}, lacking, u"תקלה"_s, noField, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        options.faxField[0] = c.ticked;
+        SCOPED_TRACE(c.text.toStdString());
+        options.faxField[0] = !c.text.isEmpty();
         options.printer = c.printer;
         options.faxFile = c.faxFile;
         messages.boxes.clear();
         state.StopRequested = false;
         writeFile(tempPath(u"pmfx0001.docx"_s), "earlier");
         runLetters();
-        EXPECT_EQ(messages.boxes, c.boxes);
-        EXPECT_EQ(state.StopRequested, c.boxes.value(0).title == u"תקלה"_s) << "a failure stops the mailing";
-        EXPECT_EQ(lastStep(), c.boxes.isEmpty() ? u"הדיוור הסתיים"_s : QString());
+        EXPECT_EQ(messages.boxes, (c.text.isEmpty() ? QList<Box>() : QList<Box>{{u"critical"_s, c.title, c.text}}));
+        EXPECT_EQ(state.StopRequested, c.title == u"תקלה"_s) << "a failure stops the mailing";
+        EXPECT_EQ(lastStep(), c.text.isEmpty() ? u"הדיוור הסתיים"_s : QString());
         EXPECT_EQ(workFiles(), c.left);
         EXPECT_TRUE(printer.jobs().isEmpty());
         EXPECT_EQ(converter.starts(), 0);
