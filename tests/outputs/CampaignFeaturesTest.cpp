@@ -50,8 +50,11 @@ TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipient)
     EXPECT_EQ(textOf(nameless), u"לכבוד (noname@a4.test) A4"_s);
 }
 
+// An HTML advertisement also: its way out, by mail, closes its text and its HTML.
 TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheContentIdsItNames)
 {
+    options.advertisement = true;
+    options.unsubscribe = u"mailto:remove@pelmar.test"_s;
     fileWith(u"logo.png"_s, "\x89PNG logo");
     const QString sale = fileWith(u"sale.gif"_s, "GIF89a sale");
     options.emailHtmlBody = htmlFile(u"<html><body><h1>מבצע</h1><p>ראו <a href=\"https://x.test/sale\">כאן</a>"
@@ -63,8 +66,14 @@ TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheConten
     ASSERT_EQ(sink.messages().size(), 1);
     const QJsonObject mail = parsed(sink.messages()[0]);
     EXPECT_EQ(mail[u"defects"_s].toArray().size(), 0);
-    EXPECT_EQ(textOf(mail), u"מבצע\n\nראו כאן <https://x.test/sale>\u00a0& עוד:\n\n- אחד\n- שניים"_s);
+    EXPECT_EQ(textOf(mail),
+              u"מבצע\n\nראו כאן <https://x.test/sale>\u00a0& עוד:\n\n- אחד\n- שניים\n\nלהסרה מרשימת התפוצה: "
+              "remove@pelmar.test"_s);
+    EXPECT_EQ(mail[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<mailto:remove@pelmar.test>"_s);
+    EXPECT_FALSE(mail[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s)) << "one click is for https";
     const QString html = mail[u"html"_s].toString();
+    EXPECT_TRUE(html.contains(
+        u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test\">remove@pelmar.test</a></p></body>"_s));
     const QJsonArray related = mail[u"related"_s].toArray();
     ASSERT_EQ(related.size(), 2);
     const QList<QByteArray> bytes = {"\x89PNG logo", "GIF89a sale"};
@@ -96,25 +105,16 @@ TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstR
 TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine)
 {
     options.advertisement = true;
+    options.unsubscribe = u"https://pelmar.test/remove?id=1"_s;
     cards(u"M01"_s, u"M01"_s);
     SmtpSink sink;
-    options.unsubscribe = u"https://pelmar.test/remove?id=1"_s;
     send(sink);
-    options.unsubscribe = u"mailto:remove@pelmar.test"_s;
-    options.emailHtmlBody = htmlFile(u"<html><body><p>מבצע</p></body></html>"_s);
-    send(sink);
-    ASSERT_EQ(sink.messages().size(), 2);
+    ASSERT_EQ(sink.messages().size(), 1);
     const QJsonObject plain = parsed(sink.messages()[0]);
     EXPECT_TRUE(plain[u"subject"_s].toString().startsWith(u"פרסומת - "_s));
     EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<https://pelmar.test/remove?id=1>"_s);
     EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe-Post"_s].toString(), u"List-Unsubscribe=One-Click"_s);
     EXPECT_TRUE(textOf(plain).endsWith(u"להסרה מרשימת התפוצה: https://pelmar.test/remove?id=1"_s));
-    const QJsonObject html = parsed(sink.messages()[1]);
-    EXPECT_EQ(html[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<mailto:remove@pelmar.test>"_s);
-    EXPECT_FALSE(html[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s)) << "one click is for https";
-    EXPECT_TRUE(html[u"html"_s].toString().contains(
-        u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test\">remove@pelmar.test</a></p></body>"_s));
-    EXPECT_TRUE(textOf(html).endsWith(u"להסרה מרשימת התפוצה: remove@pelmar.test"_s));
 }
 
 // Nobody on the opt-out list is written; everyone else once, over several connections.
