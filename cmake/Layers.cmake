@@ -6,8 +6,9 @@
 
 set(PELMAR_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake)
 
-# The headers nearly every source includes, compiled once a target instead of once a source: on
-# two cores the build is mostly the parsing of Qt's headers.
+# The headers nearly every source includes, compiled once for the whole program instead of once a
+# source: on two cores the build is mostly the parsing of Qt's headers. The lowest layer compiles
+# them; every other layer reuses its result (they share compile options, so the compiler takes it).
 set(PELMAR_COMMON_HEADERS <QByteArray> <QList> <QString> <QStringList> <functional> <memory> <optional>)
 
 # The sources of folders (relative to root) and the folders a target may include.
@@ -49,7 +50,11 @@ function(pelmar_layer name)
   cmake_parse_arguments(L "" "" "FOLDERS;DEPENDS;LINKS" ${ARGN})
   pelmar_sources(sources ${PROJECT_SOURCE_DIR}/src ${L_FOLDERS})
   add_library(pelmar_${name} STATIC ${sources})
-  target_precompile_headers(pelmar_${name} PRIVATE ${PELMAR_COMMON_HEADERS})
+  if(name STREQUAL "common")
+    target_precompile_headers(pelmar_common PRIVATE ${PELMAR_COMMON_HEADERS})
+  else()
+    target_precompile_headers(pelmar_${name} REUSE_FROM pelmar_common)
+  endif()
   target_include_directories(pelmar_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   list(TRANSFORM L_DEPENDS PREPEND pelmar_ OUTPUT_VARIABLE dependencies)
   target_link_libraries(pelmar_${name} PUBLIC ${dependencies} ${L_LINKS})
