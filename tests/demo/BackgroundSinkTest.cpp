@@ -51,7 +51,7 @@ TEST(BackgroundSink, TheStoringSidesFailureReachesTheMakerFromAddOrFinishAndStop
         KeepingSink target(failAt);
         BackgroundSink sink(target);
         int made = 0;
-        EXPECT_EQ(failureOf([&] {
+        EXPECT_EQ(failureOf([&, rows = rows] {
                       for (; made < rows; ++made)
                           sink.add(kCards, {made});
                       sink.finish();

@@ -143,7 +143,7 @@ TEST_F(Options, EachKindOfOptionTakesItsTextOrRefusesItByName)
            {u"ChkTitle_0", u"2"_s}, {u"ChkTitle_0", u"true"_s}, {u"OptOLE_2", u"maybe"_s}};
     for (const auto& [control, text] : refused) {
         const MailingOptions before = options;
-        EXPECT_EQ(failureOf([&] { set(control, text); }),
+        EXPECT_EQ(failureOf([&, control = control, text = text] { set(control, text); }),
                   u"Invalid property value \"%1\" for %2."_s.arg(text, QString::fromUtf16(control)));
         EXPECT_EQ(options, before) << "a refused text changes nothing";
     }
