@@ -140,6 +140,8 @@ TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
     ASSERT_EQ(server->jobs().size(), 2);
     EXPECT_EQ(workFiles(), QStringList({u"pmfx0000.pdf"_s})) << "the template as PDF, made once";
     EXPECT_EQ(converter.starts(), 1);
+    for (const auto& report : progress.reports)
+        EXPECT_NE(report.text, u"פותח קובץ וורד"_s) << "without a merge field the template is not opened for filling";
 }
 
 TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
