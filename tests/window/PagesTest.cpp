@@ -54,10 +54,12 @@ protected:
                          {u"ConnPWD"_s, engine->password()},
                          {u"ConnDataBase"_s, company}});
         for (const auto& [key, value] : settings.asKeyValueRange())
-            store->setValue(u"Pelmar"_s, u"Params"_s, key, value.toString());
+            param(key, value.toString());
     }
+    void param(const QString& key, const QString& value) { store->setValue(u"Pelmar"_s, u"Params"_s, key, value); }
 
     void type(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
+    QString text(const QString& name) const { return control<QLineEdit>(name)->text(); }
     void outputType(int index) { control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(index); }
     // Points the e-mail page at an SMTP server on this machine.
     void smtpAt(int port)
@@ -88,21 +90,65 @@ using EmailRun = Pages;
 using SmsPage = Pages;
 using LabelStockPage = Pages;
 
-TEST_F(Pages, EachOutputAsksItsOwnQuestionAndNoStartsNothingButClearsTheStopFlag)
+TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestionAndNoStartsNothing)
 {
-    type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
-    type(u"txtLetterFolder"_s, path(u"letters"_s));
-    const std::tuple<int, int, QString> cases[] = {{-1, 0, u"להתחיל בהכנת המדבקות?"_s},
-                                                   {0, 0, u"להתחיל בהכנת המדבקות?"_s},
-                                                   {1, 0, u"להתחיל במשלוח הפקסים?"_s},
-                                                   {2, 0, u"להתחיל במשלוח דואר אלקטרוני?"_s},
-                                                   {3, 0, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s},
-                                                   {4, 0, u"להתחיל בהדפסת המכתבים?"_s},
-                                                   {4, 1, u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s},
-                                                   {4, 2, u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s}};
-    for (const auto& [index, target, question] : cases) {
+    for (const char16_t* box : {u"txtFaxFile", u"txtEmailAttachFile"})
+        EXPECT_TRUE(text(QString::fromUtf16(box)).isEmpty()) << "no Windows path by default";
+    type(u"txtFaxFile"_s, path(u"missing.docx"_s));
+    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
+    type(u"txtEmailSubject"_s, {});
+    const QString noLetter
+        = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(path(u"missing.docx"_s)));
+    const std::pair<int, QString> refusals[]
+        = {{1, noLetter},
+           {4, noLetter},
+           {2,
+            u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
+            "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}};
+    for (const auto& [index, refusal] : refusals) {
+        messages.boxes.clear();
         outputType(index);
-        control<QComboBox>(u"cmbLetterTarget"_s)->setCurrentIndex(target);
+        card->CmdLabPrev_Click();
+        EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, refusal}})) << index;
+    }
+    messages.boxes.clear();
+    control<QPushButton>(u"cmdLetterPreview"_s)->click();
+    ASSERT_EQ(messages.boxes.size(), 1) << "the preview makes no run either, but says why";
+    EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    // The letters' target chooses the rows that count, and a file target needs its folder.
+    type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
+    type(u"txtEmailAttachFile"_s, {});
+    type(u"txtEmailSubject"_s, u"מבצע"_s);
+    outputType(4);
+    auto* target = control<QComboBox>(u"cmbLetterTarget"_s);
+    EXPECT_EQ(target->currentIndex(), 0);
+    EXPECT_TRUE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(u"txtLetterFolder"_s)->isEnabled());
+    target->setCurrentIndex(1);
+    EXPECT_FALSE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(u"cmdLetterFolder"_s)->isEnabled());
+    messages.boxes.clear();
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(
+        messages.boxes,
+        (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s}}));
+    files.answers = {path(u"letters"_s)};
+    control<QToolButton>(u"cmdLetterFolder"_s)->click();
+    EXPECT_EQ(card->options().letterFolder, path(u"letters"_s));
+
+    const std::tuple<int, int, QString> questions[] = {{-1, 0, u"להתחיל בהכנת המדבקות?"_s},
+                                                       {0, 0, u"להתחיל בהכנת המדבקות?"_s},
+                                                       {1, 0, u"להתחיל במשלוח הפקסים?"_s},
+                                                       {2, 0, u"להתחיל במשלוח דואר אלקטרוני?"_s},
+                                                       {3, 0, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s},
+                                                       {4, 0, u"להתחיל בהדפסת המכתבים?"_s},
+                                                       {4, 1, u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s},
+                                                       {4, 2, u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s}};
+    for (const auto& [index, letterTarget, question] : questions) {
+        outputType(index);
+        target->setCurrentIndex(letterTarget);
         state.StopRequested = true;
         messages.boxes.clear();
         messages.answers = {false};
@@ -118,57 +164,6 @@ TEST_F(Pages, EachOutputAsksItsOwnQuestionAndNoStartsNothingButClearsTheStopFlag
     ASSERT_EQ(messages.boxes.size(), 2) << "the save dialog was cancelled";
     EXPECT_EQ(messages.boxes[1].kind, u"critical"_s) << "a failing run is reported, and no finish shown";
     EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
-}
-
-TEST_F(Pages, EveryFaultOfAnOutputsOptionsIsShownInOneBoxBeforeTheQuestionAndNothingRuns)
-{
-    for (const char16_t* box : {u"txtFaxFile", u"txtEmailAttachFile"})
-        EXPECT_TRUE(control<QLineEdit>(QString::fromUtf16(box))->text().isEmpty()) << "no Windows path by default";
-    type(u"txtFaxFile"_s, path(u"missing.docx"_s));
-    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
-    type(u"txtEmailSubject"_s, {});
-    const QString noLetter
-        = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(path(u"missing.docx"_s)));
-    const std::pair<int, QString> cases[]
-        = {{1, noLetter},
-           {4, noLetter},
-           {2,
-            u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
-            "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}};
-    for (const auto& [index, refusal] : cases) {
-        messages.boxes.clear();
-        outputType(index);
-        card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, refusal}})) << index;
-    }
-    messages.boxes.clear();
-    control<QPushButton>(u"cmdLetterPreview"_s)->click();
-    ASSERT_EQ(messages.boxes.size(), 1) << "the preview makes no run either, but says why";
-    EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
-    EXPECT_TRUE(browser.opened.isEmpty());
-}
-
-TEST_F(Pages, TheLettersTargetChoosesTheRowsThatCountAndAFileTargetNeedsItsFolder)
-{
-    outputType(4);
-    type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
-    auto* target = control<QComboBox>(u"cmbLetterTarget"_s);
-    EXPECT_EQ(target->currentIndex(), 0);
-    EXPECT_TRUE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
-    EXPECT_FALSE(control<QLineEdit>(u"txtLetterFolder"_s)->isEnabled());
-
-    target->setCurrentIndex(1);
-    EXPECT_FALSE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
-    EXPECT_TRUE(control<QToolButton>(u"cmdLetterFolder"_s)->isEnabled());
-    card->CmdLabPrev_Click();
-    EXPECT_EQ(
-        messages.boxes,
-        (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s}}));
-
-    files.answers = {path(u"letters"_s)};
-    control<QToolButton>(u"cmdLetterFolder"_s)->click();
-    EXPECT_EQ(control<QLineEdit>(u"txtLetterFolder"_s)->text(), path(u"letters"_s));
-    EXPECT_EQ(card->options().letterFolder, path(u"letters"_s));
 }
 
 TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
@@ -190,7 +185,7 @@ TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
     EXPECT_EQ(card->options().printer, u"office"_s) << "a printer picked from the list is the option";
 }
 
-TEST_F(EmailRun, TheRunButtonSendsThroughTheServerOfThePageAndSaysHowItWentFailedOrStopped)
+TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhereTheUserWasWriting)
 {
     openOnMail();
     type(u"txtEmailHTMLBody"_s, {});
@@ -218,26 +213,8 @@ TEST_F(EmailRun, TheRunButtonSendsThroughTheServerOfThePageAndSaysHowItWentFaile
         messages.boxes.last(),
         (Box{u"information"_s, u"הודעה"_s,
              u"הדיוור האלקטרוני הסתיים\nנעצר אחרי 1 מתוך 2 נמענים.\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
-}
 
-TEST_F(EmailRun, TheRunButtonPressedWhileARunLetsTheWindowRepaintStartsNothing)
-{
-    openOnMail();
-    outputType(0);
-    QTimer::singleShot(0, card.get(), [this] {
-        card->CmdLabPrev_Click();
-        card->CmdPreview_Click();
-    });
-    card->CmdLabPrev_Click();
-    EXPECT_EQ(messages.boxes.size(), 1) << "the question of the first run only";
-    EXPECT_EQ(browser.opened.size(), 1) << "neither the labels nor the list a second time";
-    card->CmdLabPrev_Click();
-    EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
-}
-
-TEST_F(EmailRun, AFieldGoesWhereTheUserWasWritingAndTheTestButtonSendsOneMessageToTheSender)
-{
-    openOnMail();
+    // A field goes where the user was writing.
     auto* content = control<QPlainTextEdit>(u"txtEmailContent"_s);
     content->setPlainText(u"שלום "_s);
     content->moveCursor(QTextCursor::End);
@@ -252,16 +229,29 @@ TEST_F(EmailRun, AFieldGoesWhereTheUserWasWritingAndTheTestButtonSendsOneMessage
     card->cmdInsertField_Click();
     EXPECT_EQ(subject->text(), u"מבצע ל{{DisplayName}}"_s) << "then the box the user was in";
 
-    SmtpSink sink;
-    smtpAt(sink.port());
+    // The test button sends one message, to the sender.
     type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
     card->cmdTestSend_Click();
-    ASSERT_EQ(sink.messages().size(), 1);
-    EXPECT_EQ(sink.messages()[0].recipients, QStringList{u"me@pelmar.test"_s});
+    ASSERT_EQ(sink.messages().size(), 4);
+    EXPECT_EQ(sink.messages()[3].recipients, QStringList{u"me@pelmar.test"_s});
     EXPECT_TRUE(messages.boxes.last().text.contains(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes.last();
+
+    // A press while a run lets the window repaint: neither the labels nor the list a second time.
+    outputType(0);
+    messages.boxes.clear();
+    browser.opened.clear();
+    QTimer::singleShot(0, card.get(), [this] {
+        card->CmdLabPrev_Click();
+        card->CmdPreview_Click();
+    });
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(messages.boxes.size(), 1) << "the question of the first run only";
+    EXPECT_EQ(browser.opened.size(), 1);
+    card->CmdLabPrev_Click();
+    EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
 }
 
-TEST_F(SmsPage, TheCountFollowsTheTextAndAFieldGoesInAtTheCursor)
+TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAndSaysHowItWent)
 {
     openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
     auto* text = control<QPlainTextEdit>(u"txtSmsText"_s);
@@ -277,17 +267,12 @@ TEST_F(SmsPage, TheCountFollowsTheTextAndAFieldGoesInAtTheCursor)
     EXPECT_EQ(card->options().smsText, u"שלום {{CardName}}"_s);
     EXPECT_EQ(length->text(), u"17 תווים, הודעה אחת (בקידוד יוניקוד)"_s);
     EXPECT_EQ(control<QLineEdit>(u"txtSmsPassword"_s)->echoMode(), QLineEdit::Password);
-}
 
-TEST_F(SmsPage, TheSendButtonAsksWithTheCountSendsThroughTheGatewayAndSaysHowItWent)
-{
-    openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
     SmsGateway gateway;
     type(u"txtSmsGateway"_s, gateway.address());
     type(u"txtSmsUser"_s, u"pelmar"_s);
     type(u"txtSmsPassword"_s, u"secret"_s);
     type(u"txtSmsSender"_s, u"Pelmar"_s);
-    control<QPlainTextEdit>(u"txtSmsText"_s)->setPlainText(u"שלום {{CardName}}"_s);
     control<QPushButton>(u"cmdSmsSend"_s)->click();
     EXPECT_EQ(messages.boxes,
               (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, u"לשלוח את ההודעה ל-2 מספרים?"_s},
@@ -303,19 +288,28 @@ TEST_F(SmsPage, TheSendButtonAsksWithTheCountSendsThroughTheGatewayAndSaysHowItW
     EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
 }
 
-TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutAndOneNoLongerInstalledIsKept)
+TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButtonDrawsItAndAGoneOneIsKept)
 {
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Avery L7160"_s);
-    card->UserControl_Initialize();
+    openOn(u"pdf"_s, u"CardName"_s, {{u"P1"_s, u"פלמר"_s}},
+           {{u"UseTitle1"_s, u"1"_s}, {u"LabelStock"_s, u"Avery L7160"_s}});
     EXPECT_EQ(stock()->currentData().toString(), u"Avery L7160"_s);
     EXPECT_EQ(stock()->itemText(stock()->currentIndex()), u"Avery L7160 — 64×38.1 \u2067מ\"מ, 21 בדף\u2069"_s);
     ASSERT_EQ(stock()->count(), installedLabelProducts().size() + 1);
     EXPECT_EQ(stock()->itemText(0), u"(ללא)"_s);
     EXPECT_EQ(stock()->completer()->filterMode(), Qt::MatchContains) << "found by any part of its entry";
 
+    messages.answers = {false};
+    control<QPushButton>(u"CmdLabPdf"_s)->click();
+    EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s}));
+    EXPECT_TRUE(browser.opened.isEmpty());
+    messages.answers = {true};
+    control<QPushButton>(u"CmdLabPdf"_s)->click();
+    ASSERT_EQ(browser.opened, QStringList{tempPath(u"pelmar1.pdf"_s)}) << messages.boxes.value(1);
+    EXPECT_TRUE(readFile(tempPath(u"pelmar1.pdf"_s)).startsWith("%PDF-"));
+
     choose(u"Avery 5160"_s);
-    EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"10"_s);
-    EXPECT_EQ(control<QLineEdit>(u"txtCols"_s)->text(), u"3"_s);
+    EXPECT_EQ(text(u"txtRows"_s), u"10"_s);
+    EXPECT_EQ(text(u"txtCols"_s), u"3"_s);
     EXPECT_EQ(card->options().labelStock, u"Avery 5160"_s);
     EXPECT_EQ(card->options().rows, u"10"_s);
     type(u"txtRows"_s, u"4"_s);
@@ -323,7 +317,7 @@ TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutAndOneNoLo
     EXPECT_EQ(card->options().labelStock, QString());
     EXPECT_EQ(card->options().rows, u"4"_s) << "none leaves the layout as it is";
 
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, u"Nobody X1"_s);
+    param(u"LabelStock"_s, u"Nobody X1"_s);
     card->UserControl_Initialize();
     EXPECT_EQ(stock()->currentText(), u"Nobody X1"_s);
     EXPECT_EQ(card->options().labelStock, u"Nobody X1"_s);
@@ -331,23 +325,17 @@ TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutAndOneNoLo
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, {}), u"Nobody X1"_s) << "saved back as it was";
 }
 
-TEST_F(LabelStockPage, ThePdfButtonAsksThenDrawsTheSheetAndShowsIt)
+TEST_F(Pages, AConfiguredCompanyFillsTheSalesEmployeesInTheirOwnDirectionsOneNotOpenedIsSaidAndNoneIsNotTried)
 {
-    openOn(u"pdf"_s, u"CardName"_s, {{u"P1"_s, u"פלמר"_s}}, {{u"UseTitle1"_s, u"1"_s}});
-    choose(u"Avery L7160"_s);
-    messages.answers = {false};
-    control<QPushButton>(u"CmdLabPdf"_s)->click();
-    EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s}));
-    EXPECT_TRUE(browser.opened.isEmpty());
+    card->UserControl_Initialize();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "the unconfigured company is not tried";
+    pointAt(u"missing"_s);
+    card->UserControl_Initialize();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068missing\u2069\""_s))
+        << messages.boxes[0];
 
-    messages.answers = {true};
-    control<QPushButton>(u"CmdLabPdf"_s)->click();
-    ASSERT_EQ(browser.opened, QStringList{tempPath(u"pelmar1.pdf"_s)}) << messages.boxes.value(1);
-    EXPECT_TRUE(readFile(tempPath(u"pelmar1.pdf"_s)).startsWith("%PDF-"));
-}
-
-TEST_F(Pages, AConfiguredCompanyFillsTheSalesEmployeesEachNameInItsOwnDirection)
-{
     engine->createCompany(u"SBO_Test"_s, CompanyOptions{});
     pointAt(u"SBO_Test"_s);
     card->UserControl_Initialize();
@@ -359,18 +347,6 @@ TEST_F(Pages, AConfiguredCompanyFillsTheSalesEmployeesEachNameInItsOwnDirection)
                            u"\u2068יוסי כהן\u2069=2"_s, u"\u2068Mark Smith\u2069=3"_s, u"\u2068רונית אברהם\u2069=5"_s,
                            u"\u2068O'Neil & <Partners>\u2069=7"_s}));
     EXPECT_EQ(c().CmbAgent->currentIndex(), 0) << "the stored agent index 0 is loaded after the list is filled";
-}
-
-TEST_F(Pages, ACompanyThatCannotBeOpenedIsSaidAtStartUpAndAnUnconfiguredOneIsNotTried)
-{
-    card->UserControl_Initialize();
-    EXPECT_TRUE(messages.boxes.isEmpty()) << "the unconfigured company is not tried";
-    pointAt(u"missing"_s);
-    card->UserControl_Initialize();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068missing\u2069\""_s))
-        << messages.boxes[0];
 }
 
 TEST_F(Pages, ClosingTheLogonDialogReloadsTheStoredSettingsAndEmptiesTheLog)
@@ -389,7 +365,7 @@ TEST_F(Pages, ClosingTheLogonDialogReloadsTheStoredSettingsAndEmptiesTheLog)
     EXPECT_FALSE(QFile::exists(runLogPath()));
 }
 
-TEST_F(Pages, AServerThatNeverAnswersLeavesTheWindowAliveAndTheStopButtonEndsTheWait)
+TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOverGivesNoWaitUp)
 {
     database.setWaiter(windowWaiter(state.StopRequested));
     SilentServer silent;
@@ -410,11 +386,8 @@ TEST_F(Pages, AServerThatNeverAnswersLeavesTheWindowAliveAndTheStopButtonEndsThe
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(messages.boxes[1],
               (Box{u"critical"_s, u"תקלה"_s, u"ההמתנה לשרת מסד הנתונים הופסקה לבקשתך, והריצה נעצרה."_s}));
-}
 
-TEST_F(Pages, AStopLeftFromAnEarlierRunGivesNoWaitUpAndBackgroundReadsRunInPlace)
-{
-    database.setWaiter(windowWaiter(state.StopRequested));
+    // A stop left from that run gives no wait up, and reads handed to another thread run in place.
     engine->createCompany(u"waited"_s, CompanyOptions{});
     state.StopRequested = true;
     EXPECT_NO_THROW(database.connect(engine->connString(u"waited"_s), 4));
