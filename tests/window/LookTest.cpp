@@ -80,37 +80,13 @@ protected:
     }
 };
 
-TEST_F(Look, EveryControlOfTheWindowAndOfEveryDialogHasANameAScreenReaderCanSay)
+TEST_F(Look, EveryControlHasANameAScreenReaderCanSayAndEveryDialogOpensShowingItsTextsAndAUsualPathWhole)
 {
     QStringList nameless;
     collectNameless(QAccessible::queryAccessibleInterface(card.get()), nameless);
-    for (const std::unique_ptr<QDialog>& dialog : dialogs())
-        collectNameless(QAccessible::queryAccessibleInterface(dialog.get()), nameless);
-    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(u", "_s).toStdString();
-    const std::pair<const char*, QString> named[] = {{"txtRows", u"שורות"_s},
-                                                     {"TxtToCrd", u"מכרטיס – עד"_s},
-                                                     {"txtEmailGroupSize", u"דיוור בקבוצות של"_s},
-                                                     {"txtEmailFromDesc", u"תאור השולח"_s},
-                                                     {"ChkDates", u"מתאריך"_s},
-                                                     {"CmdDir_2", u"בחירת קובץ מצורף"_s}};
-    for (const auto& [name, text] : named)
-        EXPECT_EQ(card->findChild<QWidget*>(QLatin1String(name))->accessibleName(), text) << name;
-}
-
-TEST_F(Look, ARunIsStartedAndStoppedFromTheKeyboardAlone)
-{
-    // The keys themselves reach the buttons through the desktop's shortcut map, which the
-    // offscreen platform does not run; the buttons say which keys are theirs.
-    EXPECT_EQ(c().CmdLabPrev->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(c().cmdStop->shortcut(), QKeySequence(Qt::Key_Escape));
-    EXPECT_TRUE(c().CmdLabPrev->toolTip().contains(u"F5"_s));
-    EXPECT_EQ(c().CmdLabPrev->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "and Tab reaches them";
-}
-
-TEST_F(Look, EveryDialogOpensShowingItsTitleItsTextsAndAUsualPathWhole)
-{
     const QString usualPath = u"/home/dana/Documents/customers-2026.txt"_s;
     for (const std::unique_ptr<QDialog>& dialog : dialogs()) {
+        collectNameless(QAccessible::queryAccessibleInterface(dialog.get()), nameless);
         dialog->show();
         const std::string name = dialog->objectName().toStdString();
         EXPECT_GE(dialog->width(), titleWidth(*dialog)) << name;
@@ -132,6 +108,23 @@ TEST_F(Look, EveryDialogOpensShowingItsTitleItsTextsAndAUsualPathWhole)
             EXPECT_GT(path->width(), before) << name << ": a wider dialog gives the path more room";
         }
     }
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(u", "_s).toStdString();
+    const std::pair<const char*, QString> named[] = {{"txtRows", u"שורות"_s},
+                                                     {"TxtToCrd", u"מכרטיס – עד"_s},
+                                                     {"txtEmailGroupSize", u"דיוור בקבוצות של"_s},
+                                                     {"txtEmailFromDesc", u"תאור השולח"_s},
+                                                     {"ChkDates", u"מתאריך"_s},
+                                                     {"CmdDir_2", u"בחירת קובץ מצורף"_s}};
+    for (const auto& [name, text] : named)
+        EXPECT_EQ(card->findChild<QWidget*>(QLatin1String(name))->accessibleName(), text) << name;
+
+    // A run is started and stopped from the keyboard alone. The keys themselves reach the buttons
+    // through the desktop's shortcut map, which the offscreen platform does not run; the buttons
+    // say which keys are theirs.
+    EXPECT_EQ(c().CmdLabPrev->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(c().cmdStop->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(c().CmdLabPrev->toolTip().contains(u"F5"_s));
+    EXPECT_EQ(c().CmdLabPrev->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "and Tab reaches them";
 }
 
 TEST_F(Look, TheWindowSpeaksHebrewRightToLeftInTheHebrewLocaleWithPlainStandardButtons)
@@ -153,38 +146,29 @@ TEST_F(Look, TheWindowSpeaksHebrewRightToLeftInTheHebrewLocaleWithPlainStandardB
 // The program's own seams over Qt: message boxes and file dialogs.
 class QtSeams : public Isolated {};
 
-TEST_F(QtSeams, AShortMessageUnderALongTitleShowsTheTitleWhole)
-{
-    int shown = 0;
-    int needed = 0;
-    const ModalCloser closer([&](QDialog& box) {
-        shown = box.width();
-        needed = titleWidth(box);
-        box.accept();
-    });
-    QtMessages boxes;
-    boxes.information(u"ההגדרות לא נשמרו בקובץ ההגדרות של המשתמש"_s, u"אישור"_s);
-    EXPECT_GT(needed, 0);
-    EXPECT_GE(shown, needed);
-}
-
-TEST_F(QtSeams, AThreeWayQuestionAnswersWithTheButtonPressedAndAClosedBoxIsCancel)
+TEST_F(QtSeams, AShortMessageShowsItsLongTitleWholeAndAThreeWayQuestionAnswersWithTheButtonPressed)
 {
     using Answer = Messages::Answer;
+    QMessageBox::StandardButton press = QMessageBox::Ok;
+    QMessageBox::StandardButtons buttons;
+    int shown = 0;
+    int needed = 0;
+    const ModalCloser closer([&](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        std::tie(shown, needed, buttons) = std::tuple{box.width(), titleWidth(box), box.standardButtons()};
+        press == QMessageBox::NoButton ? box.reject() : box.button(press)->click();
+    });
+    QtMessages().information(u"ההגדרות לא נשמרו בקובץ ההגדרות של המשתמש"_s, u"אישור"_s);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(shown, needed);
     const std::pair<QMessageBox::StandardButton, Answer> cases[] = {{QMessageBox::Yes, Answer::Yes},
                                                                     {QMessageBox::No, Answer::No},
                                                                     {QMessageBox::Cancel, Answer::Cancel},
                                                                     {QMessageBox::NoButton, Answer::Cancel}};
     for (const auto& [button, answer] : cases) {
-        const ModalCloser closer([button](QDialog& shown) {
-            auto& box = static_cast<QMessageBox&>(shown);
-            EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (button == QMessageBox::NoButton)
-                box.reject();
-            else
-                box.button(button)->click();
-        });
+        press = button;
         EXPECT_EQ(QtMessages().yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), answer) << button;
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
 }
 

@@ -85,16 +85,7 @@ TEST_F(MainCardTest, EveryOptionHasItsControlAndBothFollowEachOther)
     EXPECT_EQ(card->options().faxTransport, 2) << "the last button clicked of each group is the chosen one";
 }
 
-TEST_F(MainCardTest, TheCriteriaThePagesHoldAreTheStatementsCriteria)
-{
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"UseCity"_s, u"1"_s);
-    card->UserControl_Initialize();
-    control<QLineEdit>(u"TxtCity"_s)->setText(u"חי"_s);
-    control<QComboBox>(u"cmbAddressFrom"_s)->setCurrentIndex(1);
-    EXPECT_EQ(BuildWhere(card->options(), state), u" Where (1 > 0) AND OCRD.City LIKE N'חי%'"_s);
-}
-
-TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagAndADoubleClickIsOneClick)
+TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagADoubleClickIsOneClickAndThePagesHoldTheCriteria)
 {
     EXPECT_TRUE(c().LblDept->font().underline()) << "the caption looks like the link it is";
     EXPECT_EQ(c().LblDept->foregroundRole(), QPalette::Link);
@@ -111,11 +102,17 @@ TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagAndADoubleClickIsOn
     EXPECT_EQ(card->options().deptTag, u"1"_s) << "a double click is one click";
     EXPECT_EQ(tagOf(c().LblDept), u"1"_s);
 
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"DeptField"_s, u"7"_s);
+    for (const auto& [key, value] : {std::pair{u"DeptField"_s, u"7"_s}, {u"UseCity"_s, u"1"_s}})
+        store->setValue(u"Pelmar"_s, u"Params"_s, key, value);
     card->UserControl_Initialize();
     card->LblDept_Click();
     EXPECT_EQ(card->options().deptTag, u"7"_s) << "an unknown tag is left alone";
     EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s) << "and so is the caption";
+
+    // The criteria the pages hold are the statement's criteria.
+    control<QLineEdit>(u"TxtCity"_s)->setText(u"חי"_s);
+    control<QComboBox>(u"cmbAddressFrom"_s)->setCurrentIndex(1);
+    EXPECT_EQ(BuildWhere(card->options(), state), u" Where (1 > 0) AND OCRD.City LIKE N'חי%'"_s);
 }
 
 TEST_F(MainCardTest, LeavingTheCardTypeListForgetsTheChosenGroups)
@@ -154,30 +151,26 @@ TEST_F(MainCardTest, FilePickersUseTheirFiltersAndACancelLeavesTheBoxUnchanged)
         EXPECT_EQ(call.filterIndex, 2);
 }
 
-TEST_F(MainCardTest, ASaveThatCannotWriteSaysSoAndClosingWaits)
+TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedNothingLogsInAndASaveThatCannotWriteKeepsTheWindow)
 {
-    control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
     const QString file = store->filePath(u"Pelmar"_s);
+    QDir().mkpath(configFolder());
+    writeFile(file, "[Params\nConnServer=db\n");
+    card->UserControl_Initialize();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"קובץ ההגדרות %1 פגום"_s.arg(isolated(file))));
+    EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
+
+    control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
     QFile::remove(file);
     QDir().mkpath(file);  // a folder where the file should be
     card->CmdDef_Click();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן לקרוא את קובץ ההגדרות %1: "_s.arg(isolated(file))))
-        << messages.boxes[0].text.toStdString();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(messages.boxes[1].text.startsWith(u"לא ניתן לקרוא את קובץ ההגדרות %1: "_s.arg(isolated(file))))
+        << messages.boxes[1].text.toStdString();
     const ModalCloser yes(
         [](QDialog& dialog) { qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click(); });
     EXPECT_FALSE(card->mayClose()) << "Yes to saving failed: the window stays with the options";
-}
-
-TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedAndNothingLogsIn)
-{
-    QDir().mkpath(configFolder());
-    writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=db\n");
-    card->UserControl_Initialize();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(
-        messages.boxes[0].text.startsWith(u"קובץ ההגדרות %1 פגום"_s.arg(isolated(store->filePath(u"Pelmar"_s)))));
-    EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
 }
 
 TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndASaveShowsNothing)
