@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
-TEST_F(PickersTest, EachCardTypeListsItsGroupsAndLeadsListTheCustomerGroups)
+TEST_F(PickersTest, EachCardTypeListsItsGroupsLeadsTheCustomerGroupsAndTextsStandAtTheRightOfTheGrid)
 {
     const std::pair<short, QStringList> cases[] = {
         {0, {u"לקוחות רגילים"_s, u"לקוחות VIP"_s, u"סיטונאים"_s, u"Export"_s, u"מוסדות"_s}},
@@ -88,9 +88,21 @@ TEST_F(PickersTest, EachCardTypeListsItsGroupsAndLeadsListTheCustomerGroups)
         CardGroupDialog dialog(services(), state, conn());
         EXPECT_EQ(textsOf(dialog.model.rows()), names) << type;
     }
+    // Texts and headers stand at the right of a right-to-left grid.
+    CardGroupDialog groups(services(), state, conn());
+    QryGroupDialog properties(services(), state, conn());
+    for (QTableView* grid : {groups.CardGroups, properties.QryGroups}) {
+        ASSERT_EQ(grid->layoutDirection(), Qt::RightToLeft);
+        const auto shown = [&](QVariant alignment) {
+            return QStyle::visualAlignment(grid->layoutDirection(), alignment.value<Qt::Alignment>())
+                & (Qt::AlignLeft | Qt::AlignRight);
+        };
+        EXPECT_EQ(shown(grid->model()->index(0, 0).data(Qt::TextAlignmentRole)), Qt::AlignRight);
+        EXPECT_EQ(shown(QVariant::fromValue(grid->horizontalHeader()->defaultAlignment())), Qt::AlignRight);
+    }
 }
 
-TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelKeepsTheStoredOne)
+TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelOrGroupsThatCannotBeReadKeepTheStoredOne)
 {
     state.GroupCardType = 0;
     {
@@ -99,7 +111,8 @@ TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelKeepsTheStoredOne)
         dialog.model.setChecked(3, true);
         dialog.cmdOK_Click();
     }
-    EXPECT_EQ(groupsWhere(0), u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
+    const QString chosen = u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s;
+    EXPECT_EQ(groupsWhere(0), chosen);
     {
         CardGroupDialog dialog(services(), state, conn());
         EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"100"_s, u"103"_s}));
@@ -114,19 +127,7 @@ TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelKeepsTheStoredOne)
         dialog.buttons.cmdAll->click();
         EXPECT_EQ(dialog.model.checkedKeys().size(), 5);
     }
-    card->cmbCS_Validate();
-    EXPECT_EQ(groupsWhere(1), u" Where (1 > 0) AND OCRD.CardType = 'S'"_s);
-
-    state.SelCardGroups
-        = {CardGroupSel{}, {100, false}, {101, false}, {102, false}, {103, false}, {104, false}, {199, true}};
-    state.GroupCardType = 1;
-    CardGroupDialog supplierGroups(services(), state, conn());
-    EXPECT_EQ(state.SelCardGroups.size(), 5) << "the selection is cut to the rows of the list";
-}
-
-TEST_F(PickersTest, GroupsThatCannotBeReadLeaveTheStoredChoiceAsItWas)
-{
-    state.GroupCardType = 0;
+    // Groups that cannot be read leave the stored choice as it was.
     state.SelCardGroups = {CardGroupSel{}, {100, true}, {103, true}};
     for (const bool ok : {false, true}) {
         CardGroupDialog dialog(services(), state, engine->connString(u"missing"_s));
@@ -136,23 +137,15 @@ TEST_F(PickersTest, GroupsThatCannotBeReadLeaveTheStoredChoiceAsItWas)
     }
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(messages.boxes[0].kind, u"plain"_s);
-    EXPECT_EQ(groupsWhere(0), u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
-}
+    EXPECT_EQ(groupsWhere(0), chosen);
+    card->cmbCS_Validate();
+    EXPECT_EQ(groupsWhere(1), u" Where (1 > 0) AND OCRD.CardType = 'S'"_s);
 
-TEST_F(PickersTest, TextsAndHeadersStandAtTheRightOfARightToLeftGrid)
-{
-    state.GroupCardType = 0;
-    CardGroupDialog groups(services(), state, conn());
-    QryGroupDialog properties(services(), state, conn());
-    for (QTableView* grid : {groups.CardGroups, properties.QryGroups}) {
-        ASSERT_EQ(grid->layoutDirection(), Qt::RightToLeft);
-        const auto shown = [&](QVariant alignment) {
-            return QStyle::visualAlignment(grid->layoutDirection(), alignment.value<Qt::Alignment>())
-                & (Qt::AlignLeft | Qt::AlignRight);
-        };
-        EXPECT_EQ(shown(grid->model()->index(0, 0).data(Qt::TextAlignmentRole)), Qt::AlignRight);
-        EXPECT_EQ(shown(QVariant::fromValue(grid->horizontalHeader()->defaultAlignment())), Qt::AlignRight);
-    }
+    state.SelCardGroups
+        = {CardGroupSel{}, {100, false}, {101, false}, {102, false}, {103, false}, {104, false}, {199, true}};
+    state.GroupCardType = 1;
+    CardGroupDialog supplierGroups(services(), state, conn());
+    EXPECT_EQ(state.SelCardGroups.size(), 5) << "the selection is cut to the rows of the list";
 }
 
 TEST_F(PickersTest, TheGroupButtonsNeedACardTypeTickTheirCriteriaAndCountTheChoice)
@@ -334,10 +327,7 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
     EXPECT_TRUE(picker.isVisible()) << "Enter on a button closed nothing";
 }
 
-class CardFileTest : public MainCardTest {
-protected:
-    QString file(const QByteArray& bytes) const { return fileWith(u"cards.txt"_s, bytes); }
-};
+using CardFileTest = MainCardTest;
 
 TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
 {
@@ -353,7 +343,7 @@ TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
     QByteArray ten = "name\tcode\r\n";
     for (int i = 0; i < 10; ++i)
         ten += "n\tC" + QByteArray::number(i) + "\r\n";
-    files.answers = {file(ten)};
+    files.answers = {fileWith(u"cards.txt"_s, ten)};
     dialog.CmdDir_Click();
     EXPECT_EQ(files.calls.last().filter, u"Excel Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s);
     dialog.cmdReadFile_Click();
@@ -378,7 +368,7 @@ TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
 
 TEST_F(CardFileTest, CancelKeepsWhatWasReadForALaterOk)
 {
-    store->setValue(u"Pelmar"_s, u"ImportFile"_s, u"FileName"_s, file("h\r\na\tC9\r\n"));
+    store->setValue(u"Pelmar"_s, u"ImportFile"_s, u"FileName"_s, fileWith(u"cards.txt"_s, "h\r\na\tC9\r\n"));
     int round = 0;
     const ModalCloser closer([&](QDialog& shown) {
         auto& dialog = static_cast<SelectByFileDialog&>(shown);
