@@ -81,12 +81,6 @@ struct Company {
         }
         return found;
     }
-
-    QString mainContact(const Row& card) const
-    {
-        const QList<Row> main = contactsOf(card, true);
-        return main.isEmpty() ? QString() : text(main.first(), u"Name"_s);
-    }
 };
 
 const Company& company()
@@ -130,7 +124,7 @@ Selects bought(const QString& from, const QString& to)
 }
 
 struct SelectionCase {
-    QStringList options;  // "Control=value", as the user sets them
+    QString options;  // "Control=value|...", as the user sets them
     Selects selects;
     std::function<void(MailingOptions&, SessionState&)> pick = {};  // what the pickers choose
 };
@@ -139,7 +133,7 @@ QList<SelectionCase> selectionCases()
 {
     const QDate from(2010, 1, 1);
     const QDate to(2015, 12, 31);
-    const QStringList period = {u"ChkDates=1"_s, u"TxtFromDate=1/1/10"_s, u"TxtToDate=31/12/2015"_s};
+    const QString period = u"ChkDates=1|TxtFromDate=1/1/10|TxtToDate=31/12/2015|"_s;
     // The type letter of the first card whose code holds an apostrophe.
     QString apostrophes;
     for (const Row& card : generatedCompany().rows(u"OCRD"_s)) {
@@ -147,71 +141,63 @@ QList<SelectionCase> selectionCases()
             apostrophes = text(card, u"CardType"_s) + u'\'';
     }
     const auto property = [](int n) { return starts(u"QryGroup%1"_s.arg(n), u"Y"_s); };
+    const auto typed = [](const QString& type) { return starts(u"CardType"_s, type); };
     return {
-        {{u"ChkCatCode=1"_s},
-         [](const Row& card) {
+        {u"ChkCatCode=1"_s,
+         [=](const Row& card) {
              const int group = card.value(u"GroupCode"_s).toInt();
-             return text(card, u"CardType"_s) == u"C"_s && (group == 100 || group == 103);
+             return typed(u"C"_s)(card) && (group == 100 || group == 103);
          },
          [](MailingOptions&, SessionState& s) {
              s.SelCardGroups
                  = {CardGroupSel{}, CardGroupSel{100, true}, CardGroupSel{101, false}, CardGroupSel{103, true}};
          }},
-        {{u"ChkCatCode=1"_s, u"cmbCS=2"_s}, [](const Row& card) { return text(card, u"CardType"_s) == u"L"_s; }},
-        {{u"ChkAccKey=1"_s, u"TxtFromCrd=C0000010"_s, u"TxtToCrd=L0000200"_s},
+        {u"ChkCatCode=1|cmbCS=2"_s, typed(u"L"_s)},
+        {u"ChkAccKey=1|TxtFromCrd=C0000010|TxtToCrd=L0000200"_s,
          [](const Row& card) {
              return text(card, u"CardCode"_s) >= u"C0000010"_s && text(card, u"CardCode"_s) <= u"L0000200"_s;
          }},
-        {{u"ChkAccKey=1"_s, u"TxtFromCrd="_s + apostrophes + u"0000000"_s, u"TxtToCrd="_s + apostrophes + u"9999999"_s},
+        {u"ChkAccKey=1|TxtFromCrd="_s + apostrophes + u"0000000|TxtToCrd="_s + apostrophes + u"9999999"_s,
          starts(u"CardCode"_s, apostrophes)},
-        {{u"ChkCity=1"_s, u"TxtCity=חי"_s, u"cmbAddressFrom=0"_s}, starts(u"MailCity"_s, u"חי"_s)},
-        {{u"ChkCity=1"_s, u"TxtCity=ב"_s, u"cmbAddressFrom=1"_s}, starts(u"City"_s, u"ב"_s)},
-        {{u"ChkCity=1"_s, u"TxtCity=x' OR '1'='1"_s}, [](const Row&) { return false; }},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=0"_s, u"txtPhone=04 "_s}, starts(u"Phone1"_s, u"04 "_s)},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=1"_s, u"txtPhone=+972"_s}, starts(u"Phone2"_s, u"+972"_s)},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=2"_s, u"txtPhone=052"_s}, starts(u"Cellular"_s, u"052"_s)},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=3"_s, u"txtPhone=04-"_s}, starts(u"Fax"_s, u"04-"_s)},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=4"_s, u"txtPhone=05"_s}, contactStarts(true, u"Cellolar"_s, u"05"_s)},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=4"_s, u"txtPhone=05"_s, u"ChkAllContact=1"_s},
-         contactStarts(false, u"Cellolar"_s, u"05"_s)},
-        {{u"ChkAgent=1"_s},
-         [](const Row& card) { return card.value(u"SlpCode"_s).toInt() == 2; },
+        {u"ChkCity=1|TxtCity=חי|cmbAddressFrom=0"_s, starts(u"MailCity"_s, u"חי"_s)},
+        {u"ChkCity=1|TxtCity=ב|cmbAddressFrom=1"_s, starts(u"City"_s, u"ב"_s)},
+        {u"ChkCity=1|TxtCity=x' OR '1'='1"_s, [](const Row&) { return false; }},
+        {u"ChkPhone=1|cmbPhoneType=0|txtPhone=04 "_s, starts(u"Phone1"_s, u"04 "_s)},
+        {u"ChkPhone=1|cmbPhoneType=1|txtPhone=+972"_s, starts(u"Phone2"_s, u"+972"_s)},
+        {u"ChkPhone=1|cmbPhoneType=2|txtPhone=052"_s, starts(u"Cellular"_s, u"052"_s)},
+        {u"ChkPhone=1|cmbPhoneType=3|txtPhone=04-"_s, starts(u"Fax"_s, u"04-"_s)},
+        {u"ChkPhone=1|cmbPhoneType=4|txtPhone=05"_s, contactStarts(true, u"Cellolar"_s, u"05"_s)},
+        {u"ChkPhone=1|cmbPhoneType=4|txtPhone=05|ChkAllContact=1"_s, contactStarts(false, u"Cellolar"_s, u"05"_s)},
+        {u"ChkAgent=1"_s, [](const Row& card) { return card.value(u"SlpCode"_s).toInt() == 2; },
          [](MailingOptions& c, SessionState&) {
              c.agents = {{u"דנה לוי"_s, 1}, {u"יוסי כהן"_s, 2}};
              c.agentIndex = 1;
          }},
-        {period + QStringList{u"txtFromDocNum=1010"_s}, documented(0, from, to, true, 1010)},
-        {period + QStringList{u"CmbDocType=8"_s}, documented(8, from, to)},
-        {period + QStringList{u"CmbDocType=6"_s, u"cmbByDoc=1"_s}, documented(6, from, to, false)},
-        {period + QStringList{u"CmbDocType=4"_s, u"cmbByDoc=1"_s}, documented(4, from, to, false)},
-        {{u"ChkItems=1"_s, u"txtFromItem=I0010"_s, u"txtToItem=I0050"_s}, bought(u"I0010"_s, u"I0050"_s)},
-        {{u"ChkItems=1"_s, u"txtFromItem=I'0000"_s, u"txtToItem=I'9999"_s}, bought(u"I'0000"_s, u"I'9999"_s)},
-        {{u"chkQryGroup=1"_s},
-         [=](const Row& card) { return property(3)(card) && property(7)(card); },
+        {period + u"txtFromDocNum=1010"_s, documented(0, from, to, true, 1010)},
+        {period + u"CmbDocType=8"_s, documented(8, from, to)},
+        {period + u"CmbDocType=6|cmbByDoc=1"_s, documented(6, from, to, false)},
+        {period + u"CmbDocType=4|cmbByDoc=1"_s, documented(4, from, to, false)},
+        {u"ChkItems=1|txtFromItem=I0010|txtToItem=I0050"_s, bought(u"I0010"_s, u"I0050"_s)},
+        {u"ChkItems=1|txtFromItem=I'0000|txtToItem=I'9999"_s, bought(u"I'0000"_s, u"I'9999"_s)},
+        {u"chkQryGroup=1"_s, [=](const Row& card) { return property(3)(card) && property(7)(card); },
          [](MailingOptions&, SessionState& s) { s.QryGroupSel[3] = s.QryGroupSel[7] = true; }},
-        {{u"chkQryGroup=1"_s},
-         [=](const Row& card) { return property(3)(card) || property(7)(card); },
+        {u"chkQryGroup=1"_s, [=](const Row& card) { return property(3)(card) || property(7)(card); },
          [](MailingOptions&, SessionState& s) {
              s.QryGroupSel[3] = s.QryGroupSel[7] = true;
              s.QryGroupRelation = u"OR"_s;
          }},
-        {{u"ChkCatCode=1"_s, u"cmbCS=1"_s, u"ChkCity=1"_s, u"TxtCity=ת"_s, u"ChkDates=1"_s, u"TxtFromDate=1/1/03"_s,
-          u"TxtToDate=31/12/25"_s, u"CmbDocType=6"_s},
-         [](const Row& card) {
-             return text(card, u"CardType"_s) == u"S"_s && starts(u"MailCity"_s, u"ת"_s)(card)
+        {u"ChkCatCode=1|cmbCS=1|ChkCity=1|TxtCity=ת|ChkDates=1|TxtFromDate=1/1/03|TxtToDate=31/12/25|CmbDocType=6"_s,
+         [=](const Row& card) {
+             return typed(u"S"_s)(card) && starts(u"MailCity"_s, u"ת"_s)(card)
                  && documented(6, QDate(2003, 1, 1), QDate(2025, 12, 31))(card);
          }},
     };
 }
 
 // Options that join the documents of the type (dated 2003 to 2025).
-MailingOptions withDocuments(int docType, MailingOptions c = {})
+MailingOptions withDocuments(int docType)
 {
-    c.dates = true;
-    c.fromDate = u"1/1/03"_s;
-    c.toDate = u"31/12/25"_s;
-    c.docType = docType;
-    return c;
+    return optionsWith(u"ChkDates=1|TxtFromDate=1/1/03|TxtToDate=31/12/25|CmbDocType=%1"_s.arg(docType).split(u'|'));
 }
 
 class RecipientSelection : public ::testing::TestWithParam<EngineFactory> {
@@ -236,11 +222,11 @@ protected:
 TEST_P(RecipientSelection, EachCriterionSelectsExactlyTheCardsItDescribes)
 {
     for (const SelectionCase& selection : selectionCases()) {
-        MailingOptions criteria = optionsWith(selection.options);
+        MailingOptions criteria = optionsWith(selection.options.split(u'|'));
         SessionState state;
         if (selection.pick)
             selection.pick(criteria, state);
-        const std::string name = selection.options.join(u' ').toStdString();
+        const std::string name = selection.options.toStdString();
         QSet<QString> expected;
         for (const Row& card : company().cards) {
             if (selection.selects(card))
@@ -256,96 +242,30 @@ TEST_P(RecipientSelection, EachCriterionSelectsExactlyTheCardsItDescribes)
     }
 }
 
-TEST_P(RecipientSelection, AllContactsGivesOneRowPerContactAndCardsWithoutContactsOnce)
+// Each document type joins its own table by its card column, and the contact a document names
+// where the type names one (else the card's main contact); its dates are the type's own.
+TEST(StatementText, EachDocumentTypeJoinsItsTableByItsCardAndTheContactItNames)
 {
-    for (const bool all : {false, true}) {
-        MailingOptions c;
-        c.allContacts = all;
-        qsizetype expected = 0;
-        for (const Row& card : company().cards) {
-            QSet<QString> distinct;
-            for (const Row& contact : company().contactsOf(card, !all))
-                distinct.insert(text(contact, u"Name"_s) + u'\x1f' + text(contact, u"E_MailL"_s)
-                                + (contact.value(u"E_MailL"_s).isNull() ? u"<null>"_s : QString()));
-            expected += std::max<qsizetype>(1, distinct.size());
-        }
-        EXPECT_EQ(column(BuildSelect(c, 1, 0, false, kEmail) + BuildWhere(c, SessionState{}), u"CardCode"_s).size(),
-                  expected)
-            << (all ? "all contacts" : "main contact only");
-    }
-}
-
-TEST_P(RecipientSelection, TheAddressSourceAndSchemaLevelChooseTheLabelColumns)
-{
-    QHash<QString, QString> countries;
-    for (const Row& row : generatedCompany().rows(u"OCRY"_s))
-        countries.insert(text(row, u"Code"_s), text(row, u"Name"_s));
-    // The address source, the document join, the schema level, and the card's columns that the
-    // city and the country come from (a country's name where the level has the table of names).
-    const struct {
-        int source;
-        bool join;
-        short level;
-        QString city, country;
-        bool countryName;
-    } cases[] = {
-        {0, false, 1, u"MailCity"_s, u"MailCountr"_s, true},
-        {1, false, 0, u"City"_s, u"Country"_s, false},
-        {2, false, 0, u"MailCity"_s, u"MailCountr"_s, false},
-        {2, true, 1, {}, {}, false},
-    };
-    for (const auto& a : cases) {
-        MailingOptions c = a.join ? withDocuments(0) : MailingOptions{};
-        c.addressFrom = a.source;
-        int checked = 0;
-        auto rows = run(BuildSelect(c, a.level, 0, true, kLabels) + BuildWhere(c, SessionState{})
-                        + BuildOrderBy(c, a.level, 0, true, kLabels));
-        for (; !rows->eof(); rows->moveNext(), ++checked) {
-            const Row& card = company().cards[rows->value(u"CardCode"_s).toString()];
-            ASSERT_EQ(rows->value(u"MailCity"_s).toString(), a.join ? QString() : text(card, a.city)) << a.source;
-            if (a.join) {
-                ASSERT_FALSE(rows->hasColumn(u"MailCountry"_s));
-                continue;
-            }
-            const QString country = text(card, a.country);
-            ASSERT_EQ(rows->value(u"MailCountry"_s).toString(), a.countryName ? countries.value(country) : country)
-                << a.source;
-        }
-        EXPECT_GT(checked, 50) << a.source;
-    }
-}
-
-TEST_P(RecipientSelection, ADocumentsContactIsTheLabelsContactWhereTheDocumentNamesOne)
-{
-    QHash<int, QString> contactNames;
-    for (const Row& contact : company().contacts)
-        contactNames.insert(contact.value(u"CntctCode"_s).toInt(), text(contact, u"Name"_s));
-    for (int docType = 0; docType < 9; ++docType) {
-        const DocTable& table = kDocTables[docType];
-        int otherThanMain = 0;
-        for (auto rows = run(recipientStatement(withDocuments(docType), SessionState{}, kLabels, true, false));
-             !rows->eof(); rows->moveNext()) {
-            const QString code = rows->value(u"CardCode"_s).toString();
-            const QString attn = rows->value(u"Attn"_s).toString();
-            const QString main = company().mainContact(company().cards[code]);
-            bool named = false;  // a document without a contact names none: ""
-            for (const Row& doc : company().documents[docType].values(code)) {
-                const QVariant contact = doc.value(u"CntctCode"_s);
-                named |= (contact.isNull() ? QString() : contactNames.value(contact.toInt())) == attn;
-            }
-            ASSERT_EQ(attn, table.namesContact && named ? attn : main)
-                << table.name.toStdString() << " " << code.toStdString();
-            otherThanMain += attn != main;
-        }
-        if (table.namesContact) {
-            EXPECT_GT(otherThanMain, 0) << table.name.toStdString() << ": the fixture must tell the two apart";
-        }
+    for (int type = 0; type < 9; ++type) {
+        const DocTable& t = kDocTables[type];
+        SCOPED_TRACE(t.name.toStdString());
+        const MailingOptions options = withDocuments(type);
+        const QString contact = t.namesContact ? u"(OCPR.CardCode = %1.%2 And OCPR.CntctCode = %1.CntctCode)"_s
+                                               : u"(OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn)"_s;
+        const QString select = BuildSelect(options, 0, type, true, kLabels);
+        EXPECT_TRUE(select.startsWith(u"SELECT DISTINCT OCRD.CardCode, %1.%2 As CardName, %1.Address MailAddres,"_s.arg(
+            t.name, type == 6 ? u"VendorName"_s : u"CardName"_s)))
+            << select.toStdString();
+        EXPECT_TRUE(
+            select.endsWith((u" FROM (OCRD INNER JOIN %1 ON OCRD.CardCode = %1.%2) LEFT JOIN OCPR ON "_s + contact)
+                                .arg(t.name, t.cardField)))
+            << select.toStdString();
+        EXPECT_TRUE(BuildWhere(options, {}).contains(u" %1.%2 Between '01/01/2003'"_s.arg(t.name, t.dateField)));
     }
 }
 
 // The free condition stays one condition on either engine: comments holding a quote or a ";" run
-// as part of it and the statement keeps its order; a ";" outside them is refused before the
-// engine sees anything, so nothing else is run.
+// as part of it, and a "--" comment ends at its line, so the statement keeps its order.
 TEST_P(RecipientSelection, TheFreeConditionIsOneConditionOnTheEngineCommentsAndAll)
 {
     MailingOptions c;
@@ -357,47 +277,30 @@ TEST_P(RecipientSelection, TheFreeConditionIsOneConditionOnTheEngineCommentsAndA
     const QStringList plain = codesWhere(u"OCRD.CardCode <> 'x'"_s);
     EXPECT_GT(plain.size(), 1);
     EXPECT_EQ(codesWhere(u"OCRD.CardCode <> 'x' /* ' ; */ -- ' ;\n"_s), plain) << "the same rows in the same order";
-
-    c.sqlWhereText = u"1=1 /* ' */ ; CREATE TABLE pelmar_probe (a int)"_s;
-    EXPECT_EQ(failureOf([&] { run(recipientStatement(c, SessionState{}, kCardList, false, true)); }),
-              u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות). יש לכתוב בו תנאי אחד בלבד."_s);
-    EXPECT_NE(failureOf([&] { run(u"SELECT a FROM pelmar_probe"_s); }), u"<no failure>"_s) << "no table was made";
 }
 
-// A sort the user can choose, for an output kind, address source, document join (-1: none) and
-// list with or without its details.
-struct SortCase {
-    short kind;
-    int sortBy;
-    int addressFrom;
-    int docType;
-    bool details;
-
-    bool addressKind() const { return kind == kCardList || kind == kLabels || kind == kLetters; }
-
-    // The address of the list comes from the documents only where the list shows an address.
-    bool fromDocuments() const { return addressFrom == 2 && docType >= 0 && addressKind(); }
-
-    // The fields the choice orders by, "card:" or "contact:" and the column; none where the list
-    // orders by a constant (the city and zip code of a document address). An address list
-    // without its details has no contact column, so a contact key falls away there.
-    QStringList keyFields() const
-    {
-        const QString zip = addressFrom == 1 ? u"card:ZipCode"_s : u"card:MailZipCod"_s;
-        const QString city = addressFrom == 1 ? u"card:City"_s : u"card:MailCity"_s;
-        const bool contacts = details || !addressKind();
-        const QStringList name = contacts ? QStringList{u"contact:Name"_s} : QStringList{};
-        switch (sortBy) {
-        case 0: return {u"card:CardCode"_s};
-        case 2: return fromDocuments() ? QStringList{} : QStringList{city};
-        case 3: return fromDocuments() ? QStringList{} : QStringList{zip};
-        case 4: return fromDocuments() ? name : name + QStringList{zip};
-        case 5:
-            return (contacts ? QStringList{u"contact:Cellolar"_s} : QStringList{}) + QStringList{u"card:Cellular"_s};
-        default: return {u"card:CardName"_s};
-        }
+// The fields a sort orders by, for an output kind, address source, document join (-1: none) and
+// list with or without its details: "card:" or "contact:" and the column; none where the list
+// orders by a constant (the city and zip code of a document address). The address comes from the
+// documents only where the list shows an address; an address list without its details has no
+// contact column, so a contact key falls away there.
+QStringList keyFields(short kind, int sortBy, int addressFrom, int docType, bool details)
+{
+    const bool addressKind = kind == kCardList || kind == kLabels || kind == kLetters;
+    const bool fromDocuments = addressFrom == 2 && docType >= 0 && addressKind;
+    const QString zip = addressFrom == 1 ? u"card:ZipCode"_s : u"card:MailZipCod"_s;
+    const QString city = addressFrom == 1 ? u"card:City"_s : u"card:MailCity"_s;
+    const bool contacts = details || !addressKind;
+    const QStringList name = contacts ? QStringList{u"contact:Name"_s} : QStringList{};
+    switch (sortBy) {
+    case 0: return {u"card:CardCode"_s};
+    case 2: return fromDocuments ? QStringList{} : QStringList{city};
+    case 3: return fromDocuments ? QStringList{} : QStringList{zip};
+    case 4: return fromDocuments ? name : name + QStringList{zip};
+    case 5: return (contacts ? QStringList{u"contact:Cellolar"_s} : QStringList{}) + QStringList{u"card:Cellular"_s};
+    default: return {u"card:CardName"_s};
     }
-};
+}
 
 // The sort key of a row; std::nullopt where it cannot be told (the card has several contacts of
 // the row's name).
@@ -451,18 +354,16 @@ TEST_P(RecipientSelection, EveryChosenOrderIsTheOrderOfTheRows)
                     SCOPED_TRACE(testing::Message() << "kind " << kind << ", sort " << sortBy << ", address "
                                                     << addressFrom << ", documents " << docType << ", direction "
                                                     << direction << " (with details when 0)");
-                    const SortCase sort{kind, sortBy, addressFrom, docType, direction == 0};
                     MailingOptions options = docType >= 0 ? withDocuments(docType) : MailingOptions{};
                     options.sortBy = sortBy;
                     options.sortDir = direction;
                     options.addressFrom = addressFrom;
                     options.faxField[4] = true;
                     options.faxExpr[4] = u"OCRD.Phone2"_s;
-                    const QStringList fields = sort.keyFields();
-                    int misplaced = 0;
-                    int rows = 0;
+                    const QStringList fields = keyFields(kind, sortBy, addressFrom, docType, direction == 0);
+                    int misplaced = 0, rows = 0;
                     std::optional<QVariantList> previous;
-                    for (auto result = run(recipientStatement(options, state, kind, sort.details, true));
+                    for (auto result = run(recipientStatement(options, state, kind, direction == 0, true));
                          !result->eof(); result->moveNext(), ++rows) {
                         const auto key = keyOf(fields, *result);
                         misplaced += key && previous

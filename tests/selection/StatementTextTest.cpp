@@ -17,109 +17,98 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-TEST(StatementText, TheDocumentedExamplesComeOutByteForByte)
+const QString kNoAgent = u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s;
+
+// The WHERE clause of the options ("Control=value|..."), or the message that refuses them.
+QString whereOf(const QString& assignments, const SessionState& state = {}, const MailingOptions& base = {})
 {
-    SessionState state;
-    MailingOptions groups;
-    groups.catCode = true;
-    groups.cardType = 0;
-    state.SelCardGroups = {CardGroupSel{}, CardGroupSel{100, true}, CardGroupSel{101, false}, CardGroupSel{103, true}};
-    EXPECT_EQ(BuildWhere(groups, state),
-              u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
-
-    EXPECT_EQ(BuildDatesCriteria(QDate(2005, 3, 1), QDate(2005, 3, 31), 0, 0, u"1000"_s, {}),
-              u" AND OINV.DocDate Between '03/01/2005' And '03/31/2005' And OINV.DocNum>=1000"_s);
-
-    state.QryGroupSel[3] = state.QryGroupSel[17] = true;
-    state.QryGroupRelation = u"OR"_s;
-    EXPECT_EQ(BuildQryGroupCriteria(state), u" And (OCRD.QryGroup3='Y' OR OCRD.QryGroup17='Y')"_s);
+    QString where;
+    const QString failure
+        = failureOf([&] { where = BuildWhere(optionsWith(assignments.split(u'|', Qt::SkipEmptyParts), base), state); });
+    return failure == u"<no failure>"_s ? where : failure;
 }
 
-TEST(StatementText, EachCriterionAddsItsFragmentInOrder)
-{
-    const std::pair<QStringList, QString> cases[] = {
-        {{}, u" Where (1 > 0)"_s},
-        {{u"ChkCatCode=1"_s, u"cmbCS=1"_s}, u" Where (1 > 0) AND OCRD.CardType = 'S'"_s},
-        {{u"ChkCatCode=1"_s, u"cmbCS=-1"_s}, u" Where (1 > 0) AND OCRD.CardType = 'All'"_s},
-        {{u"ChkCatCode=1"_s, u"cmbCS=2"_s}, u" Where (1 > 0) AND OCRD.CardType = 'L'"_s},
-        {{u"ChkAccKey=1"_s, u"TxtFromCrd=C'01"_s, u"TxtToCrd=C'09"_s},
-         u" Where (1 > 0) AND OCRD.CardCode BETWEEN N'C''01' And N'C''09'"_s},
-        {{u"ChkAccKey=1"_s}, u" Where (1 > 0) AND OCRD.CardCode BETWEEN N'' And N''"_s},
-        {{u"ChkCity=1"_s, u"TxtCity=קריית"_s, u"cmbAddressFrom=0"_s},
-         u" Where (1 > 0) AND OCRD.MailCity LIKE N'קריית%'"_s},
-        {{u"ChkCity=1"_s, u"TxtCity=ב'"_s, u"cmbAddressFrom=1"_s}, u" Where (1 > 0) AND OCRD.City LIKE N'ב''%'"_s},
-        {{u"ChkCity=1"_s, u"cmbAddressFrom=2"_s}, u" Where (1 > 0) AND OCRD.MailCity LIKE N'%'"_s},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=1"_s, u"txtPhone=03"_s}, u" Where (1 > 0) AND OCRD.Phone2 LIKE N'03%'"_s},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=2"_s, u"txtPhone=05"_s}, u" Where (1 > 0) AND OCRD.Cellular LIKE N'05%'"_s},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=3"_s, u"txtPhone=04"_s}, u" Where (1 > 0) AND OCRD.Fax LIKE N'04%'"_s},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=4"_s, u"txtPhone=052"_s}, u" Where (1 > 0) AND OCPR.Cellolar LIKE N'052%'"_s},
-        {{u"ChkPhone=1"_s, u"cmbPhoneType=-1"_s}, u" Where (1 > 0) AND OCRD.Phone1 LIKE N'%'"_s},
-        {{u"ChkDates=1"_s, u"TxtFromDate=31/12/99"_s, u"TxtToDate=1/1/00"_s, u"CmbDocType=2"_s, u"txtToDocNum=77"_s},
-         u" Where (1 > 0) AND ODLN.DocDate Between '12/31/1999' And '01/01/2000' And ODLN.DocNum<=77"_s},
-        {{u"ChkDates=1"_s, u"TxtFromDate=15/6/2004"_s, u"TxtToDate=5/3/05"_s, u"CmbDocType=6"_s, u"cmbByDoc=1"_s},
-         u" Where (1 > 0) AND OCRD.CardCode Not In (Select Distinct VendorCode From OCHO Where OCHO.PmntDate Between "
-         "'06/15/2004' And '03/05/2005')"_s},
-        {{u"ChkDates=1"_s, u"cmbByDoc=-1"_s}, u" Where (1 > 0)"_s},
-        {{u"ChkItems=1"_s, u"txtFromItem=A'1"_s, u"txtToItem=B"_s},
-         u" Where (1 > 0) AND (OCRD.CardCode IN (SELECT CardCode FROM OINV, INV1 Where INV1.DocEntry = OINV.DocEntry "
-         "And INV1.ItemCode Between N'A''1' And N'B' GROUP BY CardCode) OR OCRD.CardCode IN (SELECT CardCode FROM "
-         "ORIN, RIN1 Where RIN1.DocEntry = ORIN.DocEntry And RIN1.ItemCode Between N'A''1' And N'B' GROUP BY CardCode))"_s},
-        {{u"chkQryGroup=1"_s}, u" Where (1 > 0) And (1>0)"_s},
-        {{u"ChkUseSQLW=1"_s}, u" Where (1 > 0)"_s},
-        {{u"ChkUseSQLW=1"_s, u"txtSQLWhere=OCRD.Notes LIKE 'x%'"_s}, u" Where (1 > 0) And OCRD.Notes LIKE 'x%'"_s},
-    };
-    for (const auto& [assignments, expected] : cases)
-        EXPECT_EQ(BuildWhere(optionsWith(assignments), SessionState{}), expected)
-            << assignments.join(u' ').toStdString();
-
-    MailingOptions agent = optionsWith({u"ChkAgent=1"_s});
-    agent.agents = {{u"ללא"_s, -1}, {u"דנה"_s, 7}};
-    agent.agentIndex = 0;
-    EXPECT_EQ(BuildWhere(agent, SessionState{}), u" Where (1 > 0) AND OCRD.SlpCode = -1"_s) << "the first entry";
-    agent.agentIndex = 1;
-    EXPECT_EQ(BuildWhere(agent, SessionState{}), u" Where (1 > 0) AND OCRD.SlpCode = 7"_s) << "the last entry";
-    agent.agentIndex = 2;
-    EXPECT_EQ(failureOf([&] { BuildWhere(agent, SessionState{}); }),
-              u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s);
-    SessionState properties;
-    properties.QryGroupSel[1] = properties.QryGroupSel[64] = true;
-    EXPECT_EQ(BuildWhere(optionsWith({u"chkQryGroup=1"_s}), properties),
-              u" Where (1 > 0) And (OCRD.QryGroup1='Y' AND OCRD.QryGroup64='Y')"_s)
-        << "the relation is AND until one is chosen";
-}
-
-TEST(StatementText, ACriterionThatCannotBeReadIsNamedInsteadOfBreakingTheStatement)
+// Each case's clause is " Where (1 > 0)" and its fragments (an expectation that is empty or starts
+// with a space), or else the message that refuses the criterion instead of breaking the statement.
+TEST(StatementText, EachCriterionAddsItsFragmentInOrderOrIsRefusedByName)
 {
     const QString dates = u"ChkDates=1|TxtFromDate=1/1/05|TxtToDate=1/1/05|"_s;
+    const QString badDate
+        = u"התאריך \"%1\" בשדה \"%2\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s;
+    const QString badNumber = u"מספר המסמך %1 \"%2\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s;
     const std::pair<QString, QString> cases[] = {
-        {u"ChkAgent=1"_s, u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s},
-        {u"ChkDates=1|TxtFromDate=yesterday"_s,
-         u"התאריך \"\u2068yesterday\u2069\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s},
+        {QString(), QString()},
+        {u"ChkCatCode=1|cmbCS=1"_s, u" AND OCRD.CardType = 'S'"_s},
+        {u"ChkCatCode=1|cmbCS=-1"_s, u" AND OCRD.CardType = 'All'"_s},
+        {u"ChkCatCode=1|cmbCS=2"_s, u" AND OCRD.CardType = 'L'"_s},
+        {u"ChkAccKey=1|TxtFromCrd=C'01|TxtToCrd=C'09"_s, u" AND OCRD.CardCode BETWEEN N'C''01' And N'C''09'"_s},
+        {u"ChkAccKey=1"_s, u" AND OCRD.CardCode BETWEEN N'' And N''"_s},
+        {u"ChkCity=1|TxtCity=קריית|cmbAddressFrom=0"_s, u" AND OCRD.MailCity LIKE N'קריית%'"_s},
+        {u"ChkCity=1|TxtCity=ב'|cmbAddressFrom=1"_s, u" AND OCRD.City LIKE N'ב''%'"_s},
+        {u"ChkCity=1|cmbAddressFrom=2"_s, u" AND OCRD.MailCity LIKE N'%'"_s},
+        {u"ChkPhone=1|cmbPhoneType=1|txtPhone=03"_s, u" AND OCRD.Phone2 LIKE N'03%'"_s},
+        {u"ChkPhone=1|cmbPhoneType=2|txtPhone=05"_s, u" AND OCRD.Cellular LIKE N'05%'"_s},
+        {u"ChkPhone=1|cmbPhoneType=3|txtPhone=04"_s, u" AND OCRD.Fax LIKE N'04%'"_s},
+        {u"ChkPhone=1|cmbPhoneType=4|txtPhone=052"_s, u" AND OCPR.Cellolar LIKE N'052%'"_s},
+        {u"ChkPhone=1|cmbPhoneType=-1"_s, u" AND OCRD.Phone1 LIKE N'%'"_s},
+        {u"ChkDates=1|TxtFromDate=1/3/2005|TxtToDate=31/3/2005|CmbDocType=0|txtFromDocNum=1000"_s,
+         u" AND OINV.DocDate Between '03/01/2005' And '03/31/2005' And OINV.DocNum>=1000"_s},
+        {u"ChkDates=1|TxtFromDate=31/12/99|TxtToDate=1/1/00|CmbDocType=2|txtToDocNum=77"_s,
+         u" AND ODLN.DocDate Between '12/31/1999' And '01/01/2000' And ODLN.DocNum<=77"_s},
+        {u"ChkDates=1|TxtFromDate=15/6/2004|TxtToDate=5/3/05|CmbDocType=6|cmbByDoc=1"_s,
+         u" AND OCRD.CardCode Not In (Select Distinct VendorCode From OCHO Where OCHO.PmntDate Between '06/15/2004' "
+         "And '03/05/2005')"_s},
+        {u"ChkDates=1|cmbByDoc=-1"_s, QString()},
+        // Eighteen digits and a sign are a whole number.
+        {dates + u"txtToDocNum= -123456789012345678 "_s,
+         u" AND OINV.DocDate Between '01/01/2005' And '01/01/2005' And OINV.DocNum<=-123456789012345678"_s},
+        {u"ChkItems=1|txtFromItem=A'1|txtToItem=B"_s,
+         u" AND (OCRD.CardCode IN (SELECT CardCode FROM OINV, INV1 Where INV1.DocEntry = OINV.DocEntry And "
+         "INV1.ItemCode Between N'A''1' And N'B' GROUP BY CardCode) OR OCRD.CardCode IN (SELECT CardCode FROM ORIN, "
+         "RIN1 Where RIN1.DocEntry = ORIN.DocEntry And RIN1.ItemCode Between N'A''1' And N'B' GROUP BY CardCode))"_s},
+        {u"chkQryGroup=1"_s, u" And (1>0)"_s},
+        {u"ChkUseSQLW=1"_s, QString()},
+        {u"ChkUseSQLW=1|txtSQLWhere=OCRD.Notes LIKE 'x%'"_s, u" And OCRD.Notes LIKE 'x%'"_s},
+        {u"ChkAgent=1"_s, kNoAgent},
+        {u"ChkDates=1|TxtFromDate=yesterday"_s, badDate.arg(u"\u2068yesterday\u2069"_s, u"מתאריך"_s)},
+        {u"ChkDates=1|TxtFromDate=01/02/2024|TxtToDate=31/02/2024"_s,
+         badDate.arg(u"\u206831/02/2024\u2069"_s, u"עד תאריך"_s)},
         {dates + u"txtFromDocNum=1; DROP TABLE OCRD"_s,
-         u"מספר המסמך הראשון \"\u20681; DROP TABLE OCRD\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
-        {dates + u"txtToDocNum=12.5"_s,
-         u"מספר המסמך האחרון \"\u206812.5\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
+         badNumber.arg(u"הראשון"_s, u"\u20681; DROP TABLE OCRD\u2069"_s)},
+        {dates + u"txtToDocNum=12.5"_s, badNumber.arg(u"האחרון"_s, u"\u206812.5\u2069"_s)},
         {dates + u"txtToDocNum=1234567890123456789"_s,
-         u"מספר המסמך האחרון \"\u20681234567890123456789\u2069\" אינו מספר שלם. יש לתקן את טווח מספרי המסמכים."_s},
+         badNumber.arg(u"האחרון"_s, u"\u20681234567890123456789\u2069"_s)},
     };
-    for (const auto& [assignments, message] : cases) {
-        const QStringList options = assignments.split(u'|');  // clang 14 lambdas cannot capture a binding
-        EXPECT_EQ(failureOf([&] { BuildWhere(optionsWith(options), SessionState{}); }), message);
+    for (const auto& [assignments, expected] : cases) {
+        const bool clause = expected.isEmpty() || expected.startsWith(u' ');
+        EXPECT_EQ(whereOf(assignments), clause ? u" Where (1 > 0)"_s + expected : expected)
+            << assignments.toStdString();
     }
-    EXPECT_TRUE(BuildWhere(optionsWith((dates + u"txtToDocNum= -123456789012345678 "_s).split(u'|')), SessionState{})
-                    .endsWith(u"DocNum<=-123456789012345678"_s))
-        << "eighteen digits and a sign are a whole number";
+
+    MailingOptions agents;
+    agents.agents = {{u"ללא"_s, -1}, {u"דנה"_s, 7}};
+    for (const auto& [index, expected] : {std::pair{-1, kNoAgent},
+                                          {0, u" Where (1 > 0) AND OCRD.SlpCode = -1"_s},
+                                          {1, u" Where (1 > 0) AND OCRD.SlpCode = 7"_s},
+                                          {2, kNoAgent}}) {
+        agents.agentIndex = index;
+        EXPECT_EQ(whereOf(u"ChkAgent=1"_s, {}, agents), expected) << "agent entry " << index;
+    }
+
+    SessionState state;
+    state.SelCardGroups = {CardGroupSel{}, CardGroupSel{100, true}, CardGroupSel{101, false}, CardGroupSel{103, true}};
+    EXPECT_EQ(whereOf(u"ChkCatCode=1|cmbCS=0"_s, state),
+              u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s);
+    state.QryGroupSel[1] = state.QryGroupSel[64] = true;
+    EXPECT_EQ(whereOf(u"chkQryGroup=1"_s, state), u" Where (1 > 0) And (OCRD.QryGroup1='Y' AND OCRD.QryGroup64='Y')"_s)
+        << "the relation is AND until one is chosen";
+    state.QryGroupRelation = u"OR"_s;
+    EXPECT_EQ(BuildQryGroupCriteria(state), u" And (OCRD.QryGroup1='Y' OR OCRD.QryGroup64='Y')"_s);
 }
 
+// The free condition is taken whole (an expectation that is empty) or refused by name, never cut.
 TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCommentsAside)
 {
-    MailingOptions options;
-    options.sqlWhere = true;
-    options.sqlWhereText = u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine' AND [Card;Name] = \"x;\" "
-                           "/* a; b */ -- c; d\n AND 1=1"_s;
-    EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText));
-    options.sqlWhereText = u"[Card]];Name] = 'x' -- c; d\r\n AND 1=1"_s;
-    EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText)) << "\"]]\" inside a name";
     const QString twoStatements
         = u"בשדה \"חתך SQL\" יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות). יש לכתוב בו תנאי אחד בלבד."_s;
     const QString unclosed = u"בשדה \"חתך SQL\" יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" "
@@ -127,6 +116,12 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
     const QString loneCr = u"בשדה \"חתך SQL\" יש בהערה של \"--\" תו CR שאינו סוף שורה. יש לכתוב בו תנאי אחד בלבד."_s;
     const QString nested = u"בשדה \"חתך SQL\" יש הערה בתוך הערה. יש לכתוב בו תנאי אחד בלבד."_s;
     const std::pair<QString, QString> cases[] = {
+        {u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine' AND [Card;Name] = \"x;\" /* a; b */ -- c; d\n AND 1=1"_s,
+         QString()},
+        {u"[Card]];Name] = 'x' -- c; d\r\n AND 1=1"_s, QString()},  // "]]" inside a name
+        {u"OCRD.CardCode = 'x'"_s.leftJustified(32767), QString()},  // a full box
+        {u"OCRD.CardCode = 'x'"_s.leftJustified(32768),
+         u"הטקסט בשדה \"חתך SQL\" ארוך מדי: 32768 תווים, ומותרים עד 32767. יש לקצר אותו."_s},
         {u"1=1; DELETE FROM OCRD"_s, twoStatements},
         {u"OCRD.CardName = 'a';"_s, twoStatements},
         {u"1=1 /* ' */ ; CREATE TABLE x (a int)"_s, twoStatements},
@@ -144,25 +139,17 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
         {u"[CardName = 1"_s, unclosed},
         {u"\"CardName = 1"_s, unclosed},
     };
-    for (const auto& [condition, message] : cases) {
-        options.sqlWhereText = condition;
-        EXPECT_EQ(failureOf([&] { BuildWhere(options, SessionState{}); }), message) << condition.toStdString();
-    }
-}
-
-TEST(StatementText, ATextLongerThanItsBoxIsRefusedByNameNotCut)
-{
     MailingOptions options;
     options.sqlWhere = true;
-    options.sqlWhereText = u"OCRD.CardCode = 'x'"_s.leftJustified(32767);
-    EXPECT_TRUE(BuildWhere(options, SessionState{}).endsWith(options.sqlWhereText)) << "a full box is taken whole";
-    options.sqlWhereText += u' ';
-    EXPECT_EQ(failureOf([&] { BuildWhere(options, SessionState{}); }),
-              u"הטקסט בשדה \"חתך SQL\" ארוך מדי: 32768 תווים, ומותרים עד 32767. יש לקצר אותו."_s);
+    for (const auto& [condition, message] : cases) {
+        options.sqlWhereText = condition;
+        EXPECT_EQ(whereOf(QString(), {}, options), message.isEmpty() ? u" Where (1 > 0) And "_s + condition : message)
+            << condition.left(80).toStdString();
+    }
     options = MailingOptions{};
-    options.codeRange = true;
     options.toCard = QString(40000, u'Z');
-    EXPECT_TRUE(failureOf([&] { BuildWhere(options, SessionState{}); }).startsWith(u"הטקסט בשדה \"עד כרטיס\""_s));
+    EXPECT_EQ(whereOf(u"ChkAccKey=1"_s, {}, options),
+              u"הטקסט בשדה \"עד כרטיס\" ארוך מדי: 40000 תווים, ומותרים עד 32767. יש לקצר אותו."_s);
 }
 
 TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRefused)
@@ -185,11 +172,6 @@ TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRef
                 isolated(text)))
             << text.toStdString();
     }
-    MailingOptions options;
-    options.dates = true;
-    options.fromDate = u"01/02/2024"_s;
-    options.toDate = u"31/02/2024"_s;
-    EXPECT_TRUE(failureOf([&] { BuildWhere(options, SessionState{}); }).contains(u"בשדה \"עד תאריך\""_s));
 }
 
 // The SELECT list (whole; or "~" and a part it holds, "!" and a part it lacks) and the ORDER BY
@@ -215,6 +197,27 @@ TEST(StatementText, SelectListsAndOrdersFollowKindSourceLevelJoinAndSort)
          "'' MailState, OCRD.MailCountr MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = "
          "OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s,
          u" ORDER BY OCPR.Name ASC, OCRD.MailZipCod ASC"_s},
+        // The address source and the schema level choose the address columns and the tables of names.
+        {u"cmbAddressFrom=1"_s, kLabels, 0, 0, true,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.Address MailAddres, OCRD.County MailCounty, OCRD.City "
+         "MailCity, OCRD.ZipCode MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address As CntctAddrs, '' "
+         "MailBlock, '' MailState, OCRD.Country MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = "
+         "OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s,
+         QString()},
+        {QString(), kLabels, 1, 0, true,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.MailAddres, OCRD.MailCounty, OCRD.MailCity, "
+         "OCRD.MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address CntctAddrs, OCRD.MailBlock, OCST.Name "
+         "MailState, OCRY.Name MailCountry FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = "
+         "OCRD.CntctPrsn ) LEFT JOIN OCRY ON (OCRY.Code = OCRD.MailCountr) LEFT JOIN OCST ON (OCST.Code = "
+         "OCRD.State2 AND OCST.Country = OCRD.MailCountr)"_s,
+         QString()},
+        {u"ChkDates=1|TxtFromDate=1/1/05|TxtToDate=1/1/05|CmbDocType=0"_s, kLabels, 1, 0, true,
+         u"SELECT DISTINCT OCRD.CardCode, OINV.CardName As CardName, OINV.Address MailAddres, '' MailCounty, '' "
+         "MailCity, '' MailZipCod, OCPR.Name Attn, OCPR.Notes1 Department, OCPR.Address As CntctAddrs FROM (OCRD "
+         "INNER JOIN OINV ON OCRD.CardCode = OINV.CardCode) LEFT JOIN OCPR ON (OCPR.CardCode = OINV.CardCode And "
+         "OCPR.CntctCode = OINV.CntctCode) LEFT JOIN OCRY ON (OCRY.Code = OCRD.MailCountr) LEFT JOIN OCST ON "
+         "(OCST.Code = OCRD.State2 AND OCST.Country = OCRD.MailCountr)"_s,
+         QString()},
         // The address expression stands only when switched on and given.
         {u"cmbAddressFrom=0|txtSQLAddress=OCRD.Notes"_s, kLabels, 1, 0, true, u"~OCRD.CardName, OCRD.MailAddres, "_s,
          QString()},
@@ -245,7 +248,11 @@ TEST(StatementText, SelectListsAndOrdersFollowKindSourceLevelJoinAndSort)
          "CName, OCPR.Fax AS CFax, OCPR.Position, OCPR.Notes1, OCPR.Notes2, OCRD.Phone2 As Field4 FROM OCRD LEFT "
          "JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s,
          QString()},
-        {field4, kEmail, 1, 0, false, u"!Field4"_s, QString()},
+        // Every contact of the card where all are asked for; no merge fields but the fax's and the letter's.
+        {u"ChkAllContact=1|"_s + field4, kEmail, 1, 0, false,
+         u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName, OCRD.E_Mail AS EMail, OCPR.Name As Attn, OCPR.Name AS CName, "
+         "OCPR.E_MailL AS CMail FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode )"_s,
+         QString()},
         {QString(), 7, 1, 0, false,
          u" FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn )"_s, QString()},
         // A sort key outside the list is selected, so that the database accepts the order.
@@ -287,12 +294,9 @@ TEST(SelectedCards, TheListIsExactCaseSensitiveAndKeepsDuplicates)
     replaceSelectedCards(state, {u"C0001"_s, u"C0002"_s, u"C0001"_s});
     EXPECT_EQ(state.WantedCrdCount(), 3);
     const auto selected = selectedCardTest(state);
-    for (const auto& isSelected :
-         {std::function<bool(const QString&)>([&](const QString& code) { return IsSelectedCard(state, code); }),
-          selected}) {
-        EXPECT_TRUE(isSelected(u"C0002"_s));
-        EXPECT_FALSE(isSelected(u"c0001"_s));
-        EXPECT_FALSE(isSelected(u"C0001 "_s));
+    for (const QString& code : {u"C0002"_s, u"c0001"_s, u"C0001 "_s}) {
+        EXPECT_EQ(IsSelectedCard(state, code), code == u"C0002"_s) << code.toStdString();
+        EXPECT_EQ(selected(code), code == u"C0002"_s) << code.toStdString();
     }
     EXPECT_TRUE(selectionFilterOn(state, true));
     EXPECT_FALSE(selectionFilterOn(state, false));
