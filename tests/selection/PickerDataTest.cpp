@@ -21,10 +21,7 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-class CardFileTest : public Isolated {
-protected:
-    QString file(const QByteArray& bytes) const { return fileWith(u"cards.txt"_s, bytes); }
-};
+using CardFileTest = Isolated;
 
 TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
 {
@@ -48,9 +45,9 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
         {"\xf7\xe5\xe3\r\n\xe0\x31\r\n", 1, true, u"א1"_s, "windows-1255"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readCardFile(file(c.bytes), c.column, c.header), c.codes.split(u'|')) << c.why;
+        EXPECT_EQ(readCardFile(fileWith(u"cards.txt"_s, c.bytes), c.column, c.header), c.codes.split(u'|')) << c.why;
     for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n\t\r\n"), QByteArray("code\r\n")}) {
-        const QString codeless = file(empty);
+        const QString codeless = fileWith(u"cards.txt"_s, empty);
         EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
                   u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
     }
@@ -77,8 +74,7 @@ TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRows)
         model.appendRows(rows);
     });
     EXPECT_EQ(batches, (QList<qsizetype>{5000, 1}));
-    QStringList codes;
-    QStringList names;
+    QStringList codes, names;
     for (auto cards = engine->client().open(statement, engine->connString(u"many"_s)); !cards->eof();
          cards->moveNext()) {
         codes << TrimField(cards->value(u"CardCode"_s));
