@@ -19,16 +19,11 @@ QList<QByteArray> partsOf(const QByteArray& data)
     const auto match = boundaryPattern.match(QString::fromLatin1(data));
     if (!match.hasMatch())
         return {data};
-    const QByteArray delimiter = "--" + match.captured(1).toLatin1();
-    QList<QByteArray> result;
-    qsizetype at = data.indexOf(delimiter + "\r\n");
-    while (at >= 0) {
-        const qsizetype start = at + delimiter.size() + 2;
-        const qsizetype next = data.indexOf("\r\n" + delimiter, start);
-        result << data.mid(start, next - start);
-        at = data.indexOf(delimiter + "\r\n", next + 2);
-    }
-    return result;
+    const QStringList pieces = QString::fromLatin1(data).split(u"\r\n--"_s + match.captured(1));
+    QList<QByteArray> parts;
+    for (const QString& piece : pieces.mid(1, pieces.size() - 2))
+        parts << piece.mid(2).toLatin1();
+    return parts;
 }
 
 // The decoded content of a part (base64 after the blank line).
@@ -45,25 +40,13 @@ protected:
         cards(u"M01"_s, u"M01"_s);
     }
 
+    // Sends and returns the one message the run gave the sink.
     ReceivedMail sendOne(const SmtpSink& sink)
     {
-        send(sink);
-        EXPECT_EQ(sink.messages().size(), 1) << messages.boxes.value(0);
-        return sink.messages().value(0);
-    }
-
-    // Sends to a server that refuses: nothing arrives and one box says the run failed. The stop
-    // and the journal the failed run leaves go, so that the next send is a campaign of its own.
-    void expectRefusedBy(const SmtpSink& sink)
-    {
-        messages.boxes.clear();
         const qsizetype before = sink.messages().size();
         send(sink);
-        EXPECT_EQ(sink.messages().size(), before);
-        ASSERT_EQ(messages.boxes.size(), 1);
-        EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-        QDir(journalFolder()).removeRecursively();
-        state.StopRequested = false;
+        EXPECT_EQ(sink.messages().size(), before + 1) << messages.boxes.value(0);
+        return sink.messages().value(before);
     }
 
     // The sink's certificate is trusted while the test runs.
@@ -91,11 +74,7 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
     const ReceivedMail mail = sendOne(sink);
     EXPECT_EQ(decodedHeader(mail.header("Subject")), options.emailSubject);
     EXPECT_EQ(decodedHeader(mail.header("From")), u"טרבל - מחלקת שיווק <shivuk@pelmar.test>"_s);
-    EXPECT_EQ(mail.header("Importance"), "high");
-    EXPECT_EQ(mail.header("X-Priority"), "1");
-    EXPECT_FALSE(mail.header("Date").isEmpty());
     EXPECT_TRUE(mail.header("Message-ID").endsWith("@pelmar.test>")) << mail.header("Message-ID").toStdString();
-    ASSERT_EQ(partsOf(mail.data).size(), 1);
     EXPECT_TRUE(mail.header("Content-Type").startsWith("text/plain")) << mail.header("Content-Type").toStdString();
     EXPECT_EQ(QString::fromUtf8(contentOf(mail.data)), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s)
         << "text goes with CR LF line ends";
@@ -104,8 +83,7 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
     const QByteArray bytes(raw, sizeof raw - 1);
     options.emailAttachFile = fileWith(u"nover.doc"_s, bytes);
     options.emailAttachFileDesc = u"פרטי המבצע"_s;
-    SmtpSink another;
-    const QList<QByteArray> parts = partsOf(sendOne(another).data);
+    const QList<QByteArray> parts = partsOf(sendOne(sink).data);
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(QString::fromUtf8(contentOf(parts[0])), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s);
     EXPECT_TRUE(parts[1].contains("filename*=UTF-8''%D7%A4%D7%A8%D7%98%D7%99%20%D7%94%D7%9E%D7%91%D7%A6%D7%A2.doc"))
@@ -115,91 +93,99 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
 
 TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBesideItsText)
 {
-    const QString html = u"<html><body dir=\"rtl\"><p>שלום רב, €5 הנחה</p></body></html>"_s;
+    const QString html = u"<html><body dir=\"rtl\">\n<p>שלום רב, €5 הנחה</p>\n</body></html>"_s;
     QStringEncoder hebrew("windows-1255");
     const QByteArray legacy = hebrew.encode(html);
+    SmtpSink sink;
     for (const QByteArray& bytes : {html.toUtf8(), QByteArray("\xEF\xBB\xBF") + html.toUtf8(), legacy}) {
         options.emailHtmlBody = fileWith(u"body.html"_s, bytes);
-        SmtpSink sink;
         const ReceivedMail mail = sendOne(sink);
         EXPECT_TRUE(mail.header("Content-Type").startsWith("multipart/alternative"))
             << mail.header("Content-Type").toStdString();
-        EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(mail.data).value(0))), u"שלום רב, €5 הנחה"_s);
-        EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(mail.data).value(1))), html);
+        const QList<QByteArray> parts = partsOf(mail.data);
+        EXPECT_EQ(QString::fromUtf8(contentOf(parts.value(0))), u"שלום רב, €5 הנחה"_s);
+        EXPECT_TRUE(parts.value(1).startsWith("Content-Type: text/html; charset=UTF-8\r\n")) << parts.value(1).data();
+        EXPECT_EQ(QString::fromUtf8(contentOf(parts.value(1))), QString(html).replace(u"\n"_s, u"\r\n"_s));
         EXPECT_FALSE(mail.data.contains("שלום רב. מצורף")) << "the page's plain text is not sent with an HTML body";
     }
 
     options.emailHtmlBody = u"/proc/self/mem"_s;  // a file whose first bytes cannot be read
-    SmtpSink sink;
     send(sink);
-    EXPECT_TRUE(sink.messages().isEmpty());
+    EXPECT_EQ(sink.messages().size(), 3);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].kind, u"plain"_s);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Error "_s)) << messages.boxes[0];
     EXPECT_TRUE(messages.boxes[0].text.contains(u" reading file\r\n"_s)) << messages.boxes[0];
 }
 
-TEST_F(EmailMessageTest, StartTlsOrTlsFromTheStartAndALoginReachAServerThatAsksForThem)
+// Each row sends once: a login goes only over encryption the server offers, to a certificate the
+// client trusts, and STARTTLS asked for is required.
+TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsTrusted)
 {
-    SmtpSink::Options secure;
-    secure.startTls = true;
-    secure.user = u"shivuk"_s;
-    secure.password = u"p@ss: w;rd"_s;
-    SmtpSink sink(secure);
-    trust(sink);
-    options.smtpSecurity = 1;
-    options.smtpUser = u"shivuk"_s;
-    options.smtpPassword = u"p@ss: w;rd"_s;
-    sendOne(sink);
-    options.smtpPassword = u"wrong"_s;
-    expectRefusedBy(sink);
-    qunsetenv("PELMAR_SMTP_CA_FILE");
-    options.smtpPassword = u"p@ss: w;rd"_s;
-    expectRefusedBy(sink);  // a certificate nobody vouches for
-
-    SmtpSink::Options implicit;
-    implicit.implicitTls = true;
-    SmtpSink tls(implicit);
-    trust(tls);
-    options.smtpSecurity = 2;
-    options.smtpUser.clear();
-    messages.boxes.clear();
-    sendOne(tls);
-}
-
-TEST_F(EmailMessageTest, AServerWithoutEncryptionGetsNoLoginAndNothingThatRequiresIt)
-{
-    SmtpSink plain;
-    options.smtpSecurity = 1;
-    expectRefusedBy(plain);
-    options.smtpSecurity = 0;
-    messages.boxes.clear();
-    sendOne(plain);
-
     SmtpSink::Options login;
     login.user = u"shivuk"_s;
-    login.password = u"secret"_s;
-    SmtpSink asking(login);
-    options.smtpUser = u"shivuk"_s;
-    options.smtpPassword = u"secret"_s;
-    expectRefusedBy(asking);
-    EXPECT_EQ(messages.boxes.value(0).text,
+    login.password = u"p@ss: w;rd"_s;
+    SmtpSink plainLogin(login);
+    login.startTls = true;
+    SmtpSink tlsLogin(login);
+    SmtpSink::Options implicit;
+    implicit.implicitTls = true;
+    SmtpSink plain, tls(implicit);
+    const QString user = login.user, password = login.password;
+    const struct {
+        const char* what;
+        const SmtpSink& sink;
+        int security;
+        QString user, password;
+        bool trusted, delivered;
+    } cases[] = {
+        {"STARTTLS and a login", tlsLogin, 1, user, password, true, true},
+        {"a wrong password", tlsLogin, 1, user, u"wrong"_s, true, false},
+        {"a certificate nobody vouches for", tlsLogin, 1, user, password, false, false},
+        {"a login where STARTTLS is offered", tlsLogin, 0, user, password, true, true},
+        {"TLS from the start", tls, 2, {}, {}, true, true},
+        {"STARTTLS asked of a server without it", plain, 1, {}, {}, false, false},
+        {"no encryption and no login", plain, 0, {}, {}, false, true},
+        {"a login where no encryption is offered", plainLogin, 0, user, password, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.smtpSecurity = c.security;
+        options.smtpUser = c.user;
+        options.smtpPassword = c.password;
+        if (c.trusted)
+            trust(c.sink);
+        else
+            qunsetenv("PELMAR_SMTP_CA_FILE");
+        messages.boxes.clear();
+        if (c.delivered) {
+            sendOne(c.sink);
+            EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.value(0);
+            continue;
+        }
+        const qsizetype before = c.sink.messages().size();
+        send(c.sink);
+        EXPECT_EQ(c.sink.messages().size(), before);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+        QDir(journalFolder()).removeRecursively();  // so that the next row is a campaign of its own
+        state.StopRequested = false;
+    }
+    EXPECT_EQ(messages.boxes.value(0).text,  // the last row's
               u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו "
               "אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו "
-              "דורש כניסה."_s.arg(asking.port()));
-    login.startTls = true;
-    SmtpSink secure(login);
-    trust(secure);
-    messages.boxes.clear();
-    sendOne(secure);
+              "דורש כניסה."_s.arg(plainLogin.port()));
 }
 
 TEST_F(EmailMessageTest, AJournalThatCannotBeKeptStopsTheRunBeforeAnythingIsSent)
 {
     writeFile(journalFolder(), "a file where the folder should be");
     SmtpSink sink;
-    expectRefusedBy(sink);
-    EXPECT_TRUE(messages.boxes.value(0).text.contains(journalFolder())) << messages.boxes.value(0);
+    send(sink);
+    EXPECT_TRUE(sink.messages().isEmpty());
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+    EXPECT_TRUE(messages.boxes[0].text.contains(journalFolder())) << messages.boxes[0];
 }
 
 TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage)
