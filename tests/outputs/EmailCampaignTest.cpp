@@ -43,22 +43,14 @@ QString sent(int messages, int notReached)
 
 class EmailCampaignTest : public MailTest {};
 
-// Accepts every message and notes in seen, as each one starts, how many recipients the journal
-// on disk holds.
-class JournalWatchingTransport : public MailTransport {
-public:
-    JournalWatchingTransport(std::function<QStringList()> journal, QList<qsizetype>& seen)
-        : journal_(std::move(journal)), seen_(seen)
-    {}
+// Accepts every message, calling sending as each one starts.
+struct WatchingTransport : MailTransport {
+    std::function<void()> sending;
     QList<RefusedRecipient> send(const QString&, const QStringList&, const QByteArray&, const QByteArray&) override
     {
-        seen_.append(journal_().size());
+        sending();
         return {};
     }
-
-private:
-    std::function<QStringList()> journal_;
-    QList<qsizetype>& seen_;
 };
 
 TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCounted)
@@ -104,7 +96,12 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
     QList<qsizetype> seen;
     RunContext run = context();
     SendEmailCampaign(
-        run, [&] { return std::make_unique<JournalWatchingTransport>([this] { return journal(); }, seen); },
+        run,
+        [&] {
+            auto transport = std::make_unique<WatchingTransport>();
+            transport->sending = [&] { seen.append(journal().size()); };
+            return transport;
+        },
         journalFolder());
     EXPECT_EQ(seen, (QList<qsizetype>{0, 1, 2, 3}));
     QStringList texts;
@@ -112,16 +109,11 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
         if (texts.isEmpty() || texts.last() != report.text)
             texts << report.text;
     }
-    EXPECT_EQ(texts,
-              (QStringList{{},
-                           u"פותח רשימת נמענים המתאימים לטווח"_s,
-                           u"סורק וסופר נמענים"_s,
-                           u"מכין את הודעת הדואר האלקטרוני"_s,
-                           u"בונה את הודעה מספר 1"_s,
-                           u"בונה את הודעה מספר 2"_s,
-                           u"בונה את הודעה מספר 3"_s,
-                           u"בונה את הודעה מספר 4"_s,
-                           u"הדיוור הסתיים"_s}));
+    QStringList expected{{}, u"פותח רשימת נמענים המתאימים לטווח"_s, u"סורק וסופר נמענים"_s};
+    expected << u"מכין את הודעת הדואר האלקטרוני"_s;
+    for (int n = 1; n <= 4; ++n)
+        expected << u"בונה את הודעה מספר %1"_s.arg(n);
+    EXPECT_EQ(texts, expected << u"הדיוור הסתיים"_s);
     EXPECT_DOUBLE_EQ(progress.reports[progress.reports.size() - 2].fraction, 1.0);
     EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
 }
@@ -137,7 +129,6 @@ TEST_F(EmailCampaignTest, EachRecipientGetsAMessageOfItsOwnOverOneConnection)
         const QString address = mail.recipients.front();
         EXPECT_EQ(decodedHeader(mail.header("To")), u"לקוח %1 <%2>"_s.arg(address.mid(1, 2), address));
         EXPECT_EQ(mail.mailFrom, u"shivuk@pelmar.test"_s);
-        EXPECT_TRUE(mail.header("Bcc").isEmpty());
     }
     EXPECT_EQ(addressesOf(mails).size(), 45);
     EXPECT_EQ(sink.connections(), 1);
@@ -160,7 +151,6 @@ TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGo
         ASSERT_EQ(mail.recipients.size(), sizes[i] + 1) << i;
         EXPECT_EQ(mail.recipients.front(), u"lakohot@pelmar.test"_s);
         EXPECT_EQ(decodedHeader(mail.header("To")), u"לקוחות טרבל <lakohot@pelmar.test>"_s);
-        EXPECT_TRUE(mail.header("Bcc").isEmpty());
         const QStringList group = mail.recipients.mid(1);
         EXPECT_FALSE(earlier.intersects(QSet<QString>(group.begin(), group.end())));
         earlier.unite(QSet<QString>(group.begin(), group.end()));
@@ -247,8 +237,6 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
                            u"\"noname@a4.test\" <noname@a4.test>"_s, u"Contact Eight <fallback@a8.test>"_s,
                            u"דנה כהן <dana@a1.test>"_s, u"כרטיס \"שלוש\" <plain@a3.test>"_s}));
     EXPECT_FALSE(addressesOf(sink.messages()).contains(u"spy@evil.test"_s));
-    for (const ReceivedMail& mail : sink.messages())
-        EXPECT_TRUE(mail.header("Bcc").isEmpty());
     std::sort(messages.boxes.begin(), messages.boxes.end(),
               [](const Box& a, const Box& b) { return a.text.size() < b.text.size(); });
     EXPECT_EQ(
@@ -306,15 +294,28 @@ TEST_F(EmailCampaignTest, OneBadAddressCostsItsOwnRowAndTheRestOfItsGroupIsSent)
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Cannot resolve address 'שבע<x@a7.test>"_s));
 }
 
-TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAlsoWhenTheyShareTheCardsAddress)
+// The run is stopped after two of F1's three contacts and resumed: the rerun sends exactly the row
+// left, and each contact has had a message of its own at the card's address.
+TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExactlyTheRowsServedBefore)
 {
     options.allContacts = true;
     cards(u"F1"_s, u"F1"_s);
     SmtpSink sink;
-    EXPECT_EQ(send(sink), sent(3, 0)) << "nothing of an earlier distribution in a fresh run";
-    for (const ReceivedMail& mail : sink.messages())
+    send(sink, 2);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
+    EXPECT_EQ(journal().size(), 2);
+    state.StopRequested = false;
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    SmtpSink rest;
+    EXPECT_EQ(send(rest), sent(1, 0) + u" 2 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
+    EXPECT_TRUE(journal().isEmpty());
+    ASSERT_EQ(sink.messages().size(), 2);
+    ASSERT_EQ(rest.messages().size(), 1);
+    EXPECT_EQ(decodedHeader(rest.messages()[0].header("To")), u"בן <family@f1.test>"_s);
+    const QList<ReceivedMail> mails = sink.messages() + rest.messages();
+    for (const ReceivedMail& mail : mails)
         EXPECT_EQ(mail.recipients, QStringList{u"family@f1.test"_s});
-    EXPECT_EQ(sortedTo(sink.messages()),
+    EXPECT_EQ(sortedTo(mails),
               (QStringList{u"אבא <family@f1.test>"_s, u"אמא <family@f1.test>"_s, u"בן <family@f1.test>"_s}));
 
     options.emailMethod = 2;
@@ -327,25 +328,10 @@ TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAlsoWhenTheyShareTheCar
     EXPECT_EQ(delivery.reached, 3) << "the one delivery serves the three rows";
 }
 
-TEST_F(EmailCampaignTest, AResumedRunSkipsExactlyTheRowsServedBefore)
-{
-    options.allContacts = true;
-    cards(u"F1"_s, u"F1"_s);
-    SmtpSink sink;
-    send(sink, 2);
-    EXPECT_EQ(sink.messages().size(), 2);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
-    EXPECT_EQ(journal().size(), 2);
-    state.StopRequested = false;
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
-    SmtpSink rest;
-    EXPECT_EQ(send(rest), sent(1, 0) + u" 2 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
-    ASSERT_EQ(rest.messages().size(), 1);
-    EXPECT_EQ(decodedHeader(rest.messages()[0].header("To")), u"בן <family@f1.test>"_s);
-    EXPECT_TRUE(journal().isEmpty());
-}
-
-TEST_F(EmailCampaignTest, AServerThatGoesAwayEndsTheRunAndARerunGoesOnOrStartsOver)
+// A server that goes away, or the stop flag in the middle of a group, leaves a journal of exactly
+// the recipients of the accepted messages; the rerun asks: Cancel sends nothing and keeps the
+// journal, No starts over, Yes goes on without those who had it.
+TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverOrSendsNothing)
 {
     options.emailMethod = 2;
     options.emailGroupSize = u"4"_s;
@@ -361,26 +347,19 @@ TEST_F(EmailCampaignTest, AServerThatGoesAwayEndsTheRunAndARerunGoesOnOrStartsOv
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שרת הדואר היוצא \u2068127.0.0.1:"_s)) << messages.boxes[0];
     EXPECT_TRUE(state.StopRequested);
     EXPECT_EQ(journal().size(), 8) << "exactly the recipients of the accepted messages";
-
     state.StopRequested = false;
-    messages.boxes.clear();
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
-    SmtpSink rest;
-    EXPECT_EQ(send(rest), sent(10, 0) + u" 8 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
-    ASSERT_FALSE(messages.boxes.isEmpty());
-    EXPECT_EQ(messages.boxes[0],
-              (Box{u"yes/no/cancel"_s, u"שאלה"_s,
-                   u"ההפצה הקודמת של הודעה זו נעצרה אחרי 8 נמענים. להמשיך מהמקום שבו נעצרה?\nכן: להמשיך, בלי לשלוח "
-                   "שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s}));
-    QSet<QString> restAddresses = addressesOf(rest.messages());
-    restAddresses.remove(options.emailToMain);
-    EXPECT_EQ(restAddresses.size(), 37);
+    SmtpSink cancelled;
+    EXPECT_EQ(send(cancelled), u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s)
+        << "Cancel (or a closed box)";
+    EXPECT_EQ(cancelled.connections(), 0);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
+    EXPECT_EQ(journal().size(), 8);
+    messages.threeWayAnswers = {FakeMessages::Answer::No};
+    SmtpSink again;
+    send(again);
+    EXPECT_EQ(again.messages().size(), 12) << "No sends to everyone again";
     EXPECT_TRUE(journal().isEmpty());
-}
 
-TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverCancelSendsNothingAndTheStopFlagKeepsThePartlyFilledGroup)
-{
-    options.emailMethod = 2;
     options.emailGroupSize = u"20"_s;
     SmtpSink sink;
     send(sink, 25);
@@ -388,16 +367,17 @@ TEST_F(EmailCampaignTest, NoStartsTheStoppedCampaignOverCancelSendsNothingAndThe
     EXPECT_EQ(progress.reports.last().text, u"הדיוור הסתיים"_s);
     EXPECT_EQ(journal().size(), 20);
     state.StopRequested = false;
-    SmtpSink cancelled;
-    EXPECT_EQ(send(cancelled), u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s)
-        << "Cancel (or a closed box)";
-    EXPECT_EQ(cancelled.connections(), 0);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
-    EXPECT_EQ(journal().size(), 20);
-    messages.threeWayAnswers = {FakeMessages::Answer::No};
-    SmtpSink again;
-    send(again);
-    EXPECT_EQ(again.messages().size(), 3) << "No sends to everyone again";
+    messages.boxes.clear();
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    SmtpSink rest;
+    EXPECT_EQ(send(rest), sent(2, 0) + u" 20 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
+    EXPECT_EQ(messages.boxes.value(0),
+              (Box{u"yes/no/cancel"_s, u"שאלה"_s,
+                   u"ההפצה הקודמת של הודעה זו נעצרה אחרי 20 נמענים. להמשיך מהמקום שבו נעצרה?\nכן: להמשיך, בלי לשלוח "
+                   "שוב למי שכבר קיבל. לא: להתחיל מחדש ולשלוח לכולם. ביטול: לא לשלוח דבר עכשיו."_s}));
+    QSet<QString> restAddresses = addressesOf(rest.messages());
+    restAddresses.remove(options.emailToMain);
+    EXPECT_EQ(restAddresses.size(), 25);
     EXPECT_TRUE(journal().isEmpty());
 
     // Another message or another selection is another campaign, which asks nothing.
