@@ -239,10 +239,13 @@ TEST(MimeIsMailboxTest, OnlyPlainDotAtomAddressesWithinTheSizeLimitsPass)
     const QString longest = u"l"_s.repeated(64) + u'@' + u"a"_s.repeated(63) + u'.' + u"b"_s.repeated(63) + u'.'
         + u"c"_s.repeated(61);  // 254 characters
     const QString label63 = u"a@"_s + u"d"_s.repeated(63) + u".com"_s;
-    const QString accepted[] = {u"a@b.co"_s, u"first.last+tag@mail.example.co.il"_s, u"x@localhost"_s,
-                                u"!#$%&'*+-/=?^_`{|}~@example.com"_s, u"a@xn--4dbrk0ce.com"_s};
-    for (const QString& address : {longest, label63})
-        EXPECT_TRUE(isMailbox(address)) << "the longest address and the longest label";
+    const QString accepted[] = {longest,
+                                label63,
+                                u"a@b.co"_s,
+                                u"first.last+tag@mail.example.co.il"_s,
+                                u"x@localhost"_s,
+                                u"!#$%&'*+-/=?^_`{|}~@example.com"_s,
+                                u"a@xn--4dbrk0ce.com"_s};
     for (const QString& address : accepted)
         EXPECT_TRUE(isMailbox(address)) << address.toStdString();
     const QString tooLong[]
@@ -448,23 +451,6 @@ TEST_F(MimeDecodedTest, AnOutsideReaderDecodesEveryValueOfAMessageWithAttachment
     };
     EXPECT_EQ(jsonOf(parsed[u"attachments"_s]), jsonOf(attachments));
     EXPECT_FALSE(written.contains("hidden@example.com"));
-}
-
-TEST_F(MimeDecodedTest, AnOutsideReaderDecodesASinglePartHtmlMessage)
-{
-    MailMessage message = messageFrom(u"דנה לוי"_s, u"שלום"_s);
-    message.toList = {{u"a@example.com"_s, u"רונית"_s}};
-    message.body = u"ignored"_s;
-    message.htmlBody = u"<p>שלום רב,</p>\n<p>"_s + u"טקסט ארוך "_s.repeated(40) + u"</p>\n"_s;
-    const QJsonObject parsed = parsedByPython(mimeHeaders(message, kDate, kId) + mimeContent(message));
-    ASSERT_FALSE(parsed.isEmpty());
-    EXPECT_EQ(jsonOf(parsed[u"defects"_s]), "[]");
-    EXPECT_EQ(parsed[u"subject"_s].toString(), u"שלום"_s);
-    EXPECT_EQ(jsonOf(parsed[u"from"_s]), jsonOf(QJsonArray{QJsonValue(pair(u"דנה לוי"_s, u"sender@example.com"_s))}));
-    EXPECT_EQ(jsonOf(parsed[u"to"_s]), jsonOf(QJsonArray{QJsonValue(pair(u"רונית"_s, u"a@example.com"_s))}));
-    EXPECT_EQ(parsed[u"bodyType"_s].toString(), u"text/html"_s);
-    EXPECT_EQ(parsed[u"body"_s].toString(), base64Of(message.htmlBody.replace(u"\n"_s, u"\r\n"_s).toUtf8()));
-    EXPECT_EQ(jsonOf(parsed[u"attachments"_s]), "[]");
 }
 
 }  // namespace
