@@ -109,8 +109,8 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
         if (texts.isEmpty() || texts.last() != report.text)
             texts << report.text;
     }
-    QStringList expected{{}, u"פותח רשימת נמענים המתאימים לטווח"_s, u"סורק וסופר נמענים"_s};
-    expected << u"מכין את הודעת הדואר האלקטרוני"_s;
+    QStringList expected{QString(), u"פותח רשימת נמענים המתאימים לטווח"_s, u"סורק וסופר נמענים"_s,
+                         u"מכין את הודעת הדואר האלקטרוני"_s};
     for (int n = 1; n <= 4; ++n)
         expected << u"בונה את הודעה מספר %1"_s.arg(n);
     EXPECT_EQ(texts, expected << u"הדיוור הסתיים"_s);
@@ -243,16 +243,12 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
         messages.boxes,
         (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'חמש<refuse@a5.test>'"_s},
                     {u"exclamation"_s, {}, u"Cannot resolve address 'שבע<x@a7.test>\r\nRCPT TO:<spy@evil.test>'"_s}}));
-    QByteArray listed = readFile(DroppedRecipients::path());
-    EXPECT_TRUE(listed.startsWith("\xEF\xBB\xBF"
-                                  "CardCode,Contact,Address,Reason\r\n"));
-    EXPECT_TRUE(listed.contains("A5,,refuse@a5.test,550 5.1.1 <refuse@a5.test>: Recipient address rejected\r\n"))
-        << listed.toStdString();
-    EXPECT_TRUE(listed.contains(QStringLiteral("A7,,\"x@a7.test>\r\nRCPT TO:<spy@evil.test\",הכתובת אינה כתובת "
-                                               "דואר אלקטרוני תקינה\r\n")
-                                    .toUtf8()))
+    EXPECT_EQ(readFile(DroppedRecipients::path()),
+              "\xEF\xBB\xBF"
+                  + u"CardCode,Contact,Address,Reason\r\n"
+                    "A5,,refuse@a5.test,550 5.1.1 <refuse@a5.test>: Recipient address rejected\r\n"
+                    "A7,,\"x@a7.test>\r\nRCPT TO:<spy@evil.test\",הכתובת אינה כתובת דואר אלקטרוני תקינה\r\n"_s.toUtf8())
         << "a field with a line break is quoted";
-    EXPECT_EQ(listed.count("\r\n"), 4);
 
     SmtpSink clean;
     cards(u"M01"_s, u"M02"_s);
@@ -334,7 +330,7 @@ TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExac
 TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverOrSendsNothing)
 {
     options.emailMethod = 2;
-    options.emailGroupSize = u"4"_s;
+    options.emailGroupSize = u"20"_s;
     {
         SmtpSink::Options failing;
         failing.acceptLimit = 2;
@@ -346,21 +342,20 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
     EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"שרת הדואר היוצא \u2068127.0.0.1:"_s)) << messages.boxes[0];
     EXPECT_TRUE(state.StopRequested);
-    EXPECT_EQ(journal().size(), 8) << "exactly the recipients of the accepted messages";
+    EXPECT_EQ(journal().size(), 40) << "exactly the recipients of the accepted messages";
     state.StopRequested = false;
     SmtpSink cancelled;
     EXPECT_EQ(send(cancelled), u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s)
         << "Cancel (or a closed box)";
     EXPECT_EQ(cancelled.connections(), 0);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
-    EXPECT_EQ(journal().size(), 8);
+    EXPECT_EQ(journal().size(), 40);
     messages.threeWayAnswers = {FakeMessages::Answer::No};
     SmtpSink again;
     send(again);
-    EXPECT_EQ(again.messages().size(), 12) << "No sends to everyone again";
+    EXPECT_EQ(again.messages().size(), 3) << "No sends to everyone again";
     EXPECT_TRUE(journal().isEmpty());
 
-    options.emailGroupSize = u"20"_s;
     SmtpSink sink;
     send(sink, 25);
     EXPECT_EQ(sink.messages().size(), 1) << "the five of the partly filled group are not sent";
