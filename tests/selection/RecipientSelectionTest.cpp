@@ -70,17 +70,6 @@ struct Company {
                 items[cardOf.value(line.value(u"DocEntry"_s).toInt())] << text(line, u"ItemCode"_s);
         }
     }
-
-    // The card's contacts, or only its main contact.
-    QList<Row> contactsOf(const Row& card, bool mainOnly) const
-    {
-        QList<Row> found;
-        for (const Row& contact : contacts.values(text(card, u"CardCode"_s))) {
-            if (!mainOnly || (!card.value(u"CntctPrsn"_s).isNull() && contact[u"Name"_s] == card[u"CntctPrsn"_s]))
-                found << contact;
-        }
-        return found;
-    }
 };
 
 const Company& company()
@@ -94,11 +83,15 @@ Selects starts(const QString& column, const QString& prefix)
     return [=](const Row& row) { return text(row, column).startsWith(prefix); };
 }
 
+// A card with a contact, or a main contact, whose column starts with the prefix.
 Selects contactStarts(bool mainOnly, const QString& column, const QString& prefix)
 {
     return [=](const Row& card) {
-        const QList<Row> contacts = company().contactsOf(card, mainOnly);
-        return std::any_of(contacts.begin(), contacts.end(), starts(column, prefix));
+        const QList<Row> contacts = company().contacts.values(text(card, u"CardCode"_s));
+        return std::any_of(contacts.begin(), contacts.end(), [&](const Row& contact) {
+            return starts(column, prefix)(contact)
+                && (!mainOnly || (!card.value(u"CntctPrsn"_s).isNull() && contact[u"Name"_s] == card[u"CntctPrsn"_s]));
+        });
     };
 }
 
@@ -236,9 +229,8 @@ TEST_P(RecipientSelection, EachCriterionSelectsExactlyTheCardsItDescribes)
             BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, state), u"CardCode"_s);
         EXPECT_EQ(codes.size(), expected.size()) << name;
         EXPECT_TRUE(QSet<QString>(codes.begin(), codes.end()) == expected) << name;
-        if (!name.ends_with("TxtCity=x' OR '1'='1")) {
-            EXPECT_FALSE(expected.isEmpty()) << name << ": the fixture must make the case meaningful";
-        }
+        EXPECT_TRUE(!expected.isEmpty() || name.ends_with("TxtCity=x' OR '1'='1"))
+            << name << ": the fixture must make the case meaningful";
     }
 }
 
