@@ -7,7 +7,6 @@
 #include "options/MailingOptions.h"
 #include "selection/SelectBuilder.h"
 #include "selection/WhereBuilder.h"
-#include "support/FailureOf.h"
 #include "support/GeneratedCompany.h"
 #include "support/OptionsWith.h"
 #include "support/QtPrinting.h"
