@@ -113,8 +113,8 @@ TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestion
     }
     messages.boxes.clear();
     control<QPushButton>(u"cmdLetterPreview"_s)->click();
-    ASSERT_EQ(messages.boxes.size(), 1) << "the preview makes no run either, but says why";
-    EXPECT_EQ(messages.boxes[0].kind, u"critical"_s);
+    EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, noLetter}}))
+        << "the preview makes no run either, but says why";
 
     // The letters' target chooses the rows that count, and a file target needs its folder.
     type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
