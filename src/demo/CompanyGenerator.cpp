@@ -326,7 +326,11 @@ private:
                 continue;
             const QString table = QString::fromUtf16(document.table);
             const int entry = ++lastEntry_[table];
-            const QDate date(2003 + random_.below(23), random_.below(12) + 1, random_.below(28) + 1);
+            // One roll a statement: the order of a call's arguments is the compiler's choice, and the
+            // same seed must give the same company whichever compiler built the program.
+            const int day = random_.below(28) + 1;
+            const int month = random_.below(12) + 1;
+            const QDate date(2003 + random_.below(23), month, day);
             const QVariant contact = contacts.isEmpty() || random_.chance(20) ? QVariant(QMetaType::fromType<int>())
                                                                               : QVariant(random_.pick(contacts));
             add(table,

@@ -31,11 +31,11 @@ QByteArray fingerprintOf(std::uint64_t seed)
     return fingerprint.hash.result();
 }
 
-TEST(CompanyGenerator, TheSameSeedGivesTheSameCompany)
+// Recorded: a program built by another compiler (the sanitizer build) must make the same company.
+TEST(CompanyGenerator, TheSameSeedGivesTheSameCompanyWhicheverCompilerBuiltIt)
 {
-    const QByteArray seven = fingerprintOf(7);
-    EXPECT_EQ(fingerprintOf(7), seven);
-    EXPECT_NE(fingerprintOf(8), seven);
+    EXPECT_EQ(fingerprintOf(7).toHex(), "df812dbcd4a2fe9966de8018cab178ee4bb9bfb8ee50c596da567299696e6c42");
+    EXPECT_NE(fingerprintOf(8), fingerprintOf(7));
 }
 
 // Whether any value of the column matches the pattern; "<null>" asks for a null value.
