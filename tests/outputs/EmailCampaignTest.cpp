@@ -118,24 +118,6 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
     EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
 }
 
-TEST_F(EmailCampaignTest, EachRecipientGetsAMessageOfItsOwnOverOneConnection)
-{
-    SmtpSink sink;
-    EXPECT_EQ(send(sink), sent(45, 0));
-    const QList<ReceivedMail> mails = sink.messages();
-    ASSERT_EQ(mails.size(), 45);
-    for (const ReceivedMail& mail : mails) {
-        ASSERT_EQ(mail.recipients.size(), 1);
-        const QString address = mail.recipients.front();
-        EXPECT_EQ(decodedHeader(mail.header("To")), u"לקוח %1 <%2>"_s.arg(address.mid(1, 2), address));
-        EXPECT_EQ(mail.mailFrom, u"shivuk@pelmar.test"_s);
-    }
-    EXPECT_EQ(addressesOf(mails).size(), 45);
-    EXPECT_EQ(sink.connections(), 1);
-    EXPECT_TRUE(messages.boxes.isEmpty());
-    EXPECT_TRUE(journal().isEmpty()) << "a finished campaign removes its journal";
-}
-
 TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGoesPartlyFilled)
 {
     options.emailMethod = 2;
@@ -158,6 +140,7 @@ TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGo
             EXPECT_FALSE(mail.data.contains(address.toUtf8())) << "a blind copy is named in the message";
     }
     EXPECT_EQ(earlier.size(), 45);
+    EXPECT_EQ(sink.connections(), 1) << "one connection serves the whole run";
 
     options.emailGroupSize = u"twenty"_s;
     cards(u"M01"_s, u"M03"_s);

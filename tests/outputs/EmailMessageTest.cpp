@@ -74,6 +74,7 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
     const ReceivedMail mail = sendOne(sink);
     EXPECT_EQ(decodedHeader(mail.header("Subject")), options.emailSubject);
     EXPECT_EQ(decodedHeader(mail.header("From")), u"טרבל - מחלקת שיווק <shivuk@pelmar.test>"_s);
+    EXPECT_EQ(mail.mailFrom, u"shivuk@pelmar.test"_s);
     EXPECT_TRUE(mail.header("Message-ID").endsWith("@pelmar.test>")) << mail.header("Message-ID").toStdString();
     EXPECT_TRUE(mail.header("Content-Type").startsWith("text/plain")) << mail.header("Content-Type").toStdString();
     EXPECT_EQ(QString::fromUtf8(contentOf(mail.data)), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s)
