@@ -35,7 +35,7 @@ TEST_F(SmsListTest, ContactMobileFirstNumbersAsStoredAndRecipientsWithoutOneLeft
     EXPECT_EQ(numbers(), QByteArray()) << "no rows leave an empty file";
 }
 
-TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOutAndCountingTheOptedOut)
+TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOutAndCountingTheOptedOutOrWritesNothing)
 {
     const QString path = tempPath(u"mine.txt"_s);
     writeFile(path, "old content that is longer than the list\r\n");
@@ -56,22 +56,14 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOu
     run(u"sms"_s);
     EXPECT_EQ(readFile(path), QByteArray("052-999\r\n054 777\r\n"));
     EXPECT_EQ(messages.boxes.value(0).text, u"קובץ רשימת הטלפונים הניידים מוכן\n1 נמענים ביקשו שלא לפנות אליהם."_s);
-}
 
-TEST_F(SmsListTest, ACancelledDialogIsReportedAndWritesNothing)
-{
-    EXPECT_EQ(failureOf([&] { run(u"sms"_s); }), u"בחירת הקובץ בוטלה; רשימת הטלפונים לא נכתבה."_s);
-    EXPECT_TRUE(messages.boxes.isEmpty());
-}
-
-TEST_F(SmsListTest, AnUnreadableCompanyWritesNothingAndSaysNothingIsReady)
-{
+    // A company that cannot be opened, then a cancelled dialog: the list written before stays.
     state.ConnDataBase = u"missing"_s;
-    const QString path = tempPath(u"mine.txt"_s);
-    writeFile(path, "kept");
     files.answers = {path};
+    messages.boxes.clear();
     EXPECT_TRUE(failureOf([&] { run(u"sms"_s); }).contains(u"\nCannot open database \"missing\""_s));
-    EXPECT_EQ(readFile(path), QByteArray("kept"));
+    EXPECT_EQ(failureOf([&] { run(u"sms"_s); }), u"בחירת הקובץ בוטלה; רשימת הטלפונים לא נכתבה."_s);
+    EXPECT_EQ(readFile(path), QByteArray("052-999\r\n054 777\r\n"));
     EXPECT_TRUE(messages.boxes.isEmpty()) << "no 'ready'";
 }
 
