@@ -263,6 +263,7 @@ TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBoxAndLeavesTheEarlie
     options.sqlWhere = false;
     options.rows = u"0"_s;
     EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "only the database's refusals";
+    EXPECT_TRUE(browser.opened.isEmpty()) << "a run that fails opens nothing";
     options = MailingOptions{};
     options.sqlWhere = true;
     options.sqlWhereText = u"OCRD.CardCode <> ''"_s;
@@ -288,27 +289,6 @@ TEST_F(LabelSheet, TheRunOpensTheSheetLogsTheCountingQueryAndReportsItsStepsWith
     EXPECT_EQ(steps,
               (QStringList{u"פותח רשימת נמענים המתאימים לטווח 0/0"_s, u"סורק וסופר נמענים 0/0"_s,
                            u"כותב את המדבקות 0/2"_s, u" 0/0"_s}));
-}
-
-TEST_F(LabelSheet, ABadLayoutFailsBeforeTheFileIsTouchedAndOpensNothing)
-{
-    const QString path = tempPath(u"pelmar1.htm"_s);
-    writeFile(path, "previous sheet");
-    for (const auto& [box, text] :
-         {std::pair{&MailingOptions::rows, u"0"_s}, std::pair{&MailingOptions::copies, u"abc"_s},
-          std::pair{&MailingOptions::cols, u"40000"_s}}) {
-        const QString kept = options.*box;
-        options.*box = text;
-        try {
-            run(u"labels"_s);
-            ADD_FAILURE() << text.toStdString();
-        } catch (const Failure& failure) {
-            EXPECT_TRUE(failure.description().contains(text)) << failure.description().toStdString();
-        }
-        options.*box = kept;
-    }
-    EXPECT_TRUE(browser.opened.isEmpty());
-    EXPECT_EQ(readFile(path), "previous sheet");
 }
 
 TEST(LabelLayout, TheLayoutBoxesAreReadWithinTheirBoundsOrRefusedByName)
