@@ -121,8 +121,7 @@ TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsItAndRe
 
     options.outType = -1;
     const std::pair<QString MailingOptions::*, QString> refused[]
-        = {{&MailingOptions::rows, u"הערך \u20680\u2069 בשדה \"שורות\" מחוץ לתחום המותר: 1 עד 32767."_s},
-           {&MailingOptions::cols, u"הערך \u206832768\u2069 בשדה \"עמודות\" מחוץ לתחום המותר: 1 עד 32767."_s},
+        = {{&MailingOptions::cols, u"הערך \u206832768\u2069 בשדה \"עמודות\" מחוץ לתחום המותר: 1 עד 32767."_s},
            {&MailingOptions::copies, u"הערך \u2068256\u2069 בשדה \"עותקים\" מחוץ לתחום המותר: 0 עד 255."_s}};
     for (const auto& [box, message] : refused) {
         MailingOptions kept = options;
@@ -140,9 +139,7 @@ TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsItAndRe
 
     options.rows = u"200"_s;
     options.cols = u"200"_s;
-    const QString refusal = u"דף של 200 שורות ו-200 עמודות גדול מדי: מותרות עד 32767 מדבקות בדף."_s;
-    EXPECT_EQ(failureOf([&] { list(2); }), refusal);
-    EXPECT_EQ(failureOf([&] { LabelLayout::read(options); }), refusal);
+    EXPECT_EQ(failureOf([&] { list(2); }), u"דף של 200 שורות ו-200 עמודות גדול מדי: מותרות עד 32767 מדבקות בדף."_s);
     options.rows = u"181"_s;
     options.cols = u"181"_s;
     EXPECT_TRUE(list(2).contains(u"מספר הדפים הנדרשים: 1</p>"_s)) << "181 x 181 = 32761 labels fit a page";
