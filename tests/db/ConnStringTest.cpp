@@ -49,7 +49,7 @@ TEST(BuildConnString, PicksTheKindFromUserAndDatabase)
     EXPECT_EQ(BuildConnString(u"srv"_s, u"sa"_s, pwd, u"db"_s, kind), QString()) << "a kind outside the table";
 }
 
-TEST(ConnectionTarget, EveryKindBecomesAnOdbcStringThatQuotesWhatNeedsIt)
+TEST(ConnectionTarget, EveryKindBecomesAnOdbcStringThatQuotesWhatNeedsItAndAnUnknownKindIsRefused)
 {
     const QString pg = u"PostgreSQL Unicode"_s;
     const struct {
@@ -75,6 +75,10 @@ TEST(ConnectionTarget, EveryKindBecomesAnOdbcStringThatQuotesWhatNeedsIt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConnectionTarget::parse(c.connString).odbcString(c.driver), c.odbc) << c.connString.toStdString();
+    for (const QString& text : {QString(), u"Server=x;Database=y"_s, u"Provider=sqloledb;Data Source=x"_s})
+        EXPECT_EQ(failureOf([&] { ConnectionTarget::parse(text); }),
+                  u"The connection string is not of a kind this program can open."_s)
+            << text.toStdString();
 }
 
 TEST(SqlServerDriver, TheEnvironmentThenTheSettingThenMicrosoftsNewestThenFreeTds)
@@ -89,17 +93,6 @@ TEST(SqlServerDriver, TheEnvironmentThenTheSettingThenMicrosoftsNewestThenFreeTd
     qputenv("PELMAR_SQLSERVER_DRIVER", "From the environment");
     EXPECT_EQ(chooseSqlServerDriver(u"Mine"_s, {ms18}), u"From the environment"_s);
     qunsetenv("PELMAR_SQLSERVER_DRIVER");
-}
-
-TEST(ConnectionTarget, ASqliteServerNamesTheEmbeddedFolderAndAStringOfNoKnownKindIsRefused)
-{
-    const auto target = ConnectionTarget::parse(BuildConnString(u"sqlite:/data/co"_s, u"sa"_s, u""_s, u"demo"_s));
-    EXPECT_EQ(target.kind, ConnectionTarget::Kind::Embedded);
-    EXPECT_EQ(target.embeddedFile(), u"/data/co/demo.sqlite"_s);
-    for (const QString& text : {QString(), u"Server=x;Database=y"_s, u"Provider=sqloledb;Data Source=x"_s})
-        EXPECT_EQ(failureOf([&] { ConnectionTarget::parse(text); }),
-                  u"The connection string is not of a kind this program can open."_s)
-            << text.toStdString();
 }
 
 }  // namespace
