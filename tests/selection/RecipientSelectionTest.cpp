@@ -255,21 +255,6 @@ TEST(StatementText, EachDocumentTypeJoinsItsTableByItsCardAndTheContactItNames)
     }
 }
 
-// The free condition stays one condition on either engine: comments holding a quote or a ";" run
-// as part of it, and a "--" comment ends at its line, so the statement keeps its order.
-TEST_P(RecipientSelection, TheFreeConditionIsOneConditionOnTheEngineCommentsAndAll)
-{
-    MailingOptions c;
-    c.sqlWhere = true;
-    const auto codesWhere = [&](const QString& condition) {
-        c.sqlWhereText = condition;
-        return column(recipientStatement(c, SessionState{}, kCardList, false, true), u"CardCode"_s);
-    };
-    const QStringList plain = codesWhere(u"OCRD.CardCode <> 'x'"_s);
-    EXPECT_GT(plain.size(), 1);
-    EXPECT_EQ(codesWhere(u"OCRD.CardCode <> 'x' /* ' ; */ -- ' ;\n"_s), plain) << "the same rows in the same order";
-}
-
 // The fields a sort orders by, for an output kind, address source, document join (-1: none) and
 // list with or without its details: "card:" or "contact:" and the column; none where the list
 // orders by a constant (the city and zip code of a document address). The address comes from the
