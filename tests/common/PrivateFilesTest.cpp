@@ -17,22 +17,17 @@ namespace {
 
 class PrivateFilesTest : public Isolated {};
 
-TEST_F(PrivateFilesTest, AFileUpToItsLimitIsReadWholeAndTakesOnlyItsOwnSize)
+// Every reader of a user's file (card lists, templates, settings) reads through here.
+TEST_F(PrivateFilesTest, AFileUpToItsLimitIsReadWholeInItsOwnSizeAndOneBytePastIsRefused)
 {
-    const qint64 limit = 3 * kMegabyte;
-    for (const QByteArray& bytes : {QByteArray("C001\r\n"), QByteArray(limit, 'x'), QByteArray()}) {
+    for (const QByteArray& bytes : {QByteArray("C001\r\n"), QByteArray(kMegabyte, 'x'), QByteArray()}) {
         QFile file(fileWith(u"cards.txt"_s, bytes));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray read = readAtMost(file, limit, u"קובץ הכרטיסים"_s);
+        const QByteArray read = readAtMost(file, kMegabyte, u"קובץ"_s);
         EXPECT_EQ(read, bytes);
-        // Every reader of a user's file (card lists, templates, settings) reads through here.
-        EXPECT_TRUE(bytes.size() >= kMegabyte || read.capacity() < kMegabyte)
+        EXPECT_TRUE(bytes.size() == kMegabyte || read.capacity() < kMegabyte / 2)
             << "a small file does not take the whole limit";
     }
-}
-
-TEST_F(PrivateFilesTest, OneBytePastTheLimitIsRefusedAlsoFromADeviceOfNoKnownSize)
-{
     QFile over(fileWith(u"big.txt"_s, QByteArray(kMegabyte + 1, 'x')));
     QFile zeros(u"/dev/zero"_s);
     for (QFile* file : {&over, &zeros}) {
