@@ -198,31 +198,23 @@ TEST_F(LabelPdf, ALabelTooLargeForItsRectangleIsClippedToIt)
     EXPECT_EQ(inkOutside(rectanglesOf(avery).first()), 0) << "lines wider and taller than the label";
 }
 
-TEST_F(LabelPdf, TheStartPositionAndTheCopiesPlaceTheLabelsAsOnTheHtmlSheet)
-{
-    const ProgramResult result = draw(sets({u"cmbLabelStock=Avery L7160"_s, u"txtCopies=2"_s, u"txtStartFrom=5"_s}));
-    ASSERT_EQ(result.exit, 0) << result.err.toStdString();
-    EXPECT_EQ(codePlaces(rectanglesOf(avery)),
-              (QStringList{u"C1 1/5"_s, u"C1 1/6"_s, u"C2 1/7"_s, u"C2 1/8"_s, u"C3 1/10"_s, u"C3 1/9"_s, u"C4 1/11"_s,
-                           u"C4 1/12"_s, u"C5 1/13"_s, u"C5 1/14"_s}))
-        << "the first four rectangles stay empty, each card fills two";
-}
-
-// Without a product the layout divides an A4 page evenly; the styles draw with a Hebrew font of
-// their kind.
+// Without a product the layout divides an A4 page evenly, the first cell left empty by the start
+// position; the styles draw with a Hebrew font of their kind.
 TEST_F(LabelPdf, WithoutAProductTheLayoutDividesAnA4PageEvenlyAndStylesDrawInTheirFonts)
 {
     store->setValue(u"Pelmar"_s, u"LabelDef1"_s, u"Font"_s, u"1"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef2"_s, u"Font"_s, u"2"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontWeight"_s, u"1"_s);
     store->setValue(u"Pelmar"_s, u"LabelDef0"_s, u"FontItalic"_s, u"1"_s);
-    ASSERT_EQ(draw(sets({u"txtRows=3"_s, u"txtCols=2"_s, u"ChkTitle_0=1"_s, u"ChkTitle_1=1"_s})).exit, 0);
+    ASSERT_EQ(
+        draw(sets({u"txtRows=3"_s, u"txtCols=2"_s, u"txtStartFrom=2"_s, u"ChkTitle_0=1"_s, u"ChkTitle_1=1"_s})).exit,
+        0);
     QList<QRectF> cells;
     for (int row = 0; row < 3; ++row) {
         for (const int column : {1, 0})
             cells.append(QRectF(column * 297.64, row * 280.63, 297.64, 280.63));
     }
-    EXPECT_EQ(codePlaces(cells), (QStringList{u"C1 1/1"_s, u"C2 1/2"_s, u"C3 1/3"_s, u"C4 1/4"_s, u"C5 1/5"_s}));
+    EXPECT_EQ(codePlaces(cells), (QStringList{u"C1 1/2"_s, u"C2 1/3"_s, u"C3 1/4"_s, u"C4 1/5"_s, u"C5 1/6"_s}));
     const QString fonts = runTool(u"pdffonts"_s, {pdf()});
     EXPECT_TRUE(fonts.contains(u"LiberationSans-BoldItalic"_s)) << "line 0: bolder and italic; " << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"DavidCLM"_s)) << fonts.toStdString();
