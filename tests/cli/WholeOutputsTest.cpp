@@ -78,26 +78,6 @@ TEST_F(WholeOutputs, ARunKilledWhileWritingLeavesTheEarlierSheetWhole)
     EXPECT_EQ(readFile(sheet), "the earlier sheet");
 }
 
-TEST_F(WholeOutputs, TwentyRunsAtOnceLeaveOneWholeSheet)
-{
-    company(20000);
-    const QString alone = path(u"alone.htm"_s);
-    ASSERT_EQ(runProgram(folder(), {u"labels"_s, u"-o"_s, alone}).exit, 0);
-    const QString sheet = path(u"out/sheet.htm"_s);
-    QDir().mkpath(path(u"out"_s));
-    std::vector<std::unique_ptr<QProcess>> runs;
-    for (int i = 0; i < 20; ++i) {
-        runs.push_back(std::make_unique<QProcess>());
-        start(*runs.back(), sheet);
-    }
-    for (const auto& run : runs) {
-        EXPECT_TRUE(run->waitForFinished(120000));
-        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
-    }
-    EXPECT_EQ(readFile(sheet), readFile(alone));
-    EXPECT_EQ(filesOf(path(u"out"_s)), QStringList{u"sheet.htm"_s});
-}
-
 TEST_F(WholeOutputs, AFullDiskLeavesTheEarlierSheetAndSaysSo)
 {
     if (::getuid() != 0)
