@@ -202,15 +202,14 @@ TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatus
         u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(store->filePath(u"Pelmar"_s)));
 }
 
+// "demo --force" points the settings at the demo company: the tests of the sending commands run
+// on it.
 TEST_F(CommandLineTest, DemoCreatesTheCompanyOnlyWhereNoOtherIsConfigured)
 {
     const Result kept = pelmar({u"demo"_s});
     EXPECT_EQ(kept.exit, 0);
     EXPECT_TRUE(kept.out.contains(u"--force"_s));
     EXPECT_EQ(setting(u"ConnDataBase"_s), u"labels"_s);
-    EXPECT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
-    EXPECT_EQ(setting(u"ConnDataBase"_s), u"demo"_s);
-    EXPECT_EQ(pelmar({u"labels"_s}).exit, 0);
 }
 
 }  // namespace
