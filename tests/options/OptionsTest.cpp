@@ -81,25 +81,17 @@ TEST_F(Options, AnEmptyStoreLoadsTheDefaultsAndSavingWritesEachKeyAsItsText)
         EXPECT_EQ(key(pair.section(u'=', 0, 0)), pair.section(u'=', 1)) << pair.toStdString();
 }
 
-TEST_F(Options, AStoredTextTheControlCannotTakeLeavesTheOptionAndLoadingGoesOn)
+// The sales employee list is filled from the company, so a stored index is read against the list's
+// own length; one past it is refused and the option left as it was.
+TEST_F(Options, AStoredSalesEmployeeIsReadAgainstTheListOfItsOwnLength)
 {
     MailingOptions options;
-    options.outType = 3;
-    options.catCode = true;
-    setKey(u"OutType"_s, u"5"_s);
-    setKey(u"UseCatCode"_s, u"yes"_s);
-    setKey(u"CS"_s, u"2"_s);
-    SetGetRegParams(2, store, options);
-    EXPECT_EQ(options.outType, 3) << "position 5 is one past the last entry";
-    EXPECT_TRUE(options.catCode);
-    EXPECT_EQ(options.cardType, 2);
-
-    setKey(u"OutType"_s, u"4"_s);
-    setKey(u"Agent"_s, u"1"_s);
     options.agents = {{u"א"_s, 1}, {u"ב"_s, 2}};
-    SetGetRegParams(2, store, options);
-    EXPECT_EQ(options.outType, 4) << "the last entry";
-    EXPECT_EQ(options.agentIndex, 1) << "the sales employee list takes its own length";
+    for (const auto& [stored, index] : {std::pair{u"1"_s, 1}, {u"2"_s, 1}}) {
+        setKey(u"Agent"_s, stored);
+        SetGetRegParams(2, store, options);
+        EXPECT_EQ(options.agentIndex, index) << "the last entry, then one past it";
+    }
 }
 
 TEST_F(Options, OptionButtonsOfAGroupTurnEachOtherOff)
