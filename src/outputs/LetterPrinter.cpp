@@ -84,6 +84,7 @@ bool LetterPrinter::print(const QString& pdf, const QString& title) const
 
 QList<PrinterDestination> LetterPrinter::destinations()
 {
+    cupsSetServer(nullptr);  // the server named now, not the one this thread asked last time
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     QList<PrinterDestination> list;
