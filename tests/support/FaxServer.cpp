@@ -40,6 +40,23 @@ bool accepts(int port)
     return connected;
 }
 
+// A socket bound to 127.0.0.1:port that others may share by asking to reuse the address, or -1
+// when something holds the port already.
+int sharedBinding(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return s;
+    ::close(s);
+    return -1;
+}
+
 }  // namespace
 
 FaxServer::FaxServer() : dir_(u"/tmp/pelmar-fax-XXXXXX"_s)
@@ -52,7 +69,7 @@ FaxServer::FaxServer() : dir_(u"/tmp/pelmar-fax-XXXXXX"_s)
                               | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
                               | QFileDevice::ExeGroup);
     makeSpool();
-    port_ = freeLoopbackPort();
+    reservePorts();
     dieWithTheTests(faxq_);
     faxq_.start(u"/usr/sbin/faxq"_s, {u"-D"_s, u"-q"_s, spool()});
     dieWithTheTests(hfaxd_);
@@ -73,6 +90,22 @@ FaxServer::~FaxServer()
         process->kill();
         process->waitForFinished();
     }
+    ::close(dataPortHold_);
+}
+
+// hfaxd opens each data connection from the port below its own, as FTP servers do, and when
+// another socket holds that port it retries for most of a minute before it gives up. So the
+// server keeps it bound from the start, shared only with whoever asks to reuse it (hfaxd
+// does): no outgoing connection of another test is given it, nor any server's plain bind.
+void FaxServer::reservePorts()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        port_ = freeLoopbackPort();
+        dataPortHold_ = sharedBinding(port_ - 1);
+        if (dataPortHold_ >= 0)
+            return;
+    }
+    throw std::runtime_error("no free pair of loopback ports for the fax server");
 }
 
 // The installed spool and configuration, with only this machine's loopback let in.

@@ -31,12 +31,14 @@ public:
 
 private:
     void makeSpool() const;
+    void reservePorts();
     QString spool() const { return dir_.filePath(QStringLiteral("spool")); }
 
     QTemporaryDir dir_;
     QProcess faxq_;
     QProcess hfaxd_;
     int port_ = 0;
+    int dataPortHold_ = -1;
 };
 
 }  // namespace pelmar::test
