@@ -8,12 +8,9 @@
 #include <QFile>
 #include <QThread>
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
 #include <stdexcept>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -26,35 +23,6 @@ void dieWithTheTests(QProcess& process)
 {
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process.setProcessChannelMode(QProcess::MergedChannels);
-}
-
-bool accepts(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(s);
-    return connected;
-}
-
-// A socket bound to 127.0.0.1:port that others may share by asking to reuse the address, or -1
-// when something holds the port already.
-int sharedBinding(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-        return s;
-    ::close(s);
-    return -1;
 }
 
 }  // namespace
@@ -77,7 +45,7 @@ FaxServer::FaxServer() : dir_(u"/tmp/pelmar-fax-XXXXXX"_s)
                  {u"-d"_s, u"-q"_s, spool(), u"-l"_s, u"127.0.0.1"_s, u"-i"_s, QString::number(port_)});
     QElapsedTimer timer;
     timer.start();
-    while (!accepts(port_)) {
+    while (!loopbackAccepts(port_)) {
         if (timer.elapsed() > 60'000)
             throw std::runtime_error("hfaxd did not start: " + hfaxd_.readAll().toStdString());
         QThread::msleep(100);
@@ -101,7 +69,7 @@ void FaxServer::reservePorts()
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         port_ = freeLoopbackPort();
-        dataPortHold_ = sharedBinding(port_ - 1);
+        dataPortHold_ = sharedLoopbackBinding(port_ - 1);
         if (dataPortHold_ >= 0)
             return;
     }

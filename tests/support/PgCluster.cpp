@@ -67,33 +67,62 @@ bool processAlive(qint64 pid)
     return QFile::exists(QStringLiteral("/proc/%1").arg(pid));
 }
 
+sockaddr_in loopbackAddress(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+// Binds s to 127.0.0.1:port (0: a free port) and says which port it got, or 0 when the bind failed.
+int bindToLoopback(int s, int port)
+{
+    sockaddr_in address = loopbackAddress(port);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return 0;
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
 }  // namespace
 
 int freeLoopbackPort()
 {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = bindToLoopback(s, 0);
     ::close(s);
-    return ntohs(address.sin_port);
+    return port;
 }
 
 int listeningLoopbackSocket(int& port)
 {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    port = bindToLoopback(s, 0);
     ::listen(s, 16);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
     return s;
+}
+
+int sharedLoopbackBinding(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (bindToLoopback(s, port) != 0)
+        return s;
+    ::close(s);
+    return -1;
+}
+
+bool loopbackAccepts(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address = loopbackAddress(port);
+    const bool connected = ::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return connected;
 }
 
 SilentServer::SilentServer() : socket_(listeningLoopbackSocket(port_))

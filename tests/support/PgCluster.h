@@ -52,6 +52,13 @@ int freeLoopbackPort();
 // A socket listening on 127.0.0.1 and a free port, which it sets.
 int listeningLoopbackSocket(int& port);
 
+// A socket bound to 127.0.0.1:port, not listening, that others may share by asking to reuse the
+// address; -1 when something holds the port already.
+int sharedLoopbackBinding(int port);
+
+// Whether something accepts connections on 127.0.0.1:port.
+bool loopbackAccepts(int port);
+
 // A socket on 127.0.0.1 that accepts connections and never answers: a server that hangs.
 class SilentServer {
 public:
