@@ -2,40 +2,26 @@
 
 #include "support/PgCluster.h"
 #include "support/PrintServer.h"
+#include "support/Processes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 
-namespace {
-
-void dieWithTheTests(QProcess& process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    process.setProcessChannelMode(QProcess::MergedChannels);
-}
-
-}  // namespace
-
 FaxServer::FaxServer() : dir_(u"/tmp/pelmar-fax-XXXXXX"_s)
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create the fax spool folder");
     // The servers work as the fax user, who must reach the spool.
-    QFile::setPermissions(dir_.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                              | QFileDevice::ExeGroup);
+    openToOtherUsers(dir_.path());
     makeSpool();
     reservePorts();
     dieWithTheTests(faxq_);

@@ -1,11 +1,12 @@
 #include "support/KeyringDaemon.h"
 
+#include "support/Processes.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
-#include <csignal>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -76,11 +77,7 @@ KeyringDaemon::~KeyringDaemon()
 
 void KeyringDaemon::stop()
 {
-    for (QProcess* process : {&keyring_, &bus_}) {
-        if (process->state() != QProcess::NotRunning)
-            ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);
-        process->waitForFinished(5'000);
-    }
+    killGroups({&keyring_, &bus_});
 }
 
 QProcessEnvironment KeyringDaemon::environment() const

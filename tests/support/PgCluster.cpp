@@ -1,5 +1,7 @@
 #include "support/PgCluster.h"
 
+#include "support/Processes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -143,10 +145,7 @@ PgCluster::PgCluster() : dir_(QDir::tempPath() + QStringLiteral("/pelmar-pg-XXXX
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create the cluster folder");
-    QFile::setPermissions(dir_.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                              | QFileDevice::ExeGroup);
+    openToOtherUsers(dir_.path());
     port_ = freeLoopbackPort();
     initialise();
     start();

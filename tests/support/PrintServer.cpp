@@ -1,15 +1,14 @@
 #include "support/PrintServer.h"
 
 #include "support/PgCluster.h"
+#include "support/Processes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,8 +36,7 @@ PrintServer::PrintServer(int maxJobs) : dir_(u"/tmp/pelmar-cups-XXXXXX"_s), save
 
     port_ = freeLoopbackPort();
     writeConfiguration(maxJobs);
-    cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    dieWithTheTests(cupsd_);
     cupsd_.start(u"/usr/sbin/cupsd"_s,
                  {u"-f"_s, u"-c"_s, dir_.filePath(u"cupsd.conf"_s), u"-s"_s, dir_.filePath(u"cups-files.conf"_s)});
     qputenv("CUPS_SERVER", address().toLatin1());

@@ -2,6 +2,7 @@
 
 #include "support/Isolated.h"
 #include "support/PgCluster.h"
+#include "support/Processes.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QThread>
 #include <QUrl>
 
-#include <csignal>
 #include <curl/curl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -84,11 +84,7 @@ SmsGateway::SmsGateway()
 SmsGateway::~SmsGateway()
 {
     stop();
-    for (QProcess* process : {&centre_, &bearerbox_, &smsbox_}) {
-        if (process->processId() > 0)
-            ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);
-        process->waitForFinished(5'000);
-    }
+    killGroups({&centre_});
 }
 
 QString SmsGateway::address() const
@@ -99,11 +95,7 @@ QString SmsGateway::address() const
 void SmsGateway::stop()
 {
     // smsbox starts itself again some seconds after bearerbox is gone: both groups go.
-    for (QProcess* process : {&smsbox_, &bearerbox_}) {
-        if (process->state() != QProcess::NotRunning)
-            ::kill(-static_cast<pid_t>(process->processId()), SIGKILL);
-        process->waitForFinished(5'000);
-    }
+    killGroups({&smsbox_, &bearerbox_});
 }
 
 void SmsGateway::writeConfiguration() const
