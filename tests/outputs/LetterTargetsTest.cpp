@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cups/cups.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -172,7 +173,7 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
     runOrThrow(u"lpadmin"_s, {u"-p"_s, u"office"_s, u"-E"_s, u"-v"_s, u"socket://127.0.0.1:9"_s});
-    LetterPrinter fresh({});  // finds the server of this test
+    cupsSetServer("127.0.0.1:9");  // asked earlier in this thread: the list must name today's server
     EXPECT_EQ(LetterPrinter::destinations(), (QList<PrinterDestination>{{u"office"_s, false}, {sink, true}}));
     runOrThrow(u"cupsdisable"_s, {sink});
     std::thread printerBack([&sink] {
