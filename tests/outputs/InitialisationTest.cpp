@@ -24,8 +24,6 @@ protected:
     }
 
     void initialise() { initialiseSession(*store, engine->client(), state, options); }
-
-    std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
 TEST_F(Initialisation, AConfiguredCompanyFillsTheSalesEmployeesBeforeTheStoredChoiceIsLoaded)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "options/OptionBindings.h"
 #include "outputs/LettersOrFaxes.h"
 #include "outputs/OfficeConverter.h"
 #include "support/CompanyRows.h"
@@ -62,11 +61,7 @@ protected:
     void SetUp() override
     {
         OutputRunTest::SetUp();
-        engine->createDatabase(u"letters"_s, handMadeCompany(900000, letterCards()));
-        state.ConnServer = engine->server();
-        state.ConnUID = engine->user();
-        state.ConnDataBase = u"letters"_s;
-        SetGetRegParams(2, *store, options);
+        connectTo(u"letters"_s, letterCards());
         options.faxFile = fileWith(u"מכתב.docx"_s, letterTemplate());
         options.codeRange = true;
         options.fromCard = u"L1"_s;
@@ -118,7 +113,6 @@ protected:
 
     QString lastStep() const { return progress.reports.isEmpty() ? QString() : progress.reports.back().text; }
 
-    std::unique_ptr<Engine> engine = makeSqliteEngine();
     OfficeConverter converter;
 
 private:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "options/OptionBindings.h"
 #include "outputs/DroppedRecipients.h"
 #include "outputs/EmailCampaign.h"
 #include "outputs/MailJournal.h"
@@ -95,11 +94,7 @@ protected:
     void SetUp() override
     {
         OutputRunTest::SetUp();
-        engine->createDatabase(u"mail"_s, handMadeCompany(900000, mailCards()));
-        state.ConnServer = engine->server();
-        state.ConnUID = engine->user();
-        state.ConnDataBase = u"mail"_s;
-        SetGetRegParams(2, *store, options);
+        connectTo(u"mail"_s, mailCards());
         options.emailHtmlBody.clear();
         options.emailAttachFile.clear();
         options.emailFrom = u"shivuk@pelmar.test"_s;
@@ -157,7 +152,6 @@ protected:
     }
 
     Delivery delivery;
-    std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
 }  // namespace pelmar::test

@@ -1,5 +1,4 @@
 #include "common/UserText.h"
-#include "options/OptionBindings.h"
 #include "outputs/DroppedRecipients.h"
 #include "outputs/SmsCampaign.h"
 #include "support/CompanyRows.h"
@@ -59,11 +58,7 @@ protected:
     void SetUp() override
     {
         OutputRunTest::SetUp();
-        engine->createDatabase(u"sms"_s, handMadeCompany(900000, smsCards()));
-        state.ConnServer = engine->server();
-        state.ConnUID = engine->user();
-        state.ConnDataBase = u"sms"_s;
-        SetGetRegParams(2, *store, options);
+        connectTo(u"sms"_s, smsCards());
         options.smsGateway = gateway.address();
         options.smsUser = u"pelmar"_s;
         options.smsPassword = u"secret"_s;
@@ -95,7 +90,6 @@ protected:
     }
     static QByteArray dropped() { return readFile(DroppedRecipients::path()); }
 
-    std::unique_ptr<Engine> engine = makeSqliteEngine();
     SmsGateway gateway;
     Delivery delivery;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "options/OptionBindings.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/OutputRun.h"
@@ -107,12 +106,8 @@ protected:
     void SetUp() override
     {
         OutputRunTest::SetUp();
-        engine->createDatabase(QStringLiteral("labels"), handMadeCompany(900000, labelCards()));
+        connectTo(QStringLiteral("labels"), labelCards());
         engine->createDatabase(QStringLiteral("older"), handMadeCompany(61000, labelCards() + oddCards()));
-        state.ConnServer = engine->server();
-        state.ConnUID = engine->user();
-        state.ConnDataBase = QStringLiteral("labels");
-        SetGetRegParams(2, *store, options);
         options.addressFrom = 0;
     }
 
@@ -123,8 +118,6 @@ protected:
         for (int line : enabled)
             options.useTitle[line] = true;
     }
-
-    std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
 }  // namespace pelmar::test

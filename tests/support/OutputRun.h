@@ -5,6 +5,7 @@
 #include "options/MailingOptions.h"
 #include "outputs/Output.h"
 #include "settings/SettingsStore.h"
+#include "support/Engines.h"
 #include "support/Fakes.h"
 #include "support/Isolated.h"
 
@@ -25,7 +26,11 @@ protected:
     void run(const QString& name, const RunRequest& request = {});
     // The database client the runs use; the PostgreSQL driver unless a test says otherwise.
     virtual const DatabaseClient& database() const { return database_; }
+    // Makes the company of the rows given (a schema of that version) on the test's engine,
+    // connects the session to it and loads the options of the empty settings store.
+    void connectTo(const QString& company, const QStringList& rows, int version = 900000);
 
+    std::unique_ptr<Engine> engine = makeSqliteEngine();
     MailingOptions options;
     SessionState state;
     FakeMessages messages;
