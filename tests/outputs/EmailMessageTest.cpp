@@ -260,8 +260,11 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
             EXPECT_EQ(sink.messages().size(), 1);
             continue;
         }
-        EXPECT_TRUE(failure.contains(u" לא קיבל את ההודעה: "_s));
-        EXPECT_TRUE(failure.contains(u"server response timeout"_s)) << failure.toStdString();
+        // libcurl ends the wait by whichever of its clocks on the same answer time it looks at
+        // first: the connect time (up to the greeting), the answer time or the low-speed time.
+        static const QRegularExpression timedOut(
+            u" לא קיבל את ההודעה: .*(server response timeout|Operation timed out after|Operation too slow)"_s);
+        EXPECT_TRUE(failure.contains(timedOut)) << failure.toStdString();
         EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100);
         EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000);
     }
