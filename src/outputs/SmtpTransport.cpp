@@ -40,6 +40,7 @@ struct SmtpTransport::Session {
     CURL* curl = nullptr;
     QString serverName;
     bool loginNeedsTls = false;  // a login with "STARTTLS when offered": TLS was required for it
+    int answerSeconds = 0;
     std::array<char, CURL_ERROR_SIZE> error{};
 
     // The message being uploaded: its two parts and how far each has gone out.
@@ -176,6 +177,7 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // A server that stops answering, from its greeting on, ends the run after a minute instead of
     // hanging it.
+    session_->answerSeconds = server.answerSeconds;
     const long answerSeconds = server.answerSeconds;
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, answerSeconds);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, answerSeconds);
@@ -207,6 +209,12 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
         throw Failure(u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו אליו "
                       "ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם "
                       "השרת אינו דורש כניסה."_s.arg(isolated(session.serverName)));
+    // One wait, whose end libcurl words by whichever of its three clocks on the answer time it read
+    // first: the user reads it once, in Hebrew.
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        throw Failure(u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל ואת "
+                      "הגדרות השרת בדף הדואר האלקטרוני."_s.arg(isolated(session.serverName),
+                                                               QString::number(session.answerSeconds)));
     const QString detail
         = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
     throw Failure(u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בדף הדואר האלקטרוני."_s.arg(

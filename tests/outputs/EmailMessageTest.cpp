@@ -260,11 +260,10 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
             EXPECT_EQ(sink.messages().size(), 1);
             continue;
         }
-        // libcurl ends the wait by whichever of its clocks on the same answer time it looks at
-        // first: the connect time (up to the greeting), the answer time or the low-speed time.
-        static const QRegularExpression timedOut(
-            u" לא קיבל את ההודעה: .*(server response timeout|Operation timed out after|Operation too slow)"_s);
-        EXPECT_TRUE(failure.contains(timedOut)) << failure.toStdString();
+        EXPECT_EQ(failure,
+                  u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל "
+                  "ואת הגדרות השרת בדף הדואר האלקטרוני."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())),
+                                                               QString::number(c.answerSeconds)));
         EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100);
         EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000);
     }
