@@ -40,7 +40,7 @@ struct SmtpTransport::Session {
     CURL* curl = nullptr;
     QString serverName;
     bool loginNeedsTls = false;  // a login with "STARTTLS when offered": TLS was required for it
-    int answerSeconds = 0;
+    long answerSeconds = 0;
     std::array<char, CURL_ERROR_SIZE> error{};
 
     // The message being uploaded: its two parts and how far each has gone out.
@@ -178,11 +178,10 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     // A server that stops answering, from its greeting on, ends the run after a minute instead of
     // hanging it.
     session_->answerSeconds = server.answerSeconds;
-    const long answerSeconds = server.answerSeconds;
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, answerSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, answerSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, session_->answerSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, session_->answerSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, answerSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, session_->answerSeconds);
 }
 
 SmtpTransport::~SmtpTransport()
