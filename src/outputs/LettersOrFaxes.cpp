@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cmath>
 #include <optional>
@@ -110,6 +111,8 @@ private:
     void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
+    bool inOwnFiles() const { return letters_ && target_.kind == LetterTarget::Kind::FilePerRecipient; }
+    QString ownFileOf(const QString& cardCode);
     void fax(const Recordset& rows, const QString& document);
     void faxFailed(const Recordset& rows, const QString& error);
     QString pdfOf(const QString& document);
@@ -129,7 +132,8 @@ private:
     bool askedToGoOn_ = false;
     std::optional<FormDocument> template_;
     std::optional<LetterDelivery> delivery_;
-    QStringList letterFiles_;  // each recipient's own file, in the run's order
+    QStringList letterFiles_;  // each recipient's own file, in the order of the count
+    QHash<QString, QStringList> filesOfCard_;  // the same files by card code, not yet written
     QString templatePdf_;
     int documents_ = 0;
     QString step_;
@@ -139,15 +143,16 @@ private:
 int LetterRun::count(Recordset& rows, const std::function<bool(const QString&)>& wanted)
 {
     const int code = rows.requiredColumn(u"CardCode"_s);
-    const bool ownFiles = letters_ && target_.kind == LetterTarget::Kind::FilePerRecipient;
     LetterFileNames names;
     int total = 0;
     for (; !rows.eof(); rows.moveNext()) {
         const QString cardCode = FieldText(rows.valueAt(code));
         if (wanted && !wanted(cardCode))
             continue;
-        if (ownFiles && total < kMostRecipients)
+        if (inOwnFiles() && total < kMostRecipients) {
             letterFiles_ << QDir(target_.path).filePath(names.next(cardCode));
+            filesOfCard_[cardCode] << letterFiles_.last();
+        }
         ++total;
     }
     if (total > kMostRecipients)
@@ -195,11 +200,24 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
         document.setResult(field.formField, field.column < 0 ? QString() : FieldText(rows.valueAt(field.column)));
     document.saveAs(path);
     if (letters_) {
-        const QString pdf = letterFiles_.isEmpty() ? workFile(documents_, u"pdf"_s) : letterFiles_.at(documents_ - 1);
+        const QString pdf
+            = inOwnFiles() ? ownFileOf(FieldText(rows.value(u"CardCode"_s))) : workFile(documents_, u"pdf"_s);
         delivery_->add(document, pdf, QFileInfo(path).completeBaseName());
         context_.delivery.reached = delivery_->delivered();
     }
     return path;
+}
+
+// The file the count named for a letter of this card. The statement runs again for the letters,
+// after the question on replacing files, so its rows may come in another order or have changed:
+// a letter the count did not see has no file whose replacing the user agreed to, and ends the run.
+QString LetterRun::ownFileOf(const QString& cardCode)
+{
+    QStringList& files = filesOfCard_[cardCode];
+    if (files.isEmpty())
+        throw Failure(u"רשימת הנמענים השתנתה בזמן ההרצה: לכרטיס %1 יש מכתב שלא נספר כשנקבעו שמות הקבצים. "
+                      "יש להריץ את הדיוור שוב."_s.arg(isolated(cardCode)));
+    return files.takeFirst();
 }
 
 // The PDF beside a work document, or of the template itself (made once).

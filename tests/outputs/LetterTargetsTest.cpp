@@ -108,6 +108,33 @@ TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCodeAndAFileOf
     EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
 }
 
+// The letters are filled on a second run of the statement, after the question: a selection that
+// changed meanwhile puts no letter under another card's name, and a card the count did not see
+// ends the run.
+TEST_F(LetterTargetsTest, ALetterGoesUnderItsOwnCardsNameWhenTheRecipientsChangeWhileTheQuestionWaits)
+{
+    const QString folder = path(u"מכתבים"_s);
+    QDir().mkpath(folder);
+    writeFile(folder + u"/L1.pdf"_s, "earlier");
+    messages.whileAsking = [&] { engine->change(u"targets"_s, {u"DELETE FROM OCRD WHERE CardCode = 'L1'"_s}); };
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    EXPECT_EQ(readFile(folder + u"/L1.pdf"_s), QByteArray("earlier"));
+    EXPECT_TRUE(pdfText(folder + u"/L1_B.pdf"_s).contains(u"Slash Ltd"_s));
+    EXPECT_TRUE(pdfText(folder + u"/L5.pdf"_s).contains(u"Evil"_s));
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+
+    messages.boxes.clear();
+    messages.whileAsking = [&] {
+        engine->change(u"targets"_s, {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"L3A"_s}, {u"CardType"_s, u"C"_s}})});
+    };
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    EXPECT_EQ(messages.boxes.last().text,
+              u"רשימת הנמענים השתנתה בזמן ההרצה: לכרטיס %1 יש מכתב שלא נספר כשנקבעו שמות "
+              "הקבצים. יש להריץ את הדיוור שוב."_s.arg(isolated(u"L3A"_s)));
+    EXPECT_FALSE(QFile::exists(folder + u"/L3A.pdf"_s));
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+}
+
 // One file, then the preview over the same LibreOffice.
 TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheFirstRecipientsLetterOnly)
 {

@@ -32,8 +32,13 @@ public:
 
     void createDatabase(const QString& database, const QStringList& statements) override
     {
+        QFile::remove(QDir(dir_.path()).filePath(database + QStringLiteral(".sqlite")));
+        change(database, statements);
+    }
+
+    void change(const QString& database, const QStringList& statements) override
+    {
         const QString file = QDir(dir_.path()).filePath(database + QStringLiteral(".sqlite"));
-        QFile::remove(file);
         const QString connection = QStringLiteral("test-writer");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -78,6 +83,12 @@ public:
     void createDatabase(const QString& database, const QStringList& statements) override
     {
         cluster_.createDatabase(database, statements);
+    }
+
+    void change(const QString& database, const QStringList& statements) override
+    {
+        for (const QString& statement : statements)
+            cluster_.runAsSuperuser(database, statement);
     }
 
     void createCompany(const QString& database, const CompanyOptions& options) override

@@ -22,6 +22,8 @@ public:
 
     // Creates (or replaces) the database and runs the statements in it, one by one.
     virtual void createDatabase(const QString& database, const QStringList& statements) = 0;
+    // Runs the statements in an existing database, while the program's connections stay open.
+    virtual void change(const QString& database, const QStringList& statements) = 0;
     // Creates (or replaces) a generated company database.
     virtual void createCompany(const QString& database, const CompanyOptions& options) = 0;
     // Creates (or replaces) "sbo-common" listing the companies (database name, company name).

@@ -9,6 +9,8 @@ namespace pelmar::test {
 bool FakeMessages::question(const QString& title, const QString& text)
 {
     boxes.append({QStringLiteral("question"), title, text});
+    if (whileAsking)
+        whileAsking();
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 

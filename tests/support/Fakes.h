@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace pelmar::test {
 
 // Records every box; questions take the scripted answers in order, then defaultAnswer; a
@@ -32,6 +34,7 @@ public:
     QList<Box> boxes;
     QList<bool> answers;
     bool defaultAnswer = true;
+    std::function<void()> whileAsking;  // runs at each question, as if while the user reads it
     QList<Answer> threeWayAnswers;
 };
 
