@@ -12,8 +12,8 @@ namespace pelmar {
 // the temporary folder, UTF-8 with a byte-order mark, comma-separated with CR LF line ends, the
 // header "CardCode,Contact,Address,Reason", a field with a comma, a quote or a line break
 // between quotes. Rows go to the file as they come (memory stays flat however many there are).
-// The file always speaks of the last run: close() puts it in place when anyone was dropped and
-// removes an earlier run's file when nobody was.
+// The file speaks of the last run that went through recipients: close() puts it in place when
+// anyone was dropped and removes an earlier run's file when nobody was.
 class DroppedRecipients {
 public:
     DroppedRecipients();

@@ -327,12 +327,15 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
     EXPECT_TRUE(state.StopRequested);
     EXPECT_EQ(journal().size(), 40) << "exactly the recipients of the accepted messages";
     state.StopRequested = false;
+    writeFile(DroppedRecipients::path(), "the earlier run's list");
     SmtpSink cancelled;
     EXPECT_EQ(send(cancelled), u"ההפצה לא נשלחה. יומן ההפצה הקודמת נשמר: מי שכבר קיבל את ההודעה לא יקבל אותה שוב."_s)
         << "Cancel (or a closed box)";
     EXPECT_EQ(cancelled.connections(), 0);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
     EXPECT_EQ(journal().size(), 40);
+    EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"))
+        << "a run that went through nobody has nothing to say of the earlier one's recipients";
     messages.threeWayAnswers = {FakeMessages::Answer::No};
     SmtpSink again;
     send(again);
