@@ -50,11 +50,12 @@ TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipient)
     EXPECT_EQ(textOf(nameless), u"לכבוד (noname@a4.test) A4"_s);
 }
 
-// An HTML advertisement also: its way out, by mail, closes its text and its HTML.
+// An HTML advertisement also: its way out, by mail, closes its text and its HTML; the header
+// carries it as a URI.
 TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheContentIdsItNames)
 {
     options.advertisement = true;
-    options.unsubscribe = u"mailto:remove@pelmar.test"_s;
+    options.unsubscribe = u"mailto:remove@pelmar.test?subject=הסרה מהרשימה"_s;
     fileWith(u"logo.png"_s, "\x89PNG logo");
     const QString sale = fileWith(u"sale.gif"_s, "GIF89a sale");
     options.emailHtmlBody = htmlFile(u"<html><body><h1>מבצע</h1><p>ראו <a href=\"https://x.test/sale\">כאן</a>"
@@ -68,12 +69,15 @@ TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheConten
     EXPECT_EQ(mail[u"defects"_s].toArray().size(), 0);
     EXPECT_EQ(textOf(mail),
               u"מבצע\n\nראו כאן <https://x.test/sale>\u00a0& עוד:\n\n- אחד\n- שניים\n\nלהסרה מרשימת התפוצה: "
-              "remove@pelmar.test"_s);
-    EXPECT_EQ(mail[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<mailto:remove@pelmar.test>"_s);
+              "remove@pelmar.test?subject=הסרה מהרשימה"_s);
+    EXPECT_EQ(
+        mail[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(),
+        u"<mailto:remove@pelmar.test?subject=%D7%94%D7%A1%D7%A8%D7%94%20%D7%9E%D7%94%D7%A8%D7%A9%D7%99%D7%9E%D7%94>"_s);
     EXPECT_FALSE(mail[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s)) << "one click is for https";
     const QString html = mail[u"html"_s].toString();
-    EXPECT_TRUE(html.contains(
-        u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test\">remove@pelmar.test</a></p></body>"_s));
+    EXPECT_TRUE(
+        html.contains(u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test?subject=הסרה מהרשימה\">"
+                      "remove@pelmar.test?subject=הסרה מהרשימה</a></p></body>"_s));
     const QJsonArray related = mail[u"related"_s].toArray();
     ASSERT_EQ(related.size(), 2);
     const QList<QByteArray> bytes = {"\x89PNG logo", "GIF89a sale"};
