@@ -7,6 +7,7 @@
 #include "support/ui/ModalCloser.h"
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
+#include "window/ServerWait.h"
 #include "window/dialogs/GroupPickers.h"
 #include "window/dialogs/SelectByFileDialog.h"
 #include "window/dialogs/SelectCardDialog.h"
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -296,6 +298,29 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
     card->cmdSelectAccount_Click();
     waitUntilIdle(*card->cardPicker());
     EXPECT_EQ(card->cardPicker()->model.checkedKeys(), inForce) << "a rebuilt list shows the ticks still in force";
+}
+
+// The card page the picker opens waits for the server with the window taking clicks, as the
+// program's own database client does: the picker button does nothing until the page is done.
+TEST_F(PickersTest, ThePickerButtonDoesNothingWhileACardPageThePickerOpenedRuns)
+{
+    const ModalCloser closer;
+    database.setWaiter(windowWaiter(state.StopRequested));
+    card->cmdSelectAccount_Click();
+    SelectCardDialog* picker = card->cardPicker();
+    waitUntilIdle(*picker);
+    picker->VSSelectItems->setCurrentIndex(picker->model.index(0, 0));
+    messages.answers = {true};
+    bool clickedWhileWaiting = false;
+    QTimer::singleShot(0, card.get(), [&] {
+        clickedWhileWaiting = true;
+        card->cmdSelectAccount_Click();
+    });
+    picker->openCurrentCard();
+    ASSERT_TRUE(clickedWhileWaiting);
+    EXPECT_EQ(card->cardPicker(), picker);
+    EXPECT_EQ(messages.boxes, QList<Box>{}) << "no rescan question";
+    EXPECT_EQ(browser.opened.size(), 1) << "the card page was shown";
 }
 
 TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurprise)
