@@ -17,6 +17,9 @@ struct MobileNumber {
 // valid mobile number (or one its region does not tell from a fixed line) is given in E.164.
 MobileNumber readMobileNumber(const QString& text, const QString& region);
 
+// Any number that reads as a valid one in the dialling region given, in E.164; empty otherwise.
+QString internationalNumber(const QString& text, const QString& region);
+
 // True when libphonenumber knows the region code ("IL", "GB").
 bool knownDiallingRegion(const QString& region);
 

@@ -5,11 +5,14 @@
 #include "common/PrivateFiles.h"
 #include "common/UserText.h"
 #include "options/MailingOptions.h"
+#include "outputs/MobileNumbers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,18 @@ QString comparable(const QString& value)
     return isAddress(value) ? value.trimmed().toCaseFolded() : comparableNumber(value);
 }
 
+// The forms in which a number is compared: as written, and in its international form when it
+// reads as a valid number of the region.
+QStringList formsOf(const QString& number, const QString& region)
+{
+    QStringList forms;
+    for (const QString& written : {number, internationalNumber(number, region)}) {
+        if (!comparableNumber(written).isEmpty())
+            forms << comparableNumber(written);
+    }
+    return forms;
+}
+
 void write(const QString& path, const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -70,18 +85,21 @@ QString comparableNumber(const QString& number)
     return digits;
 }
 
-OptOutList OptOutList::read(const QString& path)
+OptOutList OptOutList::read(const QString& path, const QString& region)
 {
     OptOutList list;
     for (const QString& line : linesOf(path)) {
         const QString value = valueOf(line);
         if (value.isEmpty())
             continue;
-        if (isAddress(value))
+        if (isAddress(value)) {
             list.addresses_.insert(comparable(value));
-        else if (!comparableNumber(value).isEmpty())
-            list.numbers_.insert(comparableNumber(value));
+            continue;
+        }
+        for (const QString& form : formsOf(value, region))
+            list.numbers_.insert(form);
     }
+    list.region_ = region;
     return list;
 }
 
@@ -100,8 +118,8 @@ bool OptOutList::hasAddress(const QString& address) const
 
 bool OptOutList::hasNumber(const QString& number) const
 {
-    const QString digits = comparableNumber(number);
-    return !digits.isEmpty() && numbers_.contains(digits);
+    const QStringList forms = formsOf(number, region_);
+    return std::any_of(forms.begin(), forms.end(), [this](const QString& form) { return numbers_.contains(form); });
 }
 
 int OptOutList::add(const QString& path, const QStringList& values)

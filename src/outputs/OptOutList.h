@@ -16,8 +16,9 @@ struct MailingOptions;
 class OptOutList {
 public:
     // The list of the file; a file that is not there is an empty list. Throws Failure naming the
-    // file when it cannot be read.
-    static OptOutList read(const QString& path);
+    // file when it cannot be read. With a dialling region ("GB"), numbers also compare in their
+    // international form, so that "07911 123456" and "+44 7911 123456" are one number there.
+    static OptOutList read(const QString& path, const QString& region = {});
 
     // The file the options name: txtOptOutFile, else "Pelmar/optout.txt" in the data folder.
     static QString fileOf(const MailingOptions& options);
@@ -37,6 +38,7 @@ public:
 private:
     QSet<QString> addresses_;
     QSet<QString> numbers_;
+    QString region_;
 };
 
 // A number as the opt-out list compares it: its ASCII digits, 972 or 00972 first read as 0.

@@ -91,6 +91,10 @@ TEST_F(OptOutTest, AddressesCompareTrimmedAndCaseBlindAndNumbersByDigitsWith972A
     EXPECT_FALSE(list.hasNumber(u"0521234568"_s));
     EXPECT_FALSE(list.hasNumber(QString()));
     EXPECT_TRUE(OptOutList::read(path(u"absent.txt"_s)).isEmpty());
+    const OptOutList british = OptOutList::read(fileWith(u"gb.txt"_s, "07911 123456\n"), u"GB"_s);
+    for (const QString& number : {u"+44 7911 123456"_s, u"0044 7911 123456"_s, u"07911-123456"_s})
+        EXPECT_TRUE(british.hasNumber(number)) << "a number of the region in its own form: " << number.toStdString();
+    EXPECT_FALSE(british.hasNumber(u"+44 7911 123457"_s));
 
     EXPECT_EQ(OptOutList::add(file, {u"DANA@example.test"_s, u"03-5550000"_s, u"03 555 0000"_s}), 1);
     EXPECT_EQ(OptOutList::remove(file, {u"0521234567"_s}), 1);
