@@ -278,13 +278,17 @@ void setOptionText(const OptionBinding& binding, MailingOptions& options, const 
 namespace {
 
 // Every option in one write of the settings file; the passwords the file still holds go to the
-// keyring with them.
+// keyring with them. A list without entries (the sales employees of a company out of reach)
+// offered no choice, so the stored one stays for the day the list is read again.
 void saveOptions(SettingsStore& store, const MailingOptions& options)
 {
     SettingsStore::KeyValues values;
     for (const OptionBinding& binding : optionBindings()) {
-        if (!binding.key.isEmpty())
-            values.append({binding.key, optionText(binding, options)});
+        if (binding.key.isEmpty())
+            continue;
+        const QString text = optionText(binding, options);
+        const bool noChoice = binding.kind == OptionKind::ListIndex && binding.entries(options) == 0;
+        values.append({binding.key, noChoice ? store.value(kPelmarApp, kParamsSection, binding.key, text) : text});
     }
     store.setValues(kPelmarApp, kParamsSection, values);
     store.movePasswordsToKeyring();

@@ -8,8 +8,6 @@
 #include "selection/SalesEmployees.h"
 #include "settings/SettingsStore.h"
 
-#include <utility>
-
 namespace pelmar {
 
 namespace {
@@ -29,18 +27,14 @@ QString initialiseSession(SettingsStore& store, const DatabaseClient& client, Se
                           MailingOptions& options)
 {
     // Settings that cannot be read would log in to the default server as the default user.
-    const std::pair companyBefore{state.ConnServer, state.ConnDataBase};
     state.ConnDataBase = QString::fromUtf16(kUnconfiguredDatabase);
     store.checkReadable(kPelmarApp);
     ignoringFailure([&] { LoadConnSettings(store, state); });
     ignoringFailure([&] { InitLog(); });
-    // The employees are the company's: another company shows none of the one before, and a stored
-    // choice counts only when the refilled list can show it. The same company, out of reach for
-    // the moment, keeps its list, so that the stored choice still loads and a save keeps it.
-    if (companyBefore != std::pair{state.ConnServer, state.ConnDataBase}) {
-        options.agents.clear();
-        options.agentIndex = -1;
-    }
+    // The employees are the company's: a company that cannot be reached has none, and a stored
+    // choice counts only when the refilled list can show it.
+    options.agents.clear();
+    options.agentIndex = -1;
     QString problem;
     ignoringFailure([&] {
         if (state.ConnDataBase == QString::fromUtf16(kUnconfiguredDatabase))

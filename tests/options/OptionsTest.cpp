@@ -82,7 +82,7 @@ TEST_F(Options, AnEmptyStoreLoadsTheDefaultsAndSavingWritesEachKeyAsItsText)
 }
 
 // The sales employee list is filled from the company, so a stored index is read against the list's
-// own length; one past it is refused and the option left as it was.
+// own length; one past it is refused and the option left as it was, and kept in the store.
 TEST_F(Options, AStoredSalesEmployeeIsReadAgainstTheListOfItsOwnLength)
 {
     MailingOptions options;
@@ -92,6 +92,10 @@ TEST_F(Options, AStoredSalesEmployeeIsReadAgainstTheListOfItsOwnLength)
         SetGetRegParams(2, store, options);
         EXPECT_EQ(options.agentIndex, index) << "the last entry, then one past it";
     }
+    options.agents.clear();
+    options.agentIndex = -1;
+    SetGetRegParams(1, store, options);
+    EXPECT_EQ(key(u"Agent"_s), u"2"_s) << "a list that could not be read offered no choice: the stored one stays";
 }
 
 TEST_F(Options, OptionButtonsOfAGroupTurnEachOtherOff)

@@ -44,12 +44,6 @@ TEST_F(Initialisation, AConfiguredCompanyFillsTheSalesEmployeesBeforeTheStoredCh
     EXPECT_EQ(failureOf([&] { recipientStatement(options, state, 2, true, true); }),
               u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s);
 
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"Agent"_s, u"2"_s);
-    engine->createDatabase(u"SBO_Test"_s, {});
-    initialise();
-    EXPECT_EQ(options.agents, employees) << "the same company, its employees out of reach: the list stays";
-    EXPECT_EQ(options.agentIndex, 2) << "and the stored choice loads, so that a save keeps it";
-
     pointAt(engine->server(), u"NoSuchCompany"_s);
     initialise();
     EXPECT_TRUE(options.agents.isEmpty()) << "the employees of a company that cannot be opened are none";
