@@ -54,7 +54,8 @@ void failRun(RunContext& context, const Failure& failure)
 void closeDelivery(RunContext& context, DroppedRecipients& dropped, const QString& title)
 {
     const Delivery& delivery = context.delivery;
-    const bool wentThrough = delivery.handled > 0 || delivery.ending == Delivery::Ending::Completed;
+    const bool wentThrough
+        = delivery.reached + delivery.notReached > 0 || delivery.ending == Delivery::Ending::Completed;
     try {
         const QString line = droppedFileLine(wentThrough || dropped.count() > 0 ? dropped.close() : QString());
         if (!line.isEmpty())

@@ -31,10 +31,10 @@ void failRun(RunContext& context, const Failure& failure);
 
 // Ends the delivery of a run that sends: puts the file of those not reached in place (or
 // removes an earlier run's), names it on a line of the outcome, and writes to the run log under
-// title how many recipients were reached and how many not. A run that went through nobody and
-// dropped nobody (Cancel to a question, a failure before the first recipient) leaves an earlier
-// run's file as it is: it may be the only record of whom that run did not reach. A file that
-// cannot be put in place is shown in a box titled "תקלה".
+// title how many recipients were reached and how many not. A run that reached and dropped nobody
+// (Cancel to a question, a server that fails the first message) leaves an earlier run's file as
+// it is: it may be the only record of whom that run did not reach. A file that cannot be put in
+// place is shown in a box titled "תקלה".
 void closeDelivery(RunContext& context, DroppedRecipients& dropped, const QString& title);
 
 // The file a run writes: the requested one, else the output's own name in the temporary folder.

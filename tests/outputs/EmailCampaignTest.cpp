@@ -307,6 +307,22 @@ TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExac
     EXPECT_EQ(delivery.reached, 3) << "the one delivery serves the three rows";
 }
 
+// Rows join a group before it goes out: a server that fails the first message reached nobody,
+// and the list of an earlier run stays.
+TEST_F(EmailCampaignTest, ARunThatReachedNobodyLeavesTheEarlierListOfThoseNotReached)
+{
+    options.emailMethod = 2;
+    options.emailGroupSize = u"20"_s;
+    writeFile(DroppedRecipients::path(), "the earlier run's list");
+    SmtpSink::Options closing;
+    closing.acceptLimit = 0;
+    SmtpSink sink(closing);
+    send(sink);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_GT(delivery.handled, 0);
+    EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"));
+}
+
 // A server that goes away, or the stop flag in the middle of a group, leaves a journal of exactly
 // the recipients of the accepted messages; the rerun asks: Cancel sends nothing and keeps the
 // journal, No starts over, Yes goes on without those who had it.
