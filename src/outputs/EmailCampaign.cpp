@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <cmath>
 #include <functional>
@@ -84,10 +83,7 @@ void markAsAdvertisement(MailMessage& message, const QString& unsubscribe)
         const qsizetype end = message.htmlBody.lastIndexOf(u"</body"_s, -1, Qt::CaseInsensitive);
         message.htmlBody.insert(end < 0 ? message.htmlBody.size() : end, line);
     }
-    // In the header the address is a URI (RFC 2369): what it cannot hold between its angle
-    // brackets (blanks, quotes, brackets, line breaks, Hebrew) goes percent-encoded in UTF-8.
-    const QByteArray uri = QUrl::toPercentEncoding(unsubscribe, "!#$%&'()*+,/:;=?@[\\]^`{|}");
-    message.extraHeaders = "List-Unsubscribe: <" + uri + ">\r\n";
+    message.extraHeaders = "List-Unsubscribe: <" + unsubscribeUri(unsubscribe) + ">\r\n";
     if (!mail)
         message.extraHeaders += "List-Unsubscribe-Post: List-Unsubscribe=One-Click\r\n";
 }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cmath>
 #include <functional>
@@ -26,6 +27,8 @@ namespace pelmar {
 namespace {
 
 constexpr int kLargestGroup = 32767;
+// The longest way out that keeps its header line within the 998 characters a line may have.
+constexpr int kLongestUnsubscribeUri = 900;
 
 bool numeric(const QString& text)
 {
@@ -106,6 +109,9 @@ QStringList sendingRefusals(const MailingOptions& o)
     else if (o.advertisement && !isUnsubscribeAddress(o.unsubscribe.trimmed()))
         refusals << u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
             isolated(o.unsubscribe));
+    else if (o.advertisement && unsubscribeUri(o.unsubscribe.trimmed()).size() > kLongestUnsubscribeUri)
+        refusals << u"הכתובת להסרה ארוכה מדי לכותרת ההודעה: עד %1 תווים, כשכל אות עברית נספרת כשישה "
+                    "(בשדה \"כתובת להסרה\")."_s.arg(kLongestUnsubscribeUri);
     for (const auto& check :
          {std::function<void()>([&] { wholeNumberIn(o.smtpRate, u"הודעות בדקה"_s, 0, 1'000'000); }),
           std::function<void()>([&] { wholeNumberIn(o.smtpConnections, u"חיבורים בו-זמנית"_s, 1, 10); })}) {
@@ -119,6 +125,20 @@ QStringList sendingRefusals(const MailingOptions& o)
 }
 
 }  // namespace
+
+QByteArray unsubscribeUri(const QString& address)
+{
+    static const QRegularExpression escape(u"%[0-9A-Fa-f]{2}"_s);
+    const auto encoded = [](const QString& text) { return QUrl::toPercentEncoding(text, "!#$&'()*+,/:;=?@[]"); };
+    QByteArray uri;
+    qsizetype done = 0;
+    for (auto it = escape.globalMatch(address); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        uri += encoded(address.mid(done, match.capturedStart() - done)) + match.captured().toLatin1();
+        done = match.capturedEnd();
+    }
+    return uri + encoded(address.mid(done));
+}
 
 // Recipients per message: the group size of method 2 when it is a number, else one. Throws
 // Failure naming the box for a number outside 1..32767.

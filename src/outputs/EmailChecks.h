@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,11 @@ struct MailingOptions;
 // advertisement's way out and the pace. Empty when the options are complete. Reads the HTML
 // body file for its fields and images.
 QStringList emailRefusals(const MailingOptions& options);
+
+// The advertisement's way out as its header carries it, a URI (RFC 2369): what a URI cannot hold
+// (blanks, quotes, angle and curly brackets, line breaks, Hebrew) is percent-encoded in UTF-8,
+// and an escape already written ("%20") stays as it is.
+QByteArray unsubscribeUri(const QString& address);
 
 // Recipients per message: the group size of method 2 when it is a number, else one. Throws
 // Failure naming the box for a number outside 1..32767.

@@ -137,6 +137,13 @@ TEST_F(CampaignFeaturesTest, SeveralConnectionsSendEveryoneOnceButWhoIsOnTheOptO
     EXPECT_TRUE(journal().isEmpty());
 }
 
+TEST(UnsubscribeUriTest, WhatAUriCannotHoldIsEscapedAndAnEscapeAlreadyWrittenIsKept)
+{
+    EXPECT_EQ(unsubscribeUri(u"mailto:a@b.test?subject=50% off {now}\r\n|x&body=a%20b%2"_s),
+              QByteArray("mailto:a@b.test?subject=50%25%20off%20%7Bnow%7D%0D%0A%7Cx&body=a%20b%252"));
+    EXPECT_EQ(unsubscribeUri(u"https://x.test/out?id=1&t=[a]"_s), QByteArray("https://x.test/out?id=1&t=[a]"));
+}
+
 // What the newer options refuse before anything is sent, each alone; ten connections are taken.
 TEST_F(CampaignFeaturesTest, TheNewerOptionsRefuseWhatCannotBeSent)
 {
@@ -154,6 +161,10 @@ TEST_F(CampaignFeaturesTest, TheNewerOptionsRefuseWhatCannotBeSent)
         {[](O& o) { o.advertisement = true, o.unsubscribe = u"javascript:alert(1)"_s; },
          u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
              isolated(u"javascript:alert(1)"_s))},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(877, u'x'); },
+         u"הכתובת להסרה ארוכה מדי לכותרת ההודעה: עד 900 תווים, כשכל אות עברית נספרת כשישה (בשדה \"כתובת להסרה\")."_s},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(876, u'x'); },
+         QString()},
         {[](O& o) { o.smtpConnections = u"11"_s; },
          u"הערך %1 בשדה \"חיבורים בו-זמנית\" מחוץ לתחום המותר: 1 עד 10."_s.arg(isolated(u"11"_s))},
         {[](O& o) { o.smtpConnections = u"10"_s; }, QString()},
