@@ -301,7 +301,8 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
 }
 
 // The card page the picker opens waits for the server with the window taking clicks, as the
-// program's own database client does: the picker button does nothing until the page is done.
+// program's own database client does. OK in the picker meanwhile frees the window; its picker
+// button then does nothing while the page is still waiting under the picker's own call.
 TEST_F(PickersTest, ThePickerButtonDoesNothingWhileACardPageThePickerOpenedRuns)
 {
     const ModalCloser closer;
@@ -314,7 +315,8 @@ TEST_F(PickersTest, ThePickerButtonDoesNothingWhileACardPageThePickerOpenedRuns)
     bool clickedWhileWaiting = false;
     QTimer::singleShot(0, card.get(), [&] {
         clickedWhileWaiting = true;
-        card->cmdSelectAccount_Click();
+        picker->cmdOK_Click();
+        c().cmdSelectAccount->click();
     });
     picker->openCurrentCard();
     ASSERT_TRUE(clickedWhileWaiting);
