@@ -227,6 +227,11 @@ TEST_F(SmsCampaignTest, NumbersOnTheOptOutListInAnyFormAreLeftOutAndCounted)
         EXPECT_NE(sms.receiver, sNumber(3));
         EXPECT_NE(sms.receiver, u"+447911123456"_s);
     }
+    options.smsRegion = u"GB"_s;
+    options.optOutFile = fileWith(u"gb.txt"_s, "07911 123456\n");
+    cards(u"U1"_s, u"U1"_s);
+    send();
+    EXPECT_EQ(delivery.reached, 0) << "an entry in the region's own form is the international number";
 }
 
 TEST_F(SmsCampaignTest, EveryFaultOfTheOptionsIsNamedInOneBoxBeforeAnythingIsAsked)
