@@ -18,10 +18,6 @@ namespace pelmar {
 
 void MainCard::cmdSelectAccount_Click()
 {
-    // A run waiting for the server lets the window take clicks, and the run may be the card page
-    // the picker itself opened: the picker is not rebuilt or opened again under it.
-    if (running_)
-        return;
     c_.ChkSelectAccount->setChecked(true);
     c_.ChkItems->setChecked(false);
     const bool rebuild

@@ -301,28 +301,49 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
 }
 
 // The card page the picker opens waits for the server with the window taking clicks, as the
-// program's own database client does. OK in the picker meanwhile frees the window; its picker
-// button then does nothing while the page is still waiting under the picker's own call.
-TEST_F(PickersTest, ThePickerButtonDoesNothingWhileACardPageThePickerOpenedRuns)
+// program's own database client does. OK in the picker meanwhile frees the window. The buttons
+// that would rebuild the picker under its own call, change the session the page reads (logging on
+// again clears the chosen groups), or open a dialog over the run then do nothing, and the window
+// does not close under the run; once it has ended, each opens its dialog again.
+TEST_F(PickersTest, WhileACardPageThePickerOpenedWaitsTheSessionsButtonsAndClosingDoNothing)
 {
-    const ModalCloser closer;
+    QStringList shown;
+    const ModalCloser closer([&](QDialog& dialog) {
+        shown << dialog.windowTitle();
+        dialog.reject();
+    });
     database.setWaiter(windowWaiter(state.StopRequested));
     card->cmdSelectAccount_Click();
     SelectCardDialog* picker = card->cardPicker();
     waitUntilIdle(*picker);
     picker->VSSelectItems->setCurrentIndex(picker->model.index(0, 0));
-    messages.answers = {true};
+    shown.clear();
+    state.SelCardGroups = {CardGroupSel{}, CardGroupSel{100, true}};
+    const QList<QPushButton*> buttons
+        = {c().cmdSelectAccount, c().CmdConnect, c().CmdSelectGroup, c().cmdQryGroup, c().cmdSelByFile, c().CmdLabDef};
+    bool closed = true;
     bool clickedWhileWaiting = false;
     QTimer::singleShot(0, card.get(), [&] {
         clickedWhileWaiting = true;
         picker->cmdOK_Click();
-        c().cmdSelectAccount->click();
+        for (QPushButton* button : buttons)
+            button->click();
+        closed = card->mayClose();
     });
     picker->openCurrentCard();
     ASSERT_TRUE(clickedWhileWaiting);
+    EXPECT_EQ(shown, QStringList{});
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(messages.boxes,
+              QList<Box>{(Box{u"information"_s, u"הודעה"_s,
+                              u"הדיוור עדיין רץ. יש לעצור אותו בכפתור \"עצור\" ולסגור את החלון אחרי שייעצר."_s})});
     EXPECT_EQ(card->cardPicker(), picker);
-    EXPECT_EQ(messages.boxes, QList<Box>{}) << "no rescan question";
+    EXPECT_EQ(state.SelCardGroups.size(), 2) << "the groups chosen for the run are kept";
     EXPECT_EQ(browser.opened.size(), 1) << "the card page was shown";
+
+    for (QPushButton* button : buttons)
+        button->click();
+    EXPECT_EQ(shown.size(), buttons.size()) << shown.join(u", "_s).toStdString();
 }
 
 TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurprise)
