@@ -67,7 +67,10 @@ QString SettingsStore::filePath(const QString& app) const
 QString SettingsStore::value(const QString& app, const QString& section, const QString& key,
                              const QString& fallback) const
 {
-    if (const StoredPassword* password = passwordOf(app, section, key); password && keepsPasswordsInKeyring()) {
+    // A password the file holds is newer than the keyring's: every save that reached the keyring
+    // emptied it in the file, and one made where no keyring ran (over ssh, say) left it there.
+    const StoredPassword* password = passwordOf(app, section, key);
+    if (password && keepsPasswordsInKeyring() && fileValue(app, section, key, {}).isEmpty()) {
         if (const std::optional<QString> kept = keyring::read(keyringName(*password, {})))
             return *kept;
     }

@@ -4,8 +4,6 @@
 #include "support/Isolated.h"
 #include "support/KeyringDaemon.h"
 
-#include <QDir>
-
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -79,13 +77,17 @@ TEST_F(PasswordStoreTest, WithAKeyringEachPasswordIsKeptThereUnderItsUserAndServ
     EXPECT_EQ(get(u"ConnPWD"_s), u"first"_s) << "two companies on two servers keep two passwords";
 }
 
-TEST_F(PasswordStoreTest, AnEarlierFilesPasswordStillWorksAndTheNextSaveMovesItIntoTheKeyring)
+// A file written by an earlier version, or by a save where no keyring ran after one where it did.
+TEST_F(PasswordStoreTest, APasswordInTheFileIsReadBeforeTheKeyringsAndTheNextSaveMovesItThere)
 {
-    QDir().mkpath(configFolder());
+    keyring.useKeyring();
+    set(u"SmtpServer"_s, u"mail-three"_s);
+    set(u"SmtpUser"_s, u"me"_s);
+    set(u"SmtpPassword"_s, u"stale"_s);
+    ASSERT_EQ(keyring.lookup(u"SmtpPassword:me@mail-three"_s), u"stale"_s);
     writeFile(store.filePath(kPelmarApp),
               "[Params]\nConnServer=db-three\nConnUID=sa\nConnPWD=old-db\n"
               "SmtpServer=mail-three\nSmtpUser=me\nSmtpPassword=old-mail\n");
-    keyring.useKeyring();
     SetGetRegParams(2, store, options);
     EXPECT_EQ(options.smtpPassword, u"old-mail"_s);
     EXPECT_EQ(get(u"ConnPWD"_s), u"old-db"_s);
