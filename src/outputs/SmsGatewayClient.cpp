@@ -68,7 +68,10 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
         query << "coding=2";
     if (length.parts > 1)
         query << "max-messages=" + QByteArray::number(length.parts);
-    const QByteArray url = account_.address.trimmed().toUtf8() + '?' + query.join('&');
+    // The address may carry the gateway's own parameters (Kannel's smsc, to pick a route); a
+    // fragment is no part of the request.
+    const QByteArray address = account_.address.trimmed().toUtf8().split('#').front();
+    const QByteArray url = address + (address.contains('?') ? '&' : '?') + query.join('&');
     session_->body.clear();
     session_->error[0] = '\0';
     curl_easy_setopt(session_->curl, CURLOPT_URL, url.constData());

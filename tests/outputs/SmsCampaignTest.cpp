@@ -206,6 +206,9 @@ TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
     EXPECT_TRUE(journalLeft());
     state.StopRequested = false;
     messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    // The gateway's own parameters (its route to the operator) may stand in the address; a
+    // fragment is never sent.
+    options.smsGateway = gateway.address() + u"?smsc=fake#route"_s;
     EXPECT_TRUE(send().startsWith(u"נשלחו 9 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים. 5 מספרים "
                                   "קיבלו את ההודעה בהפצה הקודמת."_s));
     const QList<ReceivedSms> received = gateway.received(14);
