@@ -21,6 +21,7 @@
 #include "outputs/OptOutList.h"
 #include "outputs/Output.h"
 #include "outputs/RunSupport.h"
+#include "outputs/WorkFilesLock.h"
 #include "selection/SelectBuilder.h"
 
 #include <QDir>
@@ -414,6 +415,7 @@ void runLettersOrFaxes(const std::optional<LetterTarget>& letters, RunContext& c
         return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));
     DroppedRecipients dropped;
     try {
+        const WorkFilesLock lock;
         LetterRun(letters, context, converter, dropped).run();
     } catch (const Failure& failure) {
         failRun(context, failure);

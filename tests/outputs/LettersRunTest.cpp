@@ -2,6 +2,7 @@
 #include "outputs/LetterDelivery.h"
 #include "outputs/LetterFixture.h"
 #include "outputs/Output.h"
+#include "outputs/WorkFilesLock.h"
 #include "selection/SelectedCards.h"
 #include "support/Processes.h"
 
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,14 +112,18 @@ TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
     const QString notFound = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing));
     const QString noField
         = u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(lacking), isolated(u"CustomerName"_s));
+    const QString beside = u"הכנת מכתבים או פקסים כבר פועלת בתהליך אחר, וקובצי העבודה שלה בתיקייה הזמנית. לא נעשה "
+                           "דבר; אפשר להפעיל את הדיוור שוב כשתסתיים."_s;
     const struct {
         QString printer, faxFile, title, text;
         QStringList left;
+        bool anotherRun = false;
     } cases[] = {
         {{}, options.faxFile, {}, {}, {}},
         {u"no-such-printer"_s, options.faxFile, u"תקלה"_s, unknown, {}},
         {{}, missing, u"שגיאה"_s, notFound, {u"pmfx0001.docx"_s}},
         {{}, lacking, u"תקלה"_s, noField, {}},
+        {{}, options.faxFile, u"תקלה"_s, beside, {u"pmfx0001.docx"_s}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -127,6 +133,9 @@ TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
         messages.boxes.clear();
         state.StopRequested = false;
         writeFile(tempPath(u"pmfx0001.docx"_s), "earlier");
+        std::optional<WorkFilesLock> heldByAnotherRun;
+        if (c.anotherRun)
+            heldByAnotherRun.emplace();
         runLetters();
         EXPECT_EQ(messages.boxes, (c.text.isEmpty() ? QList<Box>() : QList<Box>{{u"critical"_s, c.title, c.text}}));
         EXPECT_EQ(state.StopRequested, c.title == u"תקלה"_s) << "a failure stops the mailing";
