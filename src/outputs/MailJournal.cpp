@@ -72,7 +72,14 @@ MailJournal::MailJournal(const QString& folder, const QByteArray& campaign)
     const QByteArray digest = QCryptographicHash::hash(campaign, QCryptographicHash::Sha256).toHex();
     path_ = QDir(folder).filePath(QString::fromLatin1(digest.left(32)) + u".journal"_s);
     openLocked();
-    readEarlierRows();
+    // A constructor that throws runs no destructor: the lock would stay taken until the process
+    // ends, and every later run of the campaign would be told it runs elsewhere.
+    try {
+        readEarlierRows();
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
 }
 
 MailJournal::~MailJournal()

@@ -2,6 +2,7 @@
 #include "outputs/MailFixture.h"
 #include "support/FailureOf.h"
 
+#include <QCryptographicHash>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +75,16 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     EXPECT_FALSE(again.takeSentBefore(u"C1\tדנה"_s)) << "and not a third time";
     again.finish();
     EXPECT_EQ(MailJournal(journalFolder(), "campaign").sentBefore(), 0);
+
+    // A journal that cannot be read (a pipe under its name) is named, and lets go of its lock.
+    const QByteArray digest = QCryptographicHash::hash("unread", QCryptographicHash::Sha256).toHex().left(32);
+    const QString pipe = QDir(journalFolder()).filePath(QString::fromLatin1(digest) + u".journal"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const QString failure = failureOf([&] { MailJournal(journalFolder(), "unread"); });
+        EXPECT_TRUE(failure.endsWith(u": Illegal seek. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s))
+            << attempt << ' ' << failure.toStdString();
+    }
 }
 
 // A disk that fills under the journal is named in the system's own words.
