@@ -132,6 +132,22 @@ bool MailCampaign::skipped(const MailRow& row)
 
 bool MailCampaign::send(Recordset& rows, const std::function<bool(const QString&)>& wanted)
 {
+    bool stopped = false;
+    try {
+        stopped = sendRows(rows, wanted);
+        sending_.finish();
+    } catch (...) {
+        sending_.settle();
+        handleAnswers();  // what the servers took before counts
+        throw;
+    }
+    handleAnswers();
+    return !stopped;
+}
+
+// Sends the groups of the rows; true when the user stopped the run.
+bool MailCampaign::sendRows(Recordset& rows, const std::function<bool(const QString&)>& wanted)
+{
     const MailRowReader reader(rows, plan_.mergeFields);
     context_.outcome = outcome();
     bool stopped = false;
@@ -151,14 +167,7 @@ bool MailCampaign::send(Recordset& rows, const std::function<bool(const QString&
     }
     if (!stopped && !group_.isEmpty())
         stopped = !sendGroup();
-    try {
-        sending_.finish();
-    } catch (...) {
-        handleAnswers();  // what the server took before counts
-        throw;
-    }
-    handleAnswers();
-    return !stopped;
+    return stopped;
 }
 
 // Sends the group's message; false when the user stopped the run while it waited for its turn.

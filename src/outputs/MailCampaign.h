@@ -94,6 +94,7 @@ private:
     void show(const QString& text);
     void advance();
     bool skipped(const MailRow& row);
+    bool sendRows(Recordset& rows, const std::function<bool(const QString&)>& wanted);
     bool sendGroup();
     QList<MailRow> deliverable();
     QStringList envelope(const QList<MailRow>& rows);

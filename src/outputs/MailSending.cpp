@@ -65,10 +65,14 @@ void MailSending::work(MailTransport& transport)
         }
         {
             const std::lock_guard lock(mutex_);
-            if (failed && !failure_)
+            if (failed && !failure_) {
                 failure_ = failed;
-            else if (!failed)
+                // Not yet handed to the server: not sent, and no answer is to come for them.
+                inFlight_ -= static_cast<int>(waiting_.size());
+                waiting_.clear();
+            } else if (!failed) {
                 answers_.append(answer);
+            }
             --inFlight_;
         }
         changed_.notify_all();
@@ -138,15 +142,19 @@ QList<MailAnswer> MailSending::take()
 
 void MailSending::finish()
 {
+    settle();
+    rethrowFailure();
+}
+
+void MailSending::settle()
+{
     std::unique_lock lock(mutex_);
-    while (inFlight_ > 0 && !failure_) {
+    while (inFlight_ > 0) {
         changed_.wait_for(lock, std::chrono::milliseconds(kLookEveryMs));
         lock.unlock();
         stop_.yieldToUser();
         lock.lock();
     }
-    lock.unlock();
-    rethrowFailure();
 }
 
 }  // namespace pelmar

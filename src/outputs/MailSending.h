@@ -64,8 +64,11 @@ public:
     // The answers that came back since the last call, in the order they came (also when a
     // connection has failed meanwhile: what was accepted before counts).
     QList<MailAnswer> take();
-    // Waits until every message submitted has its answer.
+    // Waits until every message submitted has its answer, then throws a connection's failure.
     void finish();
+    // Waits until every message handed to a connection has its answer; after a connection's
+    // failure, those not yet handed over are not sent. Throws nothing.
+    void settle();
 
 private:
     struct Connection;

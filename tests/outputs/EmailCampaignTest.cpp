@@ -6,10 +6,14 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -128,6 +132,54 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
     EXPECT_EQ(texts, expected << u"הדיוור הסתיים"_s);
     EXPECT_DOUBLE_EQ(progress.reports[progress.reports.size() - 2].fraction, 1.0);
     EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
+}
+
+// The connections of one run share it: the second message fails while the third is in hand on
+// the other connection, which the server accepts a little later.
+struct FailureBesideAnother {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool thirdInHand = false;
+    bool secondFailed = false;
+};
+
+struct ScriptedTransport : MailTransport {
+    explicit ScriptedTransport(std::shared_ptr<FailureBesideAnother> shared) : script(std::move(shared)) {}
+    std::shared_ptr<FailureBesideAnother> script;
+    QList<RefusedRecipient> send(const QString&, const QStringList& envelope, const QByteArray&,
+                                 const QByteArray&) override
+    {
+        std::unique_lock lock(script->mutex);
+        if (envelope.front().startsWith(u"m02"_s)) {
+            script->changed.wait(lock, [&] { return script->thirdInHand; });
+            script->secondFailed = true;
+            script->changed.notify_all();
+            throw Failure(u"the server went away"_s);
+        }
+        if (envelope.front().startsWith(u"m03"_s)) {
+            script->thirdInHand = true;
+            script->changed.notify_all();
+            script->changed.wait(lock, [&] { return script->secondFailed; });
+            lock.unlock();
+            QThread::msleep(200);
+        }
+        return {};
+    }
+};
+
+TEST_F(EmailCampaignTest, AConnectionsFailureStillCountsTheMessagesTheOthersHadInHand)
+{
+    options.smtpConnections = u"2"_s;
+    cards(u"M01"_s, u"M04"_s);
+    RunContext run = context();
+    const auto script = std::make_shared<FailureBesideAnother>();
+    SendEmailCampaign(
+        run, [script]() -> std::unique_ptr<MailTransport> { return std::make_unique<ScriptedTransport>(script); },
+        journalFolder());
+    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(journal().size(), 2) << "the first and the third were accepted";
+    EXPECT_EQ(run.delivery.reached, 2);
+    EXPECT_EQ(run.outcome, sent(2, 0));
 }
 
 TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGoesPartlyFilled)
