@@ -287,6 +287,10 @@ QString finishText(const Output& output, const RunContext& context)
 {
     if (output.finishMessage().isEmpty())
         return {};
+    // A test message is no mailing: what became of it is all there is to say, and a refusal
+    // already said it.
+    if (!context.request.testAddress.isEmpty())
+        return context.outcome;
     const Delivery& delivery = context.delivery;
     QStringList lines;
     switch (delivery.ending) {

@@ -227,12 +227,20 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     card->cmdInsertField_Click();
     EXPECT_EQ(subject->text(), u"מבצע ל{{DisplayName}}"_s) << "then the box the user was in";
 
-    // The test button sends one message, to the sender.
+    // The test button sends one message, to the sender, and says so alone; a refused one says
+    // only why.
     type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
+    messages.boxes.clear();
     card->cmdTestSend_Click();
     ASSERT_EQ(sink.messages().size(), 4);
     EXPECT_EQ(sink.messages()[3].recipients, QStringList{u"me@pelmar.test"_s});
-    EXPECT_TRUE(messages.boxes.last().text.contains(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes.last();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes[0];
+    type(u"txtEmailFrom"_s, u"me"_s);
+    card->cmdTestSend_Click();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[1].title, u"שגיאה"_s);
+    type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
 
     // A press while a run lets the window repaint: neither the labels nor the list a second time.
     outputType(0);
