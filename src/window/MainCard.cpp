@@ -65,22 +65,12 @@ void MainCard::buildPages()
 
 void MainCard::connectHandlers()
 {
-    // A run waiting for the server or a recipient lets the window take clicks. What the run reads
-    // from the session (the company, the chosen cards, groups and properties, the label styles,
-    // the run log) must not change under it, and the card picker must not be rebuilt under the
-    // card page it opened, so the buttons that do so are dropped until the run ends.
-    const auto whenIdle = [this](void (MainCard::*handler)()) {
-        return [this, handler] {
-            if (!running_)
-                (this->*handler)();
-        };
-    };
     connect(c_.CmdLabPrev, &QPushButton::clicked, this, &MainCard::CmdLabPrev_Click);
     connect(c_.CmdPreview, &QPushButton::clicked, this, &MainCard::CmdPreview_Click);
     connect(c_.CmdDef, &QPushButton::clicked, this, &MainCard::CmdDef_Click);
     connect(c_.cmdStop, &QPushButton::clicked, this, &MainCard::cmdStop_Click);
-    connect(c_.CmdConnect, &QPushButton::clicked, this, whenIdle(&MainCard::CmdConnect_Click));
-    connect(c_.CmdLabDef, &QPushButton::clicked, this, whenIdle(&MainCard::CmdLabDef_Click));
+    connect(c_.CmdConnect, &QPushButton::clicked, this, &MainCard::CmdConnect_Click);
+    connect(c_.CmdLabDef, &QPushButton::clicked, this, &MainCard::CmdLabDef_Click);
     connect(c_.CmdLabPdf, &QPushButton::clicked, this, &MainCard::CmdLabPdf_Click);
     connect(c_.cmbLabelStock, &QComboBox::activated, this, &MainCard::cmbLabelStock_Activated);
     connect(c_.LblDept, &ClickableLabel::clicked, this, &MainCard::LblDept_Click);
@@ -103,10 +93,10 @@ void MainCard::connectHandlers()
     c_.txtEmailSubject->installEventFilter(this);
     c_.txtEmailContent->installEventFilter(this);
     connect(c_.cmbCS, &QComboBox::activated, this, &MainCard::cmbCS_Validate);
-    connect(c_.cmdSelectAccount, &QPushButton::clicked, this, whenIdle(&MainCard::cmdSelectAccount_Click));
-    connect(c_.CmdSelectGroup, &QPushButton::clicked, this, whenIdle(&MainCard::CmdSelectGroup_Click));
-    connect(c_.cmdQryGroup, &QPushButton::clicked, this, whenIdle(&MainCard::cmdQryGroup_Click));
-    connect(c_.cmdSelByFile, &QPushButton::clicked, this, whenIdle(&MainCard::cmdSelByFile_Click));
+    connect(c_.cmdSelectAccount, &QPushButton::clicked, this, &MainCard::cmdSelectAccount_Click);
+    connect(c_.CmdSelectGroup, &QPushButton::clicked, this, &MainCard::CmdSelectGroup_Click);
+    connect(c_.cmdQryGroup, &QPushButton::clicked, this, &MainCard::cmdQryGroup_Click);
+    connect(c_.cmdSelByFile, &QPushButton::clicked, this, &MainCard::cmdSelByFile_Click);
 }
 
 // The sales employee list takes its entries from the options before the options are shown.
@@ -137,6 +127,9 @@ bool MainCard::eventFilter(QObject* watched, QEvent* event)
 
 void MainCard::cmbCS_Validate()
 {
+    // The list is disabled while the card is busy, and taking its focus away is no moving on.
+    if (activity_ != Activity::Idle)
+        return;
     state_.clearCardGroups();
     showChoices();
 }
@@ -144,7 +137,7 @@ void MainCard::cmbCS_Validate()
 bool MainCard::mayClose()
 {
     // Closed under a run, the window would leave it going on with no stop button.
-    if (running_) {
+    if (activity_ == Activity::Running) {
         services_.messages.information(
             u"הודעה"_s, u"הדיוור עדיין רץ. יש לעצור אותו בכפתור \"עצור\" ולסגור את החלון אחרי שייעצר."_s);
         return false;

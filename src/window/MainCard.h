@@ -5,6 +5,7 @@
 #include "outputs/Services.h"
 #include "window/MainCardControls.h"
 
+#include <QScopeGuard>
 #include <QString>
 #include <QWidget>
 
@@ -105,6 +106,13 @@ private:
     // Asks the output's question; on Yes runs it and shows its finish message.
     void askAndRun(const Output& output);
     bool guarded(const std::function<void()>& handler);
+    // What the card is doing. A run and the session's loading wait for the server with the window
+    // taking clicks; meanwhile the run buttons start nothing and the controls that change what a
+    // run reads from the session (the company, the card type and its groups, the properties, the
+    // chosen cards, the label styles) are disabled. Returns a guard that gives back the activity
+    // before it.
+    enum class Activity { Idle, Running, Loading };
+    [[nodiscard]] QScopeGuard<std::function<void()>> busyWith(Activity activity);
     // Stores the options as "שמור הגדרות" does; false (the failure shown) when they were not.
     bool saveOptions();
     QString PickOpenFile(int index);
@@ -117,7 +125,7 @@ private:
     MainCardControls c_;
     std::unique_ptr<OptionsBinder> binder_;
     std::unique_ptr<SelectCardDialog> cardPicker_;
-    bool running_ = false;
+    Activity activity_ = Activity::Idle;
     QWidget* mergeTarget_ = nullptr;  // the text box a merge field goes into
     std::unique_ptr<SelectByFileDialog> fileDialog_;
 };

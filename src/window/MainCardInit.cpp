@@ -18,6 +18,7 @@ constexpr int kCriteriaPage = 4;
 
 void MainCard::UserControl_Initialize()
 {
+    const auto loaded = busyWith(Activity::Loading);
     QString problem;
     guarded([&] { problem = initialiseSession(services_.settings, services_.database, state_, options_); });
     showOptions();

@@ -4,7 +4,9 @@
 #include "outputs/Output.h"
 #include "window/MainCard.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +25,7 @@ void MainCard::CmdLabPdf_Click()
 
 void MainCard::askAndRun(const Output& output)
 {
-    if (running_)
+    if (activity_ != Activity::Idle)
         return;
     state_.StopRequested = false;
     if (const QStringList refusals = output.refusals(options_); !refusals.isEmpty())
@@ -47,10 +49,11 @@ void MainCard::openCardPage(const QString& code)
 
 std::optional<QString> MainCard::runOutput(const Output& output, const RunRequest& request)
 {
-    if (running_)
+    if (activity_ != Activity::Idle)
         return std::nullopt;
-    running_ = true;
-    const auto ended = qScopeGuard([this] { running_ = false; });
+    const auto ended = busyWith(Activity::Running);
+    // A stop pressed before this run is no request to stop it.
+    state_.StopRequested = false;
     const MailingOptions snapshot = options_;
     StopToken stop(state_.StopRequested, [] { QCoreApplication::processEvents(); });
     RunContext context{snapshot, state_, services_, *this, stop, request};
@@ -58,6 +61,20 @@ std::optional<QString> MainCard::runOutput(const Output& output, const RunReques
     if (!guarded([&] { output.run(context); }))
         return std::nullopt;
     return finishText(output, context);
+}
+
+QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
+{
+    const auto set = [this](Activity now) {
+        activity_ = now;
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{c_.CmdConnect, c_.CmdLabDef, c_.cmbCS, c_.CmdSelectGroup, c_.cmdQryGroup,
+                                             c_.cmdSelectAccount, c_.cmdSelByFile})
+            control->setEnabled(now == Activity::Idle);
+    };
+    const Activity before = activity_;
+    set(activity);
+    return QScopeGuard<std::function<void()>>([set, before] { set(before); });
 }
 
 bool MainCard::guarded(const std::function<void()>& handler)

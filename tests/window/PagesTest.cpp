@@ -365,27 +365,42 @@ TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndO
     EXPECT_EQ(c().CmbAgent->currentIndex(), 0) << "the stored agent index 0 is loaded after the list is filled";
 }
 
+// Loading the session after a logon, and a run, wait for the server with the window taking
+// clicks: the stop button ends the wait, also with a stop left over from before; while the
+// session loads, no run starts and its choices wait.
 TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOverGivesNoWaitUp)
 {
     database.setWaiter(windowWaiter(state.StopRequested));
     SilentServer silent;
-    state.ConnServer = u"127.0.0.1,%1"_s.arg(silent.port());
-    state.ConnDataBase = u"SBO"_s;
+    pointAt(u"SBO"_s);
+    param(u"ConnServer"_s, u"127.0.0.1,%1"_s.arg(silent.port()));
     int ticks = 0;
+    bool choicesOpen = true;
     QTimer window;
     QObject::connect(&window, &QTimer::timeout, [&] {
-        if (++ticks == 10)
-            card->cmdStop_Click();
+        if (++ticks != 10)
+            return;
+        card->CmdPreview_Click();
+        choicesOpen = c().CmdSelectGroup->isEnabled() || c().cmbCS->isEnabled();
+        card->cmdStop_Click();
     });
     window.start(20);
+    card->UserControl_Initialize();
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(browser.opened.isEmpty()) << "no list while the session loads";
+    EXPECT_FALSE(choicesOpen);
+    EXPECT_TRUE(c().CmdSelectGroup->isEnabled());
+
+    ticks = 0;
+    messages.boxes.clear();
+    ASSERT_TRUE(state.StopRequested) << "left over from the stop while loading";
     QElapsedTimer took;
     took.start();
-    card->CmdLabPrev_Click();
+    card->CmdPreview_Click();
     EXPECT_LT(took.elapsed(), 5000) << "the login timeout is 15 s: the stop button ended the wait";
     EXPECT_GE(ticks, 10) << "the window's events ran while it waited";
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(messages.boxes[1],
-              (Box{u"critical"_s, u"תקלה"_s, u"ההמתנה לשרת מסד הנתונים הופסקה לבקשתך, והריצה נעצרה."_s}));
+    EXPECT_EQ(messages.boxes,
+              QList<Box>{(Box{u"critical"_s, u"תקלה"_s, u"ההמתנה לשרת מסד הנתונים הופסקה לבקשתך, והריצה נעצרה."_s})});
 
     // A stop left from that run gives no wait up, and reads handed to another thread run in place.
     engine->createCompany(u"waited"_s, CompanyOptions{});

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -301,10 +302,11 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
 }
 
 // The card page the picker opens waits for the server with the window taking clicks, as the
-// program's own database client does. OK in the picker meanwhile frees the window. The buttons
+// program's own database client does. OK in the picker meanwhile frees the window. The controls
 // that would rebuild the picker under its own call, change the session the page reads (logging on
-// again clears the chosen groups), or open a dialog over the run then do nothing, and the window
-// does not close under the run; once it has ended, each opens its dialog again.
+// again, or leaving the card type, clears the chosen groups), or open a dialog over the run then
+// do nothing, and the window does not close under the run; once it has ended, each opens its
+// dialog again.
 TEST_F(PickersTest, WhileACardPageThePickerOpenedWaitsTheSessionsButtonsAndClosingDoNothing)
 {
     QStringList shown;
@@ -328,6 +330,8 @@ TEST_F(PickersTest, WhileACardPageThePickerOpenedWaitsTheSessionsButtonsAndClosi
         picker->cmdOK_Click();
         for (QPushButton* button : buttons)
             button->click();
+        QFocusEvent movedOn(QEvent::FocusOut, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(c().cmbCS, &movedOn);
         closed = card->mayClose();
     });
     picker->openCurrentCard();
