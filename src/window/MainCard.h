@@ -107,10 +107,10 @@ private:
     void askAndRun(const Output& output);
     bool guarded(const std::function<void()>& handler);
     // What the card is doing. A run and the session's loading wait for the server with the window
-    // taking clicks; meanwhile the run buttons start nothing and the controls that change what a
-    // run reads from the session (the company, the card type and its groups, the properties, the
-    // chosen cards, the label styles) are disabled. Returns a guard that gives back the activity
-    // before it.
+    // taking clicks; meanwhile the run buttons and the controls that change what a run reads from
+    // the session (the company, the card type and its groups, the properties, the chosen cards,
+    // the label styles) are disabled, and a run started otherwise (a card page from the picker)
+    // does not start. Returns a guard that gives back the activity before it.
     enum class Activity { Idle, Running, Loading };
     [[nodiscard]] QScopeGuard<std::function<void()>> busyWith(Activity activity);
     // Stores the options as "שמור הגדרות" does; false (the failure shown) when they were not.

@@ -67,9 +67,10 @@ QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
 {
     const auto set = [this](Activity now) {
         activity_ = now;
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{c_.CmdConnect, c_.CmdLabDef, c_.cmbCS, c_.CmdSelectGroup, c_.cmdQryGroup,
-                                             c_.cmdSelectAccount, c_.cmdSelByFile})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 c_.CmdLabPrev, c_.CmdPreview, c_.CmdLabPdf, c_.cmdTestSend, c_.cmdLetterPreview, c_.cmdSmsList,
+                 c_.cmdSmsSend, c_.CmdConnect, c_.CmdLabDef, c_.cmbCS, c_.CmdSelectGroup, c_.cmdQryGroup,
+                 c_.cmdSelectAccount, c_.cmdSelByFile})
             control->setEnabled(now == Activity::Idle);
     };
     const Activity before = activity_;

@@ -367,7 +367,7 @@ TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndO
 
 // Loading the session after a logon, and a run, wait for the server with the window taking
 // clicks: the stop button ends the wait, also with a stop left over from before; while the
-// session loads, no run starts and its choices wait.
+// session loads, no run starts and the run buttons and the session's choices wait.
 TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOverGivesNoWaitUp)
 {
     database.setWaiter(windowWaiter(state.StopRequested));
@@ -375,20 +375,20 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     pointAt(u"SBO"_s);
     param(u"ConnServer"_s, u"127.0.0.1,%1"_s.arg(silent.port()));
     int ticks = 0;
-    bool choicesOpen = true;
+    bool openMeanwhile = true;
     QTimer window;
     QObject::connect(&window, &QTimer::timeout, [&] {
         if (++ticks != 10)
             return;
         card->CmdPreview_Click();
-        choicesOpen = c().CmdSelectGroup->isEnabled() || c().cmbCS->isEnabled();
+        openMeanwhile = c().CmdSelectGroup->isEnabled() || c().cmbCS->isEnabled() || c().CmdLabPrev->isEnabled();
         card->cmdStop_Click();
     });
     window.start(20);
     card->UserControl_Initialize();
     EXPECT_GE(ticks, 10);
     EXPECT_TRUE(browser.opened.isEmpty()) << "no list while the session loads";
-    EXPECT_FALSE(choicesOpen);
+    EXPECT_FALSE(openMeanwhile) << "the run buttons and the session's choices wait";
     EXPECT_TRUE(c().CmdSelectGroup->isEnabled());
 
     ticks = 0;
