@@ -52,8 +52,6 @@ std::optional<QString> MainCard::runOutput(const Output& output, const RunReques
     if (activity_ != Activity::Idle)
         return std::nullopt;
     const auto ended = busyWith(Activity::Running);
-    // A stop pressed before this run is no request to stop it.
-    state_.StopRequested = false;
     const MailingOptions snapshot = options_;
     StopToken stop(state_.StopRequested, [] { QCoreApplication::processEvents(); });
     RunContext context{snapshot, state_, services_, *this, stop, request};
@@ -74,6 +72,9 @@ QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
             control->setEnabled(now == Activity::Idle);
     };
     const Activity before = activity_;
+    // A stop pressed before the card got busy is no request to stop what it now waits for.
+    if (before == Activity::Idle)
+        state_.StopRequested = false;
     set(activity);
     return QScopeGuard<std::function<void()>>([set, before] { set(before); });
 }

@@ -371,6 +371,7 @@ TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndO
 TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOverGivesNoWaitUp)
 {
     database.setWaiter(windowWaiter(state.StopRequested));
+    const QString given = u"ההמתנה לשרת מסד הנתונים הופסקה לבקשתך, והריצה נעצרה."_s;
     SilentServer silent;
     pointAt(u"SBO"_s);
     param(u"ConnServer"_s, u"127.0.0.1,%1"_s.arg(silent.port()));
@@ -385,8 +386,11 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
         card->cmdStop_Click();
     });
     window.start(20);
+    state.StopRequested = true;
     card->UserControl_Initialize();
     EXPECT_GE(ticks, 10);
+    EXPECT_EQ(messages.boxes, QList<Box>{(Box{u"critical"_s, u"תקלה"_s, given})})
+        << "the press gave the wait up; the stop left over did not keep it from doing so";
     EXPECT_TRUE(browser.opened.isEmpty()) << "no list while the session loads";
     EXPECT_FALSE(openMeanwhile) << "the run buttons and the session's choices wait";
     EXPECT_TRUE(c().CmdSelectGroup->isEnabled());
@@ -399,8 +403,7 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     card->CmdPreview_Click();
     EXPECT_LT(took.elapsed(), 5000) << "the login timeout is 15 s: the stop button ended the wait";
     EXPECT_GE(ticks, 10) << "the window's events ran while it waited";
-    EXPECT_EQ(messages.boxes,
-              QList<Box>{(Box{u"critical"_s, u"תקלה"_s, u"ההמתנה לשרת מסד הנתונים הופסקה לבקשתך, והריצה נעצרה."_s})});
+    EXPECT_EQ(messages.boxes, QList<Box>{(Box{u"critical"_s, u"תקלה"_s, given})});
 
     // A stop left from that run gives no wait up, and reads handed to another thread run in place.
     engine->createCompany(u"waited"_s, CompanyOptions{});
