@@ -170,7 +170,7 @@ struct ScriptedTransport : MailTransport {
 TEST_F(EmailCampaignTest, AConnectionsFailureStillCountsTheMessagesTheOthersHadInHand)
 {
     options.smtpConnections = u"2"_s;
-    cards(u"M01"_s, u"M04"_s);
+    cards(u"M01"_s, u"M03"_s);
     RunContext run = context();
     const auto script = std::make_shared<FailureBesideAnother>();
     SendEmailCampaign(
