@@ -24,7 +24,8 @@ struct StoredPassword;
 // when the session has one, under their key, user and server ("SmtpPassword:user@server"), and
 // their key in the file is left empty; the server and user are to be stored before the password.
 // Without a keyring, or with the setting PasswordStore "file", they stay in the file. Reading
-// one takes the keyring's, else the file's: a file of an earlier version still works.
+// one takes the file's when it is not empty (it is the newer: a save that reached the keyring
+// emptied it), else the keyring's; a file of an earlier version still works.
 class SettingsStore {
 public:
     // folder: where the application files live, usually "$XDG_CONFIG_HOME/Pelmar".
