@@ -43,6 +43,9 @@ void MainCard::CmdSelectGroup_Click()
     if (state_.GroupCardType < 0)
         return;
     c_.ChkCatCode->setChecked(true);
+    // The dialog reads the groups with the window taking clicks; the company must not change
+    // under it.
+    const auto picking = busyWith(Activity::Loading);
     CardGroupDialog dialog(services_, state_, companyConnString(state_), this);
     dialog.exec();
     showChoices();
@@ -51,6 +54,7 @@ void MainCard::CmdSelectGroup_Click()
 void MainCard::cmdQryGroup_Click()
 {
     c_.chkQryGroup->setChecked(true);
+    const auto picking = busyWith(Activity::Loading);
     QryGroupDialog dialog(services_, state_, companyConnString(state_), this);
     dialog.exec();
     showChoices();

@@ -405,6 +405,16 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     EXPECT_GE(ticks, 10) << "the window's events ran while it waited";
     EXPECT_EQ(messages.boxes, QList<Box>{(Box{u"critical"_s, u"תקלה"_s, given})});
 
+    // So do the group and property pickers' readings.
+    for (QPushButton* picker : {c().CmdSelectGroup, c().cmdQryGroup}) {
+        ticks = 0;
+        openMeanwhile = true;
+        const ModalCloser closer;
+        picker->click();
+        EXPECT_GE(ticks, 10);
+        EXPECT_FALSE(openMeanwhile) << picker->text().toStdString();
+    }
+
     // A stop left from that run gives no wait up, and reads handed to another thread run in place.
     engine->createCompany(u"waited"_s, CompanyOptions{});
     state.StopRequested = true;
