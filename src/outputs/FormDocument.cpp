@@ -238,8 +238,8 @@ void FormDocument::Xml::replaceResult(pugi::xml_node beginRun, const QString& te
             ++depth;
         else if (type == "end" && depth-- == 0)
             endRun = node;
-        else if (type == "separate" && depth == 0)
-            separateRun = node;
+        else if (type == "separate" && depth == 0 && !separateRun)
+            separateRun = node;  // the result starts at the first: a stray second one is part of it
     }
     if (!endRun)
         throw Failure(u"סוף השדה לא נמצא בפסקה שבה הוא מתחיל"_s);

@@ -60,7 +60,7 @@ TEST_F(FormDocumentTest, FillsEachFieldByItsNameWithTheTextAsItStandsAndChangesN
 }
 
 // The field's own formatting and right-to-left paragraph stay; a result wrapped in tracked
-// changes goes whole and its bookmarks stay in order.
+// changes, or holding a stray second separator, goes whole and its bookmarks stay in order.
 TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndReplacesAResultOfTrackedChangesWhole)
 {
     const QString format = u"<w:rFonts w:cs=\"David\"/><w:b/><w:rtl/>"_s;
@@ -69,6 +69,7 @@ TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndReplacesAResultOfTrackedChan
               .replace(u"<w:r><w:t xml:space=\"preserve\">x</w:t></w:r>"_s,
                        u"<w:bookmarkStart w:id=\"0\" w:name=\"a\"/><w:ins w:id=\"1\"><w:r><w:t>old</w:t></w:r>"
                        "</w:ins><w:proofErr w:type=\"spellStart\"/><w:r><w:t>text</w:t></w:r>"
+                       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>tail</w:t></w:r>"
                        "<w:bookmarkEnd w:id=\"0\"/>"_s);
     const QString tpl = templateWith(paragraph(u"<w:r><w:rPr><w:rtl/></w:rPr><w:t>שלום </w:t></w:r>"_s
                                                    + formField(u"CustomerName"_s, u"שם"_s, format),
@@ -79,6 +80,7 @@ TEST_F(FormDocumentTest, KeepsTheFieldsFormattingAndReplacesAResultOfTrackedChan
     EXPECT_TRUE(xml.contains(u"<w:r><w:rPr>"_s + format + u"</w:rPr><w:t xml:space=\"preserve\">אבג</w:t></w:r>"_s));
     EXPECT_TRUE(xml.contains(u"<w:t>שלום </w:t>"_s)) << "text outside the field, blanks included, as it was";
     EXPECT_FALSE(xml.contains(u"old"_s));
+    EXPECT_FALSE(xml.contains(u"tail"_s));
     EXPECT_FALSE(xml.contains(u"proofErr"_s));
     EXPECT_TRUE(xml.contains(u"<w:t xml:space=\"preserve\">new</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"a\"/>"
                              "<w:bookmarkEnd w:id=\"0\"/><w:r><w:fldChar w:fldCharType=\"end\"/>"_s));
