@@ -100,7 +100,8 @@ TEST(StartUpTest, AServerThatNeverAnswersIsGivenUpAfterFourSeconds)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(TestConnection(client, state, QString()));
-    EXPECT_GE(timer.elapsed(), 3500);
+    // The driver counts whole seconds of the clock: four of them last from three to four seconds.
+    EXPECT_GE(timer.elapsed(), 3000);
     EXPECT_LT(timer.elapsed(), 4900) << "four seconds, not five";
 }
 
