@@ -54,8 +54,8 @@ QStringList formsOf(const QString& number, const QString& region)
 {
     QStringList forms;
     for (const QString& written : {number, internationalNumber(number, region)}) {
-        if (!comparableNumber(written).isEmpty())
-            forms << comparableNumber(written);
+        if (const QString comparable = comparableNumber(written); !comparable.isEmpty())
+            forms << comparable;
     }
     return forms;
 }
