@@ -135,9 +135,11 @@ QString BuildDatesCriteria(const QDate& pFromDate, const QDate& pToDate, int pDo
         condition += u" And "_s + t + u".DocNum<="_s + documentNumber(pToDocNum, u"האחרון"_s);
     if (pDocRelation == 0)
         return u" AND "_s + condition;
+    // A document without a card (a payment on account) must not empty the list: Not In over a
+    // list holding a Null is never true.
     if (pDocRelation == 1)
         return u" AND OCRD.CardCode Not In (Select Distinct "_s + doc.CardField + u" From "_s + t + u" Where "_s
-            + condition + u")"_s;
+            + condition + u" And "_s + doc.CardField + u" Is Not Null)"_s;
     return {};
 }
 
@@ -196,8 +198,9 @@ QString BuildWhere(const MailingOptions& c, const SessionState& state)
         where += BuildItemsCriteria(boxText(c.fromItem, u"מפריט"_s), boxText(c.toItem, u"עד פריט"_s));
     if (c.properties)
         where += BuildQryGroupCriteria(state);
-    if (c.sqlWhere && !c.sqlWhereText.isEmpty())
-        where += u" And "_s + singleCondition(boxText(c.sqlWhereText, u"חתך SQL"_s));
+    // In brackets, so that an OR in the condition narrows the other criteria instead of undoing them.
+    if (c.sqlWhere && !c.sqlWhereText.trimmed().isEmpty())
+        where += u" And ("_s + singleCondition(boxText(c.sqlWhereText, u"חתך SQL"_s)) + u")"_s;
     return where;
 }
 

@@ -7,6 +7,7 @@
 #include "options/MailingOptions.h"
 #include "selection/SelectBuilder.h"
 #include "selection/WhereBuilder.h"
+#include "support/CompanyRows.h"
 #include "support/GeneratedCompany.h"
 #include "support/OptionsWith.h"
 #include "support/QtPrinting.h"
@@ -231,6 +232,29 @@ TEST_P(RecipientSelection, EachCriterionSelectsExactlyTheCardsItDescribes)
         EXPECT_TRUE(!expected.isEmpty() || name.ends_with("TxtCity=x' OR '1'='1"))
             << name << ": the fixture must make the case meaningful";
     }
+}
+
+// A receipt on account names no card; the cards without receipts are still every other card.
+TEST_P(RecipientSelection, AReceiptWithoutACardLeavesTheCardsWithoutReceiptsSelected)
+{
+    const auto receipt = [](int entry, const QVariant& card) {
+        return insertRow(
+            u"ORCT"_s,
+            {{u"DocEntry"_s, entry}, {u"DocNum"_s, entry}, {u"CardCode"_s, card}, {u"DocDate"_s, QDate(2010, 5, 1)}});
+    };
+    engine().createDatabase(u"receipts"_s,
+                            handMadeCompany(900000,
+                                            {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C1"_s}, {u"CardType"_s, u"C"_s}}),
+                                             insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C2"_s}, {u"CardType"_s, u"C"_s}}),
+                                             receipt(1, u"C1"_s), receipt(2, QVariant())}));
+    const MailingOptions criteria
+        = optionsWith(u"ChkDates=1|TxtFromDate=1/1/10|TxtToDate=31/12/10|CmbDocType=5|cmbByDoc=1"_s.split(u'|'));
+    const QString statement = BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, {});
+    QStringList codes;
+    for (auto rows = engine().client().open(statement, engine().connString(u"receipts"_s)); !rows->eof();
+         rows->moveNext())
+        codes << rows->value(u"CardCode"_s).toString();
+    EXPECT_EQ(codes, QStringList{u"C2"_s});
 }
 
 // Each document type joins its own table by its card column, and the contact a document names

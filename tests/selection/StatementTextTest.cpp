@@ -57,7 +57,7 @@ TEST(StatementText, EachCriterionAddsItsFragmentInOrderOrIsRefusedByName)
          u" AND ODLN.DocDate Between '12/31/1999' And '01/01/2000' And ODLN.DocNum<=77"_s},
         {u"ChkDates=1|TxtFromDate=15/6/2004|TxtToDate=5/3/05|CmbDocType=6|cmbByDoc=1"_s,
          u" AND OCRD.CardCode Not In (Select Distinct VendorCode From OCHO Where OCHO.PmntDate Between '06/15/2004' "
-         "And '03/05/2005')"_s},
+         "And '03/05/2005' And VendorCode Is Not Null)"_s},
         {u"ChkDates=1|cmbByDoc=-1"_s, QString()},
         // Eighteen digits and a sign are a whole number.
         {dates + u"txtToDocNum= -123456789012345678 "_s,
@@ -68,7 +68,9 @@ TEST(StatementText, EachCriterionAddsItsFragmentInOrderOrIsRefusedByName)
          "RIN1 Where RIN1.DocEntry = ORIN.DocEntry And RIN1.ItemCode Between N'A''1' And N'B' GROUP BY CardCode))"_s},
         {u"chkQryGroup=1"_s, u" And (1>0)"_s},
         {u"ChkUseSQLW=1"_s, QString()},
-        {u"ChkUseSQLW=1|txtSQLWhere=OCRD.Notes LIKE 'x%'"_s, u" And OCRD.Notes LIKE 'x%'"_s},
+        {u"ChkUseSQLW=1|txtSQLWhere= \t "_s, QString()},
+        {u"ChkAccKey=1|TxtFromCrd=A|TxtToCrd=B|ChkUseSQLW=1|txtSQLWhere=GroupCode=1 OR GroupCode=3"_s,
+         u" AND OCRD.CardCode BETWEEN N'A' And N'B' And (GroupCode=1 OR GroupCode=3)"_s},
         {u"ChkAgent=1"_s, kNoAgent},
         {u"ChkDates=1|TxtFromDate=yesterday"_s, badDate.arg(u"\u2068yesterday\u2069"_s, u"מתאריך"_s)},
         {u"ChkDates=1|TxtFromDate=01/02/2024|TxtToDate=31/02/2024"_s,
@@ -143,7 +145,8 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
     options.sqlWhere = true;
     for (const auto& [condition, message] : cases) {
         options.sqlWhereText = condition;
-        EXPECT_EQ(whereOf(QString(), {}, options), message.isEmpty() ? u" Where (1 > 0) And "_s + condition : message)
+        EXPECT_EQ(whereOf(QString(), {}, options),
+                  message.isEmpty() ? u" Where (1 > 0) And ("_s + condition + u')' : message)
             << condition.left(80).toStdString();
     }
     options = MailingOptions{};
