@@ -103,7 +103,7 @@ CampaignPlan campaignPlan(const MailingOptions& o, const QString& htmlBody, int 
         markAsAdvertisement(plan.message, o.unsubscribe.trimmed());
     plan.groupSize = groupSize;
     plan.mergeFields = messageMergeFields(o, htmlBody);
-    plan.optOut = OptOutList::read(OptOutList::fileOf(o));
+    plan.optOut = OptOutList::of(o);
     plan.perMinute = wholeNumberIn(o.smtpRate, u"הודעות בדקה"_s, 0, 1'000'000);
     plan.connections = wholeNumberIn(o.smtpConnections, u"חיבורים בו-זמנית"_s, 1, 10);
     return plan;

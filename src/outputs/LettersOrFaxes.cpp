@@ -312,7 +312,7 @@ void LetterRun::run()
         = context_.services.database.open(recipientStatement(o_, context_.state, kind, letters_, false), connString);
     const auto wanted = selectedCardsFilter(context_);
     if (!letters_)
-        optOut_ = OptOutList::read(OptOutList::fileOf(o_));
+        optOut_ = OptOutList::of(o_);
     bool completed = true;
     if (!rows->eof()) {
         show(u"סורק וסופר נמענים"_s);

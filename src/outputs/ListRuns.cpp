@@ -49,7 +49,7 @@ void CreateHTML(const QString& pFileName, short pOutType, RunContext& context)
 int CreateSMSFile(const QString& pFileName, RunContext& context)
 {
     const QString connString = openCompany(context);
-    const OptOutList optOut = OptOutList::read(OptOutList::fileOf(context.options), context.options.smsRegion);
+    const OptOutList optOut = OptOutList::of(context.options, context.options.smsRegion);
     RunProgress progress(context.progress, context.stop);
     return writeSmsList(pFileName, listQuery(connString, kMobiles, context, progress), optOut);
 }

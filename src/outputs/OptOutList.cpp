@@ -111,6 +111,16 @@ QString OptOutList::fileOf(const MailingOptions& options)
     return QDir(data).filePath(u"Pelmar/optout.txt"_s);
 }
 
+OptOutList OptOutList::of(const MailingOptions& options, const QString& region)
+{
+    const QString path = fileOf(options);
+    if (!options.optOutFile.trimmed().isEmpty() && !QFileInfo::exists(path))
+        throw Failure(
+            u"רשימת ההסרה \"%1\" אינה נמצאת, והדיוור נעצר כדי שלא לפנות למי שביקשו שלא יפנו אליהם. יש "
+            "לבדוק את הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(isolated(path)));
+    return read(path, region);
+}
+
 bool OptOutList::hasAddress(const QString& address) const
 {
     return addresses_.contains(address.trimmed().toCaseFolded());

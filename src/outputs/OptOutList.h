@@ -22,6 +22,10 @@ public:
 
     // The file the options name: txtOptOutFile, else "Pelmar/optout.txt" in the data folder.
     static QString fileOf(const MailingOptions& options);
+    // The list of that file. Only the user's own list may be missing (nobody asked yet): a file
+    // named in txtOptOutFile that is not there (a share not mounted, a file renamed) throws
+    // Failure, since reading it as empty would write to everyone on it.
+    static OptOutList of(const MailingOptions& options, const QString& region = {});
 
     bool hasAddress(const QString& address) const;
     bool hasNumber(const QString& number) const;

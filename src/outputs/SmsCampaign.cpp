@@ -92,7 +92,7 @@ public:
                 MailJournal& journal, DroppedRecipients& dropped)
         : context_(context), o_(context.options), rows_(rows), wanted_(wanted),
           reader_(rows, mergeFieldsOf(o_.smsText), o_.smsRegion), journal_(journal), dropped_(dropped),
-          optOut_(OptOutList::read(OptOutList::fileOf(o_), o_.smsRegion))
+          optOut_(OptOutList::of(o_, o_.smsRegion))
     {}
 
     int count();

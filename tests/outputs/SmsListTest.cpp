@@ -1,4 +1,5 @@
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "outputs/Runs.h"
 #include "support/FailureOf.h"
 #include "support/LabelCompany.h"
@@ -56,6 +57,15 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOu
     run(u"sms"_s);
     EXPECT_EQ(readFile(path), QByteArray("052-999\r\n054 777\r\n"));
     EXPECT_EQ(messages.boxes.value(0).text, u"קובץ רשימת הטלפונים הניידים מוכן\n1 נמענים ביקשו שלא לפנות אליהם."_s);
+
+    // A named list that is not there (a share not mounted) is not read as empty.
+    options.optOutFile += u".moved"_s;
+    files.answers = {path};
+    EXPECT_EQ(
+        failureOf([&] { run(u"sms"_s); }),
+        u"רשימת ההסרה \"%1\" אינה נמצאת, והדיוור נעצר כדי שלא לפנות למי שביקשו שלא יפנו אליהם. יש לבדוק את "
+        "הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(isolated(options.optOutFile)));
+    messages.boxes.clear();
 
     // A company that cannot be opened, then a cancelled dialog: the list written before stays.
     state.ConnDataBase = u"missing"_s;
