@@ -93,6 +93,13 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     if (status == 403 && said.startsWith(u"Authorization failed"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד "
                       "הגדרות ה-SMS."_s.arg(isolated(account_.address.trimmed()), isolated(said)));
+    // A gateway that cannot take messages now (its operator link is down, its queue full) fails
+    // every recipient alike: the run stops, its journal kept, rather than list them all as not
+    // reached and end as if done.
+    if (status >= 500)
+        throw Failure(u"שער ה-SMS בכתובת %1 אינו מקבל הודעות כעת (%2).\nהדיוור נעצר; אפשר להפעיל אותו שוב מאוחר יותר, "
+                      "והוא ימשיך מהמקום שבו נעצר."_s.arg(isolated(account_.address.trimmed()),
+                                                          isolated(said.isEmpty() ? u"HTTP %1"_s.arg(status) : said)));
     return {false, said.isEmpty() ? u"HTTP %1"_s.arg(status) : said};
 }
 

@@ -194,6 +194,30 @@ TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck
     EXPECT_TRUE(text.endsWith(u"\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS ושהשער פועל."_s)) << text.toStdString();
 }
 
+TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJournal)
+{
+    int sent = 0;
+    StopToken stopAfterFive(state.StopRequested, [&] {
+        if (++sent == 5)
+            state.StopRequested = true;
+    });
+    send(stopAfterFive);
+    state.StopRequested = false;
+    const SmsGateway withoutCentre(SmsGateway::Centre::Down);
+    options.smsGateway = withoutCentre.address();
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    messages.boxes.clear();
+    send();
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the gateway";
+    EXPECT_TRUE(journalLeft()) << "a later run still goes on without a second message to the five";
+    ASSERT_EQ(messages.boxes.size(), 3) << "to go on, to send, and the failure";
+    EXPECT_EQ(messages.boxes[2].text,
+              u"שער ה-SMS בכתובת %1 אינו מקבל הודעות כעת (%2).\nהדיוור נעצר; אפשר להפעיל אותו שוב מאוחר יותר, והוא "
+              "ימשיך מהמקום שבו נעצר."_s.arg(isolated(withoutCentre.address()),
+                                             isolated(u"Temporal failure, try again later."_s)));
+}
+
 TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
 {
     int sent = 0;

@@ -63,20 +63,22 @@ QString ReceivedSms::text(bool asUcs2) const
     return text;
 }
 
-SmsGateway::SmsGateway()
+SmsGateway::SmsGateway(Centre centre)
     : adminPort_(freeLoopbackPort()), boxPort_(freeLoopbackPort()), centrePort_(freeLoopbackPort()),
       sendPort_(freeLoopbackPort())
 {
-    writeConfiguration();
+    writeConfiguration(centre);
     const QString conf = dir_.filePath(u"kannel.conf"_s);
     start(bearerbox_, u"bearerbox"_s, {u"-v"_s, u"1"_s, conf}, u"bearerbox.out"_s);
     waitForStatus(u"Status: running"_s);
-    // -m 0: it sends nothing and prints what it receives (at its default log level only).
-    start(centre_, u"/usr/lib/kannel/test/fakesmsc"_s,
-          {u"-H"_s, u"127.0.0.1"_s, u"-r"_s, QString::number(centrePort_), u"-i"_s, u"1"_s, u"-m"_s, u"0"_s,
-           u"0 0 text unused"_s},
-          u"fakesmsc.out"_s);
-    waitForStatus(u"(online"_s);
+    if (centre == Centre::Up) {
+        // -m 0: it sends nothing and prints what it receives (at its default log level only).
+        start(centre_, u"/usr/lib/kannel/test/fakesmsc"_s,
+              {u"-H"_s, u"127.0.0.1"_s, u"-r"_s, QString::number(centrePort_), u"-i"_s, u"1"_s, u"-m"_s, u"0"_s,
+               u"0 0 text unused"_s},
+              u"fakesmsc.out"_s);
+        waitForStatus(u"(online"_s);
+    }
     start(smsbox_, u"smsbox"_s, {u"-v"_s, u"1"_s, conf}, u"smsbox.out"_s);
     waitForStatus(u"smsbox:"_s);
 }
@@ -98,9 +100,11 @@ void SmsGateway::stop()
     killGroups({&smsbox_, &bearerbox_});
 }
 
-void SmsGateway::writeConfiguration() const
+void SmsGateway::writeConfiguration(Centre centre) const
 {
     const QString folder = dir_.path();
+    // Without a queue, a message no centre can take now is refused at once.
+    const QString queue = centre == Centre::Down ? u"sms-outgoing-queue-limit = 0"_s : QString();
     const QString conf = uR"(group = core
 admin-port = %1
 admin-interface = 127.0.0.1
@@ -110,6 +114,7 @@ smsbox-interface = 127.0.0.1
 log-file = "%5/bearerbox.log"
 log-level = 0
 dlr-storage = internal
+%6
 
 group = smsc
 smsc = fake
@@ -141,7 +146,7 @@ black-list-regex = ".*"
                              .arg(boxPort_)
                              .arg(centrePort_)
                              .arg(sendPort_)
-                             .arg(folder);
+                             .arg(folder, queue);
     writeFile(dir_.filePath(u"kannel.conf"_s), conf.toUtf8());
 }
 

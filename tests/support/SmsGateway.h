@@ -28,7 +28,10 @@ struct ReceivedSms {
 // is stopped with it when destroyed.
 class SmsGateway {
 public:
-    SmsGateway();
+    // Down: no centre, and no queue to hold a message for one: the gateway answers each message
+    // with 503 "Temporal failure, try again later.", as when its operator link is down.
+    enum class Centre { Up, Down };
+    explicit SmsGateway(Centre centre = Centre::Up);
     ~SmsGateway();
     SmsGateway(const SmsGateway&) = delete;
     SmsGateway& operator=(const SmsGateway&) = delete;
@@ -42,7 +45,7 @@ public:
     void stop();
 
 private:
-    void writeConfiguration() const;
+    void writeConfiguration(Centre centre) const;
     void start(QProcess& process, const QString& program, const QStringList& arguments, const QString& log);
     void waitForStatus(const QString& text) const;
     QList<ReceivedSms> readReceived() const;
