@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <optional>
@@ -109,6 +110,7 @@ private:
     bool mayReplaceFiles();
     bool sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted);
     void finishLetters();
+    void takeDeliveredCount();
     void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
@@ -204,7 +206,7 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
         const QString pdf
             = inOwnFiles() ? ownFileOf(FieldText(rows.value(u"CardCode"_s))) : workFile(documents_, u"pdf"_s);
         delivery_->add(document, pdf, QFileInfo(path).completeBaseName());
-        context_.delivery.reached = delivery_->delivered();
+        takeDeliveredCount();
     }
     return path;
 }
@@ -290,6 +292,14 @@ QString LetterRun::lettersOutcome() const
     return {};
 }
 
+void LetterRun::takeDeliveredCount()
+{
+    if (!delivery_)
+        return;
+    context_.delivery.reached = delivery_->delivered();
+    context_.outcome = outcome();
+}
+
 QString LetterRun::outcome() const
 {
     if (letters_)
@@ -327,6 +337,9 @@ void LetterRun::run()
         }
         show(u"מכין את נתוני המכתב"_s);
         fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
+        // A printer that fails half-way still leaves the letters it took counted, for the user to
+        // know where to go on.
+        const auto countDelivered = qScopeGuard([this] { takeDeliveredCount(); });
         completed = sendAll(*rows, wanted);
         finishLetters();
         completed = completed && !(delivery_ && delivery_->stoppedPrinting());
@@ -385,8 +398,6 @@ void LetterRun::finishLetters()
         return;
     show(u"ממיר את המכתבים ל-PDF"_s);
     delivery_->finish();
-    context_.delivery.reached = delivery_->delivered();
-    context_.outcome = outcome();
     if (target_.kind == LetterTarget::Kind::Preview && delivery_->delivered() > 0)
         context_.services.browser.open(target_.path);
 }

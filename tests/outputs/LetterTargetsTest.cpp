@@ -226,5 +226,28 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
 }
 
+// A printer that stops taking letters half-way ends the run with the failure, and the letters it
+// took are counted, so that the user knows where to go on.
+TEST_F(LetterTargetsTest, APrinterThatStopsTakingLettersLeavesTheLettersItTookCounted)
+{
+    PrintServer server(3);
+    const QString sink = QString::fromLatin1(PrintServer::kPrinter);
+    runOrThrow(u"cupsdisable"_s, {sink});
+    // Once the queue holds what it may, the printer stops taking letters.
+    std::thread refuser([&sink, &server] {
+        for (int waited = 0; server.jobs().size() < 3 && waited < 1200; ++waited)
+            QThread::msleep(50);
+        runOrThrow(u"cupsreject"_s, {sink});
+    });
+    runTo(LetterTarget::Kind::Print, {});
+    refuser.join();
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(delivery.reached, 3);
+    EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"המדפסת \"%1\" לא קיבלה את המכתב: "_s.arg(isolated(sink))))
+        << messages.boxes[0].text.toStdString();
+}
+
 }  // namespace
 }  // namespace pelmar::test
