@@ -47,6 +47,8 @@ QList<int> numbers(const QString& option, const QString& text, int low, int high
             throw UsageError(u"%1 takes numbers from %2 to %3, not %4"_s.arg(option).arg(low).arg(high).arg(number));
         list << number;
     }
+    if (list.isEmpty())
+        throw UsageError(u"%1 takes whole numbers separated by commas, not \"%2\""_s.arg(option, text));
     return list;
 }
 
@@ -120,11 +122,16 @@ private:
         }
     }
 
+    // A blank value (a script's unset variable) is refused: read as the option left out, a
+    // --test, --cards or --groups that was to narrow a run would let it go to everyone.
     QString value(const QString& option)
     {
         if (position_ >= arguments_.size())
             throw UsageError(u"%1 needs a value"_s.arg(option));
-        return arguments_[position_++];
+        const QString& given = arguments_[position_++];
+        if (given.trimmed().isEmpty())
+            throw UsageError(u"%1 needs a value, not a blank one"_s.arg(option));
+        return given;
     }
 
     static bool takes(const QString& command, Argument argument)
