@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <csignal>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,10 +28,17 @@ int runWindow(int argc, char* argv[])
 }
 
 // A command that draws pages gets Qt's GUI on the offscreen platform: it needs fonts, not a display.
+// The user's own platform is put back once Qt has read it, for the viewer --open starts.
 int runDrawingCommand(int argc, char* argv[])
 {
+    const std::optional<QByteArray> usersPlatform
+        = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? std::optional(qgetenv("QT_QPA_PLATFORM")) : std::nullopt;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (usersPlatform)
+        qputenv("QT_QPA_PLATFORM", *usersPlatform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
     nameTheApplication();
     return pelmar::runCommandLine(QCoreApplication::arguments().mid(1));
 }

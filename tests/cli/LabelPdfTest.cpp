@@ -3,6 +3,7 @@
 
 #include "cli/CommandLineCompany.h"
 #include "labelstock/LabelStock.h"
+#include "support/WaitUntil.h"
 
 #include <QMap>
 #include <QRectF>
@@ -168,6 +169,22 @@ TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPageInItsOwn
         << "C1: four lines, one right edge";
     EXPECT_EQ(edges(rectanglesOf(avery)[5], false), std::pair(qsizetype(4), qsizetype(1)))
         << "C2: four lines, one left edge";
+}
+
+// The drawing's own platform is no display: the viewer --open starts gets the user's.
+TEST_F(LabelPdf, TheViewerOfOpenStartsOnTheUsersPlatform)
+{
+    const QString seen = path(u"platform"_s);
+    const QString viewer = fileWith(u"viewer"_s,
+                                    "#!/bin/sh\necho \"$QT_QPA_PLATFORM\" > \"" + seen.toUtf8() + ".part\"\nmv \""
+                                        + seen.toUtf8() + ".part\" \"" + seen.toUtf8() + "\"\n");
+    QFile::setPermissions(viewer, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = drawingEnvironment();
+    environment.insert(u"PELMAR_BROWSER"_s, viewer);
+    const ProgramResult result = pelmar({u"labels"_s, u"--pdf"_s, pdf(), u"--open"_s}, environment);
+    ASSERT_EQ(result.exit, 0) << result.err.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(seen); }, 30'000));
+    EXPECT_EQ(readFile(seen), "no-such-platform\n") << "the platform the test gives the program";
 }
 
 TEST_F(LabelPdf, ALineTooLongForItsLabelWrapsBetweenWords)
