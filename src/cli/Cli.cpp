@@ -155,7 +155,7 @@ int runOutput(const Output& output, const CommandLine& line, const MailingOption
         return 1;
     }
     // A test message goes to the address given, not to the recipients: nothing to confirm.
-    if (output.sends() && line.testAddress.isEmpty() && !output.question().isEmpty()
+    if (output.sends() && !line.testAddress && !output.question().isEmpty()
         && !messages.question(u"שאלה חשובה"_s, output.question())) {
         messages.plain(u"לא נשלח דבר."_s);
         return 1;

@@ -113,7 +113,7 @@ private:
             throw UsageError(u"%1 needs the code of the card"_s.arg(line.command));
         if (use.fileRequired && line.output.isEmpty())
             throw UsageError(u"%1 needs the file to write: -o FILE"_s.arg(line.command));
-        if (!line.testAddress.isEmpty() && line.command != u"email"_s)
+        if (line.testAddress && line.command != u"email"_s)
             throw UsageError(u"--test belongs to email"_s);
         if (line.kind) {
             if (line.command != kSql && use.argument != Argument::Kind)

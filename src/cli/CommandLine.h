@@ -40,7 +40,7 @@ struct CommandLine {
     QString relation;
     bool yes = false;
     bool restart = false;  // start an unfinished campaign over
-    QString testAddress;  // email --test ADDRESS: one test message instead of the campaign
+    std::optional<QString> testAddress;  // email --test ADDRESS: one test message instead of the campaign
     QString optOutAction;  // optout add|remove|list
     QStringList optOutValues;
     bool help = false;

@@ -49,8 +49,9 @@ struct RunRequest {
     QString outputPath;
     std::optional<short> kind;
     QString cardCode;
-    // The e-mail campaign: send one test message to this address instead of the campaign.
-    QString testAddress{};
+    // The e-mail campaign: send one test message to this address instead of the campaign; a
+    // blank address is refused as such, never taken for the campaign.
+    std::optional<QString> testAddress{};
 };
 
 // How a run that sends or prints went: whom it reached, how far it got and how it ended. A

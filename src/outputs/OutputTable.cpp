@@ -143,10 +143,10 @@ private:
     {
         const SmtpServer server = smtpServerOf(context.options);
         const TransportFactory transports = [server] { return std::make_unique<SmtpTransport>(server); };
-        if (context.request.testAddress.isEmpty())
-            SendEmailCampaign(context, transports, MailJournal::userFolder());
+        if (context.request.testAddress)
+            SendTestMessage(context, transports, *context.request.testAddress);
         else
-            SendTestMessage(context, transports, context.request.testAddress);
+            SendEmailCampaign(context, transports, MailJournal::userFolder());
     }
 };
 
@@ -289,7 +289,7 @@ QString finishText(const Output& output, const RunContext& context)
         return {};
     // A test message is no mailing: what became of it is all there is to say, and a refusal
     // already said it.
-    if (!context.request.testAddress.isEmpty())
+    if (context.request.testAddress)
         return context.outcome;
     const Delivery& delivery = context.delivery;
     QStringList lines;

@@ -236,10 +236,14 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     EXPECT_EQ(sink.messages()[3].recipients, QStringList{u"me@pelmar.test"_s});
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes[0];
-    type(u"txtEmailFrom"_s, u"me"_s);
-    card->cmdTestSend_Click();
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(messages.boxes[1].title, u"שגיאה"_s);
+    for (const QString& sender : {u"me"_s, u" "_s}) {
+        type(u"txtEmailFrom"_s, sender);
+        messages.boxes.clear();
+        card->cmdTestSend_Click();
+        ASSERT_EQ(messages.boxes.size(), 1) << "no finish after the refusal of \"" << sender.toStdString() << '"';
+        EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
+    }
+    EXPECT_EQ(sink.messages().size(), 4);
     type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
 
     // A press while a run lets the window repaint: neither the labels nor the list a second time.
