@@ -176,7 +176,7 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
 
 void SelectCardDialog::findAndCheck(CheckListModel::Column column, const QString& prefix)
 {
-    if (work_.running())
+    if (work_.running() || prefix.isEmpty())
         return;
     const int found = model.findPrefix(column, prefix);
     if (found < 0) {

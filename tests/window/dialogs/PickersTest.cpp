@@ -249,6 +249,10 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     EXPECT_EQ(messages.boxes.last(),
               (Box{u"information"_s, u"הודעה"_s, u"לא נמצא כרטיס ששמו מתחיל ב-\"\u2068zzz\u2069\"."_s}))
         << "and says so";
+    picker.txtToItemName->clear();
+    messages.boxes.clear();
+    picker.cmdFindByDesc_Click();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "an empty search does nothing";
 
     picker.cmdShowMarked_Click();
     EXPECT_FALSE(picker.VSSelectItems->isEnabled()) << "the grid waits for the new order";
@@ -377,6 +381,19 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
         enter(any);
     }
     EXPECT_TRUE(picker.isVisible()) << "Enter on a button closed nothing";
+
+    // In the group and property pickers, Enter in the grid ticks nothing ("בחר בכולם" comes first).
+    CardGroupDialog groups(services(), state, conn());
+    QryGroupDialog properties(services(), state, conn());
+    for (const auto& [dialog, grid, model] :
+         {std::tuple<QDialog&, QTableView*, CheckListModel&>{groups, groups.CardGroups, groups.model},
+          {properties, properties.QryGroups, properties.model}}) {
+        dialog.show();
+        grid->setFocus();
+        enter(grid);
+        EXPECT_TRUE(model.checkedKeys().isEmpty()) << dialog.windowTitle().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    }
 }
 
 using CardFileTest = MainCardTest;
