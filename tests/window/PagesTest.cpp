@@ -320,6 +320,18 @@ TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButt
     EXPECT_EQ(text(u"txtRows"_s), u"10"_s);
     EXPECT_EQ(text(u"txtCols"_s), u"3"_s);
     EXPECT_EQ(card->options().labelStock, u"Avery 5160"_s);
+    const auto typeInto = [this](const QString& typed) {
+        stock()->setEditText(typed);
+        emit stock()->lineEdit()->editingFinished();
+    };
+    typeInto(u"Avery L71"_s);
+    EXPECT_EQ(stock()->currentText(), stock()->itemText(stock()->findData(u"Avery 5160"_s))) << "no entry's text";
+    EXPECT_EQ(card->options().labelStock, u"Avery 5160"_s);
+    typeInto(u" "_s);
+    EXPECT_EQ(stock()->currentIndex(), 0) << "an emptied box is none";
+    EXPECT_EQ(card->options().labelStock, QString());
+    typeInto(stock()->itemText(stock()->findData(u"Avery 5160"_s)));
+    EXPECT_EQ(card->options().labelStock, u"Avery 5160"_s) << "an entry's text chooses it";
     type(u"txtRows"_s, u"4"_s);
     choose(QString());
     EXPECT_EQ(card->options().labelStock, QString());

@@ -99,6 +99,16 @@ QComboBox* labelStockBox()
     box->setMinimumContentsLength(28);
     box->setLayoutDirection(Qt::LeftToRight);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // What the box shows is what a run uses: a text left empty chooses none, and one that is no
+    // entry's gives way to the entry chosen.
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box] {
+        const QString typed = box->currentText();
+        const int index = typed.trimmed().isEmpty() ? 0 : box->findText(typed, Qt::MatchFixedString);
+        if (index < 0 || index == box->currentIndex())
+            return box->setEditText(box->itemText(box->currentIndex()));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    });
     return box;
 }
 
