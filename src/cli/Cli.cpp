@@ -181,6 +181,8 @@ int runOutput(const Output& output, const CommandLine& line, const MailingOption
 int runOptOut(const CommandLine& line)
 {
     SettingsStore store = SettingsStore::forCurrentUser();
+    // Unread settings would read as the user's own list, not the one the options name.
+    store.checkReadable(kPelmarApp);
     MailingOptions options;
     SetGetRegParams(2, store, options);
     for (const auto& [name, value] : line.sets)

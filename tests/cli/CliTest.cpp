@@ -195,11 +195,13 @@ TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatus
         << saved.err.toStdString();
 
     writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=server\n");
-    const Result unread = pelmar({u"labels"_s});
-    EXPECT_EQ(unread.exit, 1);
-    EXPECT_EQ(
-        unread.err,
-        u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(store->filePath(u"Pelmar"_s)));
+    const QString garbled
+        = u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(store->filePath(u"Pelmar"_s));
+    for (const QStringList& command : {QStringList{u"labels"_s}, {u"optout"_s, u"add"_s, u"a@example.com"_s}}) {
+        const Result unread = pelmar(command);
+        EXPECT_EQ(unread.exit, 1) << command.first().toStdString();
+        EXPECT_EQ(unread.err, garbled) << "not the user's own list in place of the one the options name";
+    }
 }
 
 // "demo --force" points the settings at the demo company: the tests of the sending commands run
