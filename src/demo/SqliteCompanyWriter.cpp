@@ -7,6 +7,9 @@
 #include <QDate>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -24,12 +27,19 @@ SqliteCompanyWriter::SqliteCompanyWriter(const QString& path, const QList<TableS
         close();
         throw Failure(u"Cannot create the company database %1: %2"_s.arg(partPath_, reason));
     }
-    execute(u"PRAGMA journal_mode=OFF"_s);
-    execute(u"PRAGMA synchronous=OFF"_s);
-    execute(u"PRAGMA cache_size=-262144"_s);  // 256 MB: the indexes build without rereading pages
-    for (const QString& statement : createStatements(schema_))
-        execute(statement);
-    execute(u"BEGIN"_s);
+    try {
+        execute(u"PRAGMA journal_mode=OFF"_s);
+        execute(u"PRAGMA synchronous=OFF"_s);
+        execute(u"PRAGMA cache_size=-262144"_s);  // 256 MB: the indexes build without rereading pages
+        for (const QString& statement : createStatements(schema_))
+            execute(statement);
+        execute(u"BEGIN"_s);
+    } catch (const Failure&) {
+        // No destructor runs for a constructor that throws (a full disk): the file goes here.
+        close();
+        QFile::remove(partPath_);
+        throw;
+    }
 }
 
 SqliteCompanyWriter::~SqliteCompanyWriter()
@@ -121,9 +131,10 @@ void SqliteCompanyWriter::commit()
         execute(statement);
     execute(u"COMMIT"_s);
     close();
-    QFile::remove(path_);
-    if (!QFile::rename(partPath_, path_))
-        throw Failure(u"Cannot move the new company database to %1."_s.arg(path_));
+    // One rename replaces the old company in one step: there is never a moment without one.
+    if (std::rename(QFile::encodeName(partPath_).constData(), QFile::encodeName(path_).constData()) != 0)
+        throw Failure(u"Cannot move the new company database to %1: %2"_s.arg(
+            path_, QString::fromLocal8Bit(std::strerror(errno))));
     committed_ = true;
 }
 

@@ -3,10 +3,19 @@
 #include "db/Connection.h"
 #include "db/DatabaseClient.h"
 #include "demo/DemoCompany.h"
+#include "demo/SqliteCompanyWriter.h"
 #include "settings/SettingsStore.h"
+#include "support/FailureOf.h"
 #include "support/Isolated.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +23,20 @@ namespace pelmar::test {
 namespace {
 
 class DemoCompanyTest : public Isolated {};
+
+// A disk that fills while the company is being made leaves no part of it behind.
+TEST_F(DemoCompanyTest, ACompanyThatCannotBeWrittenLeavesNoFileBehind)
+{
+    QTemporaryDir small;
+    const QByteArray mountPoint = QFile::encodeName(small.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=8k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    CompanyOptions options;
+    options.cards = 50;
+    EXPECT_TRUE(failureOf([&] { writeSqliteCompany(small.filePath(u"demo.sqlite"_s), options); }).contains(u"full"_s));
+    EXPECT_EQ(QDir(small.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
 
 TEST_F(DemoCompanyTest, TheSettingsArePointedAtTheDemoCompanyUnlessTheyNameAnotherAndAreNotForced)
 {
