@@ -111,6 +111,7 @@ private:
     bool sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted);
     void finishLetters();
     void takeDeliveredCount();
+    QString nothingToPreview() const;
     void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
@@ -345,7 +346,17 @@ void LetterRun::run()
         completed = completed && !(delivery_ && delivery_->stoppedPrinting());
     }
     context_.delivery.ending = completed ? Delivery::Ending::Completed : Delivery::Ending::Stopped;
+    if (completed && target_.kind == LetterTarget::Kind::Preview && context_.delivery.reached == 0)
+        context_.services.messages.information(u"הודעה"_s, nothingToPreview());
     show(u"הדיוור הסתיים"_s, false);
+}
+
+// Why a preview that ended opens nothing: the preview has no finish message to say it.
+QString LetterRun::nothingToPreview() const
+{
+    if (context_.delivery.total == 0)
+        return u"אין מכתב להצגה: אין נמענים המתאימים לטווח."_s;
+    return u"אין מכתב להצגה: לא סומן אף נתון לשילוב במכתב, ומכתב בלי נתונים אינו מופק."_s;
 }
 
 // Fills, prints or faxes the document of each recipient; false when the run was stopped.

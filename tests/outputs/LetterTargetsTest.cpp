@@ -162,6 +162,23 @@ TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheF
     EXPECT_EQ(delivery.handled, 1);
     EXPECT_TRUE(printer.jobs().isEmpty());
     EXPECT_TRUE(outcome.isEmpty());
+
+    // A preview with nothing to show says why.
+    options.faxField.fill(false);
+    runTo(LetterTarget::Kind::Preview, preview);
+    EXPECT_EQ(messages.boxes,
+              (QList<FakeMessages::Box>{{u"information"_s, u"הודעה"_s,
+                                         u"אין מכתב להצגה: לא סומן אף נתון לשילוב במכתב, ומכתב בלי "
+                                         "נתונים אינו מופק."_s}}));
+    tick({0});
+    options.codeRange = true;
+    options.fromCard = options.toCard = u"none"_s;
+    messages.boxes.clear();
+    runTo(LetterTarget::Kind::Preview, preview);
+    EXPECT_EQ(
+        messages.boxes,
+        (QList<FakeMessages::Box>{{u"information"_s, u"הודעה"_s, u"אין מכתב להצגה: אין נמענים המתאימים לטווח."_s}}));
+    EXPECT_EQ(browser.opened.size(), 1);
 }
 
 // A letter that counts all pages (NUMPAGES) is laid out alone: each says it has one page. The
