@@ -37,6 +37,8 @@ public:
     // True when an earlier run served this row, and one of its servings is then taken: a row
     // that stands twice in the recipients was served twice before it is skipped twice.
     bool takeSentBefore(const QString& row);
+    // True when an earlier run served this row and not all its servings are taken yet.
+    bool holds(const QString& row) const { return earlier_.value(row) > 0; }
 
     // Forgets what earlier runs sent: the campaign starts over.
     void startOver();

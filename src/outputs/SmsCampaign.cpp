@@ -102,7 +102,7 @@ public:
 private:
     enum class Fate { Send, Skip, Invalid };
     Fate fateOf(const SmsRow& row, QSet<QString>& seen);
-    void sendTo(const SmsRow& row);
+    bool sendTo(const SmsRow& row);
     void report() { context_.progress.report(step_, context_.delivery.handled, context_.delivery.total); }
 
     RunContext& context_;
@@ -134,14 +134,15 @@ SmsCampaign::Fate SmsCampaign::fateOf(const SmsRow& row, QSet<QString>& seen)
     return Fate::Send;
 }
 
-// The numbers the run will send to; the counts start again for the sending walk.
+// The numbers the run will send to, leaving out those an earlier run of the campaign reached;
+// the counts start again for the sending walk.
 int SmsCampaign::count()
 {
     QSet<QString> seen;
     int numbers = 0;
     for (rows_.moveFirst(); !rows_.eof(); rows_.moveNext()) {
         const SmsRow row = reader_.row(rows_);
-        if ((!wanted_ || wanted_(row.cardCode)) && fateOf(row, seen) == Fate::Send)
+        if ((!wanted_ || wanted_(row.cardCode)) && fateOf(row, seen) == Fate::Send && !journal_.holds(row.number.e164))
             ++numbers;
     }
     withoutNumber_ = invalid_ = repeated_ = optedOut_ = 0;
@@ -165,7 +166,10 @@ bool SmsCampaign::send()
             dropped_.add(row.cardCode, row.contact, row.stored, row.number.problem);
             ++context_.delivery.notReached;
             continue;
-        case Fate::Send: sendTo(row); break;
+        case Fate::Send:
+            if (!sendTo(row))
+                continue;
+            break;
         }
         ++context_.delivery.handled;
         context_.outcome = outcome();
@@ -176,20 +180,23 @@ bool SmsCampaign::send()
     return true;
 }
 
-// One message, unless an earlier run of the campaign sent it; an accepted one is in the journal
-// before the next goes.
-void SmsCampaign::sendTo(const SmsRow& row)
+// One message, unless an earlier run of the campaign sent it (false, and not counted as handled
+// in this run); an accepted one is in the journal before the next goes.
+bool SmsCampaign::sendTo(const SmsRow& row)
 {
-    if (journal_.takeSentBefore(row.number.e164))
-        return void(++sentBefore_);
+    if (journal_.takeSentBefore(row.number.e164)) {
+        ++sentBefore_;
+        return false;
+    }
     const SmsReply reply = gateway_->send(row.number.e164, reader_.text(rows_, o_.smsText));
     if (reply.accepted) {
         journal_.record({row.number.e164});
         ++context_.delivery.reached;
-        return;
+        return true;
     }
     dropped_.add(row.cardCode, row.contact, row.number.e164, reply.reason);
     ++context_.delivery.notReached;
+    return true;
 }
 
 QString SmsCampaign::outcome() const

@@ -233,8 +233,11 @@ TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
     // The gateway's own parameters (its route to the operator) may stand in the address; a
     // fragment is never sent.
     options.smsGateway = gateway.address() + u"?smsc=fake#route"_s;
+    messages.boxes.clear();
     EXPECT_TRUE(send().startsWith(u"נשלחו 9 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים. 5 מספרים "
                                   "קיבלו את ההודעה בהפצה הקודמת."_s));
+    EXPECT_EQ(messages.boxes.value(1).text, u"לשלוח את ההודעה ל-9 מספרים?"_s) << "not to the five again";
+    EXPECT_EQ(delivery.handled, delivery.total) << "the five are no work of this run";
     const QList<ReceivedSms> received = gateway.received(14);
     QSet<QString> numbers;
     for (const ReceivedSms& sms : received)
