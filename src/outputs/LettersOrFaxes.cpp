@@ -112,6 +112,8 @@ private:
     void finishLetters();
     void takeDeliveredCount();
     QString nothingToPreview() const;
+    // Some merge row is ticked: the letters are filled documents, not the template as it is.
+    bool mergesAField() const { return std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end(); }
     void loadTemplate();
     QList<MergeField> mergeFields(const Recordset& rows) const;
     QString fillDocument(const Recordset& rows, const QList<MergeField>& fields);
@@ -354,15 +356,15 @@ void LetterRun::run()
 // Why a preview that ended opens nothing: the preview has no finish message to say it.
 QString LetterRun::nothingToPreview() const
 {
-    if (context_.delivery.total == 0)
-        return u"אין מכתב להצגה: אין נמענים המתאימים לטווח."_s;
-    return u"אין מכתב להצגה: לא סומן אף נתון לשילוב במכתב, ומכתב בלי נתונים אינו מופק."_s;
+    if (!mergesAField())
+        return u"אין מכתב להצגה: לא סומן אף נתון לשילוב במכתב, ומכתב בלי נתונים אינו מופק."_s;
+    return u"אין מכתב להצגה: אין נמענים המתאימים לטווח."_s;
 }
 
 // Fills, prints or faxes the document of each recipient; false when the run was stopped.
 bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&)>& wanted)
 {
-    const bool wordInUse = std::find(o_.faxField.begin(), o_.faxField.end(), true) != o_.faxField.end();
+    const bool wordInUse = mergesAField();
     if (wordInUse) {
         show(u"פותח קובץ וורד"_s);
         loadTemplate();

@@ -171,8 +171,8 @@ TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheF
                                          u"אין מכתב להצגה: לא סומן אף נתון לשילוב במכתב, ומכתב בלי "
                                          "נתונים אינו מופק."_s}}));
     tick({0});
-    options.codeRange = true;
-    options.fromCard = options.toCard = u"none"_s;
+    options.selectAccount = true;
+    replaceSelectedCards(state, {u"none"_s});
     messages.boxes.clear();
     runTo(LetterTarget::Kind::Preview, preview);
     EXPECT_EQ(
