@@ -186,6 +186,7 @@ bool SmsCampaign::sendTo(const SmsRow& row)
 {
     if (journal_.takeSentBefore(row.number.e164)) {
         ++sentBefore_;
+        context_.outcome = outcome();  // what a failure at the next number leaves
         return false;
     }
     const SmsReply reply = gateway_->send(row.number.e164, reader_.text(rows_, o_.smsText));
