@@ -108,10 +108,13 @@ private:
         if (!line.command.isEmpty() && !line.fileOption.isEmpty() && !outputNamed(line.command, line.fileOption))
             throw UsageError(u"%1 does not belong to %2"_s.arg(line.fileOption, line.command));
         const Output* output = outputNamed(line.command, line.fileOption);
-        // sql prints, demo and optout keep their own files: a file named to them would be ignored.
-        if (!output && !line.output.isEmpty() && !line.command.isEmpty())
-            throw UsageError(u"-o does not belong to %1"_s.arg(line.command));
         const CommandLineUse use = output ? output->commandLine() : CommandLineUse{};
+        // sql prints, demo and optout keep their own files, and an output that sends writes none
+        // but the one its option names (letters --pdf FILE): a file named to them would be ignored.
+        const bool namedByOption = !line.fileOption.isEmpty() && use.fileOptionTakesFile;
+        if (!line.output.isEmpty() && !line.command.isEmpty() && (!output || (output->sends() && !namedByOption)))
+            throw UsageError(
+                u"-o does not belong to %1"_s.arg(QStringList{line.command, line.fileOption}.join(u' ').trimmed()));
         if (use.argument == Argument::CardCode && line.cardCode.isEmpty())
             throw UsageError(u"%1 needs the code of the card"_s.arg(line.command));
         if (use.fileRequired && line.output.isEmpty())
@@ -264,7 +267,8 @@ Commands:
 )"_s + commands
         + uR"(
 Options for every command:
-  -o, --output FILE     the file an output writes instead of its own (not sql, demo, optout)
+  -o, --output FILE     the file to write instead of the output's own (labels, list, card, sms,
+                        letters --preview)
   --set NAME=VALUE      set a control after the settings are loaded (text, list index, 0/1,
                         true/false, or LblDept's tag); repeatable
   --save                store the options afterwards, as the save button does

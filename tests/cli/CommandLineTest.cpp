@@ -50,6 +50,8 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
         {{u"labels"_s, u"--relation"_s, u"XOR"_s}, u"--relation takes AND or OR"_s},
         {{u"list"_s, u"--pdf"_s, u"a.pdf"_s}, u"--pdf does not belong to list"_s},
         {{u"sql"_s, u"-o"_s, u"a.sql"_s}, u"-o does not belong to sql"_s},
+        {{u"email"_s, u"-o"_s, u"a"_s}, u"-o does not belong to email"_s},
+        {{u"sms"_s, u"--send"_s, u"-o"_s, u"a"_s}, u"-o does not belong to sms --send"_s},
         {{u"optout"_s, u"list"_s, u"--output"_s, u"a"_s}, u"-o does not belong to optout"_s},
         {{u"labels"_s, u"--pdf"_s}, u"--pdf needs a value"_s},
         {{u"labels"_s, u"-o"_s, u"a"_s, u"--pdf"_s, u"b"_s}, u"the file to write is named twice (--pdf)"_s},
