@@ -116,12 +116,15 @@ void LetterDelivery::collect(Lane& lane)
 
 void LetterDelivery::deliverLetters(const QList<Pending>& letters)
 {
+    // After a stop while the print server was full no later letter prints, even once the server
+    // has room again: the printed letters stay the first ones, and their count says where to go on.
     for (const Pending& letter : letters) {
-        if (target_.kind == LetterTarget::Kind::Print && !printer_.print(letter.pdf, letter.title)) {
+        if (stoppedPrinting_)
+            return;
+        if (target_.kind == LetterTarget::Kind::Print && !printer_.print(letter.pdf, letter.title))
             stoppedPrinting_ = true;
-            continue;
-        }
-        ++delivered_;
+        else
+            ++delivered_;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/UserText.h"
+#include "outputs/FormDocument.h"
 #include "outputs/LetterDelivery.h"
 #include "outputs/LetterFiles.h"
 #include "outputs/LetterFixture.h"
@@ -241,6 +242,31 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
     EXPECT_EQ(delivery.reached, 3);
     EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
+}
+
+// After a stop while the print server was full, no later letter prints, even once the server has
+// room again: the printed letters stay the first ones, and their count says where to go on.
+TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsSoThePrintedOnesAreTheFirst)
+{
+    PrintServer server(3);
+    const QString sink = QString::fromLatin1(PrintServer::kPrinter);
+    runOrThrow(u"cupsdisable"_s, {sink});
+    const QString other = fileWith(u"other.txt"_s, "another user's job");
+    for (int job = 0; job < 3; ++job)
+        runOrThrow(u"lp"_s, {u"-d"_s, sink, other});
+    // The stop is seen while the server is full; the other jobs are then cancelled.
+    const LetterPrinter printer(sink, [&sink] {
+        runOrThrow(u"cancel"_s, {u"-a"_s, sink});
+        return true;
+    });
+    const FormDocument letter(options.faxFile);
+    LetterDelivery letters(LetterTarget{LetterTarget::Kind::Print, {}}, letter, converter, printer);
+    for (int n = 1; n <= 3; ++n)
+        letters.add(letter, tempPath(u"letter%1.pdf"_s.arg(n)), u"letter %1"_s.arg(n));
+    letters.finish();
+    EXPECT_TRUE(letters.stoppedPrinting());
+    EXPECT_EQ(letters.delivered(), 0);
+    EXPECT_EQ(server.jobs().size(), 3) << "the three cancelled jobs, and not the second or third letter";
 }
 
 // A printer that stops taking letters half-way ends the run with the failure, and the letters it
