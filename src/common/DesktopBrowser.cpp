@@ -11,9 +11,9 @@ namespace pelmar {
 
 void DesktopBrowser::open(const QString& path)
 {
-    const QString command = qEnvironmentVariable("PELMAR_BROWSER");
-    if (!command.isEmpty()) {
-        QStringList arguments = QProcess::splitCommand(command);
+    // A value of blanks names no command: the desktop's own opener then.
+    QStringList arguments = QProcess::splitCommand(qEnvironmentVariable("PELMAR_BROWSER"));
+    if (!arguments.isEmpty()) {
         const QString program = arguments.takeFirst();
         if (!QProcess::startDetached(program, arguments << path))
             throw Failure(u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(program)));

@@ -128,6 +128,12 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");
     EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),
               u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(u"/no/such/browser"_s)));
+    // Blanks name no command: the desktop's opener, here one that is not installed.
+    qputenv("PELMAR_BROWSER", "   ");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()));
+    EXPECT_TRUE(failureOf([&] { DesktopBrowser().open(page); }).contains(u"xdg-open"_s));
+    qputenv("PATH", path);
     qunsetenv("PELMAR_BROWSER");
 }
 
