@@ -187,14 +187,16 @@ int runOptOut(const CommandLine& line)
     SetGetRegParams(2, store, options);
     for (const auto& [name, value] : line.sets)
         setOption(options, name, value);
-    const QString path = OptOutList::fileOf(options);
+    // A list the options name that is not there is shown or changed nowhere else: only one added
+    // to makes it.
+    const bool adding = line.optOutAction == u"add"_s;
+    const QString path = adding ? OptOutList::fileOf(options) : OptOutList::existingFileOf(options);
     if (line.optOutAction == u"list"_s) {
         for (const QString& entry : OptOutList::entries(path))
             out() << entry << u'\n';
         out().flush();
         return 0;
     }
-    const bool adding = line.optOutAction == u"add"_s;
     const int changed = adding ? OptOutList::add(path, line.optOutValues) : OptOutList::remove(path, line.optOutValues);
     err() << (adding ? u"נוספו %1 ערכים לרשימת ההסרה %2"_s : u"הוסרו %1 ערכים מרשימת ההסרה %2"_s).arg(changed).arg(path)
           << Qt::endl;

@@ -60,6 +60,12 @@ QStringList formsOf(const QString& number, const QString& region)
     return forms;
 }
 
+QString missingListText(const QString& path)
+{
+    return u"רשימת ההסרה \"%1\" אינה נמצאת, ובלעדיה אין לדעת מי ביקשו שלא יפנו אליהם, ולכן לא נעשה דבר. יש "
+           "לבדוק את הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(isolated(path));
+}
+
 void write(const QString& path, const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -113,12 +119,15 @@ QString OptOutList::fileOf(const MailingOptions& options)
 
 OptOutList OptOutList::of(const MailingOptions& options, const QString& region)
 {
+    return read(existingFileOf(options), region);
+}
+
+QString OptOutList::existingFileOf(const MailingOptions& options)
+{
     const QString path = fileOf(options);
     if (!options.optOutFile.trimmed().isEmpty() && !QFileInfo::exists(path))
-        throw Failure(
-            u"רשימת ההסרה \"%1\" אינה נמצאת, והדיוור נעצר כדי שלא לפנות למי שביקשו שלא יפנו אליהם. יש "
-            "לבדוק את הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(isolated(path)));
-    return read(path, region);
+        throw Failure(missingListText(path));
+    return path;
 }
 
 bool OptOutList::hasAddress(const QString& address) const
@@ -142,6 +151,10 @@ int OptOutList::add(const QString& path, const QStringList& values)
         held.insert(comparable(valueOf(line)));
     int added = 0;
     for (const QString& value : values) {
+        // Read back, the "#" would start a comment and the entry would be lost.
+        if (value.contains(u'#'))
+            throw Failure(u"הערך \"%1\" מכיל את התו #, שמתחיל הערה ברשימת ההסרה, ולכן לא נוסף דבר."_s.arg(
+                isolated(value.trimmed())));
         if (value.trimmed().isEmpty() || held.contains(comparable(value)))
             continue;
         held.insert(comparable(value));

@@ -26,6 +26,8 @@ public:
     // named in txtOptOutFile that is not there (a share not mounted, a file renamed) throws
     // Failure, since reading it as empty would write to everyone on it.
     static OptOutList of(const MailingOptions& options, const QString& region = {});
+    // fileOf, checked as of() checks it: throws Failure when a named list is not there.
+    static QString existingFileOf(const MailingOptions& options);
 
     bool hasAddress(const QString& address) const;
     bool hasNumber(const QString& number) const;
@@ -33,7 +35,8 @@ public:
 
     // Adds the values the file does not hold yet, or removes those it holds (comments and other
     // lines kept), rewriting the file whole (0600). Returns how many were added or removed.
-    // Throws Failure naming the file when it cannot be read or written.
+    // Throws Failure naming the file when it cannot be read or written, and adds nothing when a
+    // value holds "#", which would start a comment.
     static int add(const QString& path, const QStringList& values);
     static int remove(const QString& path, const QStringList& values);
     // The values the file holds, in its order, comments and blank lines left out.

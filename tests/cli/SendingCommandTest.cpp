@@ -166,6 +166,25 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, QString());
     EXPECT_EQ(pelmar({u"optout"_s, u"drop"_s, u"x"_s}).exit, 2);
     EXPECT_EQ(pelmar({u"optout"_s, u"add"_s}).exit, 2);
+
+    // An address the list could not read back is refused, and nothing is added.
+    const Result hash = pelmar({u"optout"_s, u"add"_s, u"a@b.com"_s, u"sales#il@acme.com"_s});
+    EXPECT_EQ(hash.exit, 1);
+    EXPECT_EQ(hash.err,
+              u"תקלה: הערך \"sales#il@acme.com\" מכיל את התו #, שמתחיל הערה ברשימת ההסרה, ולכן לא נוסף דבר.\n"_s);
+    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, QString());
+    // A named list that is not there is neither listed as empty nor made by a removal; an
+    // addition makes it.
+    const QStringList named = sets({u"txtOptOutFile="_s + path(u"share/optout.txt"_s)});
+    for (const QString& action : {u"list"_s, u"remove"_s}) {
+        const Result missing = pelmar(QStringList{u"optout"_s, action}
+                                      + (action == u"list"_s ? QStringList() : QStringList{u"x@y.com"_s}) + named);
+        EXPECT_EQ(missing.exit, 1) << action.toStdString();
+        EXPECT_TRUE(missing.err.contains(u"אינה נמצאת"_s)) << missing.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path(u"share/optout.txt"_s)));
+    EXPECT_EQ(pelmar(QStringList{u"optout"_s, u"add"_s, u"x@y.com"_s} + named).exit, 0);
+    EXPECT_EQ(readFile(path(u"share/optout.txt"_s)), "x@y.com\n");
 }
 
 // The demo company's campaign on four connections, killed once the server hangs after ten

@@ -61,10 +61,10 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOu
     // A named list that is not there (a share not mounted) is not read as empty.
     options.optOutFile += u".moved"_s;
     files.answers = {path};
-    EXPECT_EQ(
-        failureOf([&] { run(u"sms"_s); }),
-        u"רשימת ההסרה \"%1\" אינה נמצאת, והדיוור נעצר כדי שלא לפנות למי שביקשו שלא יפנו אליהם. יש לבדוק את "
-        "הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(isolated(options.optOutFile)));
+    EXPECT_EQ(failureOf([&] { run(u"sms"_s); }),
+              u"רשימת ההסרה \"%1\" אינה נמצאת, ובלעדיה אין לדעת מי ביקשו שלא יפנו אליהם, ולכן לא נעשה דבר. יש "
+              "לבדוק את הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(
+                  isolated(options.optOutFile)));
     messages.boxes.clear();
 
     // A company that cannot be opened, then a cancelled dialog: the list written before stays.
