@@ -38,7 +38,10 @@ QByteArray escapedLine(const QString& row)
     return line + '\n';
 }
 
-QString unescapedLine(const QByteArray& line)
+// The row's bytes as escapedLine wrote them. Rows are compared as these bytes: a name holding half
+// a character (a lone surrogate) is written in a lossy form, and would not compare with the row
+// as text.
+QByteArray unescapedLine(const QByteArray& line)
 {
     QByteArray bytes;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -49,7 +52,7 @@ QString unescapedLine(const QByteArray& line)
         const char next = line[++i];
         bytes += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
     }
-    return QString::fromUtf8(bytes);
+    return bytes;
 }
 
 bool sameFile(int fd, const QByteArray& name)
@@ -134,7 +137,7 @@ void MailJournal::readEarlierRows()
 
 bool MailJournal::takeSentBefore(const QString& row)
 {
-    const auto found = earlier_.find(row);
+    const auto found = earlier_.find(row.toUtf8());
     if (found == earlier_.end() || found.value() == 0)
         return false;
     --found.value();

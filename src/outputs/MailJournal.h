@@ -38,7 +38,7 @@ public:
     // that stands twice in the recipients was served twice before it is skipped twice.
     bool takeSentBefore(const QString& row);
     // True when an earlier run served this row and not all its servings are taken yet.
-    bool holds(const QString& row) const { return earlier_.value(row) > 0; }
+    bool holds(const QString& row) const { return earlier_.value(row.toUtf8()) > 0; }
 
     // Forgets what earlier runs sent: the campaign starts over.
     void startOver();
@@ -59,7 +59,7 @@ private:
     QString path_;
     int fd_ = -1;
     std::mutex writing_;
-    QHash<QString, int> earlier_;  // row → how many of its servings are not yet taken
+    QHash<QByteArray, int> earlier_;  // row (its UTF-8) → how many of its servings are not yet taken
     qsizetype sentBefore_ = 0;
 };
 

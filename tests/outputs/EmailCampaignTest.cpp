@@ -61,7 +61,8 @@ struct WatchingTransport : MailTransport {
 
 TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCounted)
 {
-    const QStringList rows = {u"C1\tדנה"_s, u"C2\tשורה\nשנייה \\ n"_s, u"C1\tדנה"_s, u"C3"_s};
+    const QString halfACharacter = u"C4\tדנה "_s + QChar(0xD83D);  // a name cut inside an emoji
+    const QStringList rows = {u"C1\tדנה"_s, u"C2\tשורה\nשנייה \\ n"_s, u"C1\tדנה"_s, u"C3"_s, halfACharacter};
     {
         MailJournal first(journalFolder(), "campaign");
         EXPECT_EQ(failureOf([&] { MailJournal second(journalFolder(), "campaign"); }),
@@ -71,7 +72,8 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
         first.record(rows);
     }
     MailJournal again(journalFolder(), "campaign");
-    EXPECT_EQ(again.sentBefore(), 4);
+    EXPECT_EQ(again.sentBefore(), 5);
+    EXPECT_TRUE(again.takeSentBefore(halfACharacter));
     EXPECT_TRUE(again.takeSentBefore(u"C2\tשורה\nשנייה \\ n"_s));
     EXPECT_FALSE(again.takeSentBefore(u"C2\tשורה"_s)) << "a line break in a name does not end its row";
     EXPECT_TRUE(again.takeSentBefore(u"C1\tדנה"_s));
