@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QStringView>
 #include <QUuid>
 
@@ -235,6 +236,15 @@ QByteArray rendered(const MimePart& part)
     return part.headers + kCrLf + part.body;
 }
 
+// The HTML goes as UTF-8: a charset its own <meta> declares (windows-1255, as an editor saved the
+// file) is made to say so too, or a client that follows the page's declaration shows garbage.
+QString declaredUtf8(const QString& html)
+{
+    static const QRegularExpression declaration(u"(<meta\\b[^>]*?\\bcharset\\s*=\\s*[\"']?)[^\"'\\s;>/]+"_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    return QString(html).replace(declaration, u"\\1UTF-8"_s);
+}
+
 MimePart textPart(const QByteArray& subtype, const QString& text)
 {
     return {"Content-Type: text/" + subtype + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n",
@@ -371,7 +381,7 @@ QByteArray MimeContent::with(const QString& body, const QString& htmlBody) const
 {
     MimePart text = textPart("plain", htmlBody.isEmpty() ? body : textOfHtml(htmlBody));
     if (!htmlBody.isEmpty()) {
-        const MimePart html = textPart("html", htmlBody);
+        const MimePart html = textPart("html", declaredUtf8(htmlBody));
         text = multipart("alternative", {text, images_.isEmpty() ? html : multipart("related", QList{html} + images_)});
     }
     const MimePart top = attachments_.isEmpty() ? text : multipart("mixed", QList{text} + attachments_);

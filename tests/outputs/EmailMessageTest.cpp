@@ -94,7 +94,14 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
 
 TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBesideItsText)
 {
-    const QString html = u"<html><body dir=\"rtl\">\n<p>שלום רב, €5 הנחה</p>\n</body></html>"_s;
+    // The page declares the charset an editor saved it in; it goes as UTF-8, and says so.
+    const QString html
+        = u"<html><head><META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1255\">"
+          "<meta charset='Windows-1255'/></head><body dir=\"rtl\">\n<p>שלום רב, €5 הנחה</p>\n</body></html>"_s;
+    const QString sentHtml = QString(html)
+                                 .replace(u"charset=windows-1255"_s, u"charset=UTF-8"_s)
+                                 .replace(u"charset='Windows-1255'"_s, u"charset='UTF-8'"_s)
+                                 .replace(u"\n"_s, u"\r\n"_s);
     QStringEncoder hebrew("windows-1255");
     const QByteArray legacy = hebrew.encode(html);
     SmtpSink sink;
@@ -106,7 +113,7 @@ TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBe
         const QList<QByteArray> parts = partsOf(mail.data);
         EXPECT_EQ(QString::fromUtf8(contentOf(parts.value(0))), u"שלום רב, €5 הנחה"_s);
         EXPECT_TRUE(parts.value(1).startsWith("Content-Type: text/html; charset=UTF-8\r\n")) << parts.value(1).data();
-        EXPECT_EQ(QString::fromUtf8(contentOf(parts.value(1))), QString(html).replace(u"\n"_s, u"\r\n"_s));
+        EXPECT_EQ(QString::fromUtf8(contentOf(parts.value(1))), sentHtml);
         EXPECT_FALSE(mail.data.contains("שלום רב. מצורף")) << "the page's plain text is not sent with an HTML body";
     }
 
