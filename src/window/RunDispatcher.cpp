@@ -70,6 +70,9 @@ QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
                  c_.cmdSmsSend, c_.CmdConnect, c_.CmdLabDef, c_.cmbCS, c_.CmdSelectGroup, c_.cmdQryGroup,
                  c_.cmdSelectAccount, c_.cmdSelByFile})
             control->setEnabled(now == Activity::Idle);
+        // A save while the session loads would store the sales employee it has emptied; during a
+        // run it stores the page, which the run has already copied.
+        c_.CmdDef->setEnabled(now != Activity::Loading);
     };
     const Activity before = activity_;
     // A stop pressed before the card got busy is no request to stop what it now waits for.

@@ -393,12 +393,14 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     param(u"ConnServer"_s, u"127.0.0.1,%1"_s.arg(silent.port()));
     int ticks = 0;
     bool openMeanwhile = true;
+    bool savableMeanwhile = true;
     QTimer window;
     QObject::connect(&window, &QTimer::timeout, [&] {
         if (++ticks != 10)
             return;
         card->CmdPreview_Click();
         openMeanwhile = c().CmdSelectGroup->isEnabled() || c().cmbCS->isEnabled() || c().CmdLabPrev->isEnabled();
+        savableMeanwhile = c().CmdDef->isEnabled();
         card->cmdStop_Click();
     });
     window.start(20);
@@ -409,6 +411,7 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
         << "the press gave the wait up; the stop left over did not keep it from doing so";
     EXPECT_TRUE(browser.opened.isEmpty()) << "no list while the session loads";
     EXPECT_FALSE(openMeanwhile) << "the run buttons and the session's choices wait";
+    EXPECT_FALSE(savableMeanwhile) << "a save would store the sales employee the loading emptied";
     EXPECT_TRUE(c().CmdSelectGroup->isEnabled());
 
     ticks = 0;
@@ -420,6 +423,7 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     EXPECT_LT(took.elapsed(), 5000) << "the login timeout is 15 s: the stop button ended the wait";
     EXPECT_GE(ticks, 10) << "the window's events ran while it waited";
     EXPECT_EQ(messages.boxes, QList<Box>{(Box{u"critical"_s, u"תקלה"_s, given})});
+    EXPECT_TRUE(savableMeanwhile) << "a run has copied the page: saving it meanwhile is harmless";
 
     // So do the group and property pickers' readings.
     for (QPushButton* picker : {c().CmdSelectGroup, c().cmdQryGroup}) {
