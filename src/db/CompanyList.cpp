@@ -19,7 +19,8 @@ void listCompanyDatabases(const DatabaseClient& client, const QString& server, c
                           const std::function<void(const QString&)>& add)
 {
     const QString connString = BuildConnString(server, uid, pwd, u"sbo-common"_s);
-    auto companies = client.open(u"SELECT dbName, cmpName FROM SRGC ORDER BY dbName"_s, connString, kListLoginTimeout, kListLoginTimeout);
+    auto companies = client.open(u"SELECT dbName, cmpName FROM SRGC ORDER BY dbName"_s, connString, kListLoginTimeout,
+                                 kListLoginTimeout);
     for (; !companies->eof(); companies->moveNext())
         add(FieldText(companies->value(u"DBName"_s)));
 }
@@ -29,7 +30,10 @@ QStringList databasesToCheck(const QString& text)
     const QString names = text.trimmed();
     if (names.isEmpty())
         return {QString()};
-    return names.split(u';');
+    QStringList pieces = names.split(u';');
+    for (QString& piece : pieces)
+        piece = piece.trimmed();
+    return pieces;
 }
 
 void checkCompanyDatabase(const DatabaseClient& client, const QString& server, const QString& uid, const QString& pwd,

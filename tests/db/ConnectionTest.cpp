@@ -70,7 +70,7 @@ TEST_P(ConnectionTest, TheStartUpTestOpensTheSavedCompanyOrAnotherNamedOne)
 TEST(LogonCheck, AnEmptyDatabaseBoxIsOneEmptyNameAndSemicolonsKeepEmptyPieces)
 {
     EXPECT_EQ(databasesToCheck(u"  "_s), QStringList{QString()});
-    EXPECT_EQ(databasesToCheck(u"a;;b"_s), (QStringList{u"a"_s, QString(), u"b"_s}));
+    EXPECT_EQ(databasesToCheck(u"a; ;b "_s), (QStringList{u"a"_s, QString(), u"b"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),

@@ -95,12 +95,24 @@ void LogonDialog::cmbDataBase_Click(int index)
         txtConnDatabase->setText(cmbDataBase->itemText(index));
 }
 
+// The server and user as typed, without the blanks a paste may bring at either end: the
+// connection would look for them, blanks and all. The password is taken as it is.
+QString LogonDialog::server() const
+{
+    return txtConnServer->text().trimmed();
+}
+
+QString LogonDialog::user() const
+{
+    return txtConnUID->text().trimmed();
+}
+
 // Picking the first entry does not copy it into the database box: the user's text stays.
 void LogonDialog::FillDBCombo()
 {
     cmbDataBase->clear();
     try {
-        listCompanyDatabases(services_.database, txtConnServer->text(), txtConnUID->text(), txtConnPWD->text(),
+        listCompanyDatabases(services_.database, server(), user(), txtConnPWD->text(),
                              [this](const QString& name) { cmbDataBase->addItem(name); });
     } catch (const Failure& failure) {
         services_.messages.critical(u"תקלה"_s, failure.description());
@@ -116,8 +128,7 @@ void LogonDialog::CmdCheck_Click()
     repaint();
     for (const QString& database : databasesToCheck(txtConnDatabase->text())) {
         try {
-            checkCompanyDatabase(services_.database, txtConnServer->text(), txtConnUID->text(), txtConnPWD->text(),
-                                 database);
+            checkCompanyDatabase(services_.database, server(), user(), txtConnPWD->text(), database);
         } catch (const Failure& failure) {
             LblMsg->setText(u"הבדיקה לא הסתיימה בהצלחה"_s);
             services_.messages.critical(u"תקלה"_s, failure.description());
@@ -129,10 +140,10 @@ void LogonDialog::CmdCheck_Click()
 
 void LogonDialog::cmdOK_Click()
 {
-    state_.ConnServer = txtConnServer->text();
-    state_.ConnUID = txtConnUID->text();
+    state_.ConnServer = server();
+    state_.ConnUID = user();
     state_.ConnPWD = txtConnPWD->text();
-    state_.ConnDataBase = txtConnDatabase->text();
+    state_.ConnDataBase = txtConnDatabase->text().trimmed();
     SetGetRegConnParams(kSave);
     services_.settings.showPasswordNotice(services_.messages);
     accept();

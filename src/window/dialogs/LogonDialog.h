@@ -42,6 +42,8 @@ public:
 private:
     void buildControls();
     void FillDBCombo();
+    QString server() const;
+    QString user() const;
     void SetGetRegConnParams(unsigned char action);
 
     Services services_;

@@ -65,7 +65,10 @@ TEST_P(LogonDialogTest, TheCheckTriesEachNameInOrderAndStopsAtTheFirstFailure)
 {
     engine->createDatabase(u"good1"_s, {u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
     engine->createDatabase(u"good2"_s, {u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
-    dialog->txtConnDatabase->setText(u" good1;good2 "_s);
+    // Blanks a paste brings around the server, the user or a name are not part of them.
+    dialog->txtConnServer->setText(engine->server() + u' ');
+    dialog->txtConnUID->setText(u' ' + engine->user());
+    dialog->txtConnDatabase->setText(u" good1; good2 "_s);
     dialog->CmdCheck_Click();
     EXPECT_EQ(dialog->LblMsg->text(), u"הבדיקה הסתיימה בהצלחה"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
@@ -78,18 +81,18 @@ TEST_P(LogonDialogTest, TheCheckTriesEachNameInOrderAndStopsAtTheFirstFailure)
     EXPECT_TRUE(messages.boxes[0].text.contains(u"missing1"_s)) << messages.boxes[0];
 }
 
-TEST_P(LogonDialogTest, OkStoresTheBoxesAsTheyAreAndCancelStoresNothing)
+TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAndCancelStoresNothing)
 {
-    dialog->txtConnServer->setText(u"srv2"_s);
-    dialog->txtConnPWD->setText(u"plain; text"_s);
+    dialog->txtConnServer->setText(u" srv2 "_s);
+    dialog->txtConnPWD->setText(u"plain; text "_s);
     dialog->cmdCancel_Click();
     EXPECT_EQ(state.ConnServer, engine->server());
     EXPECT_FALSE(store->contains(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s));
 
     dialog->cmdOK_Click();
     EXPECT_EQ(state.ConnServer, u"srv2"_s);
-    EXPECT_EQ(state.ConnPWD, u"plain; text"_s);
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnPWD"_s, {}), u"plain; text"_s);
+    EXPECT_EQ(state.ConnPWD, u"plain; text "_s);
+    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnPWD"_s, {}), u"plain; text "_s);
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, {}), u"typed by hand"_s);
 }
 
