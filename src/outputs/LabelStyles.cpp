@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -29,13 +31,17 @@ bool hasFixedText(int line)
     return line == 11 || line == 12;
 }
 
-void save(SettingsStore& store, const QString& section, int line, const LabelDefRec& def)
+// A key that cannot be written is skipped and the others are still saved; the first failure is
+// kept for the caller.
+void save(SettingsStore& store, const QString& section, int line, const LabelDefRec& def,
+          std::optional<Failure>& firstFailure)
 {
     const auto write = [&](const QString& key, const QString& value) {
         try {
             store.setValue(kPelmarApp, section, key, value);
-        } catch (const Failure&) {
-            // A key that cannot be written is skipped; the others are still saved.
+        } catch (const Failure& failure) {
+            if (!firstFailure)
+                firstFailure = failure;
         }
     };
     for (const Field& field : kFields)
@@ -93,14 +99,17 @@ std::optional<unsigned char> fontSizeValue(const QString& text)
 
 void SetGetLabelDefs(unsigned char action, SettingsStore& store, LabelDefTable& defs)
 {
+    std::optional<Failure> firstFailure;
     for (int line = 0; line < 13; ++line) {
         const QString section = u"LabelDef"_s + QString::number(line);
         if (action == 1)
-            save(store, section, line, defs[line]);
+            save(store, section, line, defs[line], firstFailure);
         else if (action == 2)
             load(store, section, line, defs[line]);
     }
     defs[6] = defs[3];
+    if (firstFailure)
+        throw *firstFailure;
 }
 
 QStringList labelStyleRules(int line, const LabelDefRec& style)

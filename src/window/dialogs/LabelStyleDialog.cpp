@@ -155,7 +155,13 @@ void LabelStyleDialog::cmdOK_Click()
         }
     }
     GetSetFormLabDefs(2);
-    SetGetLabelDefs(1, store_, defs_);
+    try {
+        SetGetLabelDefs(1, store_, defs_);
+    } catch (const Failure& failure) {
+        // The dialog stays with what was typed, to be saved again once the fault is mended.
+        messages_.critical(u"תקלה"_s, failure.description());
+        return;
+    }
     accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -61,6 +62,22 @@ TEST_F(LabelStyles, ABadSizeIsNamedTheDialogKeepsWhatWasTypedAndCancelStoresNoth
     EXPECT_EQ(defs[11].FixedText, u"שלום"_s);
     EXPECT_EQ(defs[5].FontItalic, 1);
     EXPECT_EQ(key(11, u"FixedText"_s), u"שלום"_s);
+}
+
+// Styles the settings file cannot take are said to be unsaved, and the dialog keeps them.
+TEST_F(LabelStyles, StylesThatCannotBeSavedAreSaidToBeAndTheDialogStaysOpen)
+{
+    QDir().mkpath(configFolder() + u"/Pelmar"_s);
+    writeFile(store.filePath(u"Pelmar"_s), "[Params\nConnServer=server\n");
+    LabelStyleDialog dialog(store, messages, defs);
+    dialog.open();
+    dialog.txtFixed[12]->setText(u"מבצע"_s);
+    dialog.cmdOK_Click();
+    const QString garbled = u"קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו."_s.arg(
+        isolated(store.filePath(u"Pelmar"_s)));
+    EXPECT_EQ(messages.boxes, (QList<FakeMessages::Box>{{u"critical"_s, u"תקלה"_s, garbled}}));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtFixed[12]->text(), u"מבצע"_s);
 }
 
 }  // namespace
