@@ -147,15 +147,29 @@ QString ConnectionTarget::embeddedFile() const
     return QDir(folder).filePath(database + QStringLiteral(".sqlite"));
 }
 
-QString ConnectionTarget::odbcString(const QString& driver) const
+bool ConnectionTarget::carriesLogin() const
+{
+    return kind == Kind::DataSourceName ? !user.isEmpty() : !integrated;
+}
+
+QString ConnectionTarget::odbcUser() const
+{
+    return odbcQuoted(user);
+}
+
+QString ConnectionTarget::odbcPassword() const
+{
+    return odbcQuoted(password);
+}
+
+QString ConnectionTarget::odbcString(const QString& driver, bool withLogin) const
 {
     QStringList parts;
-    if (kind == Kind::DataSourceName) {
-        parts << QStringLiteral("DSN=") + odbcQuoted(host);
-        if (!user.isEmpty())
-            parts << QStringLiteral("UID=") + odbcQuoted(user) << QStringLiteral("PWD=") + odbcQuoted(password);
-        return parts.join(u';');
-    }
+    const QStringList login = withLogin && carriesLogin()
+        ? QStringList{QStringLiteral("UID=") + odbcUser(), QStringLiteral("PWD=") + odbcPassword()}
+        : QStringList{};
+    if (kind == Kind::DataSourceName)
+        return (QStringList{QStringLiteral("DSN=") + odbcQuoted(host)} + login).join(u';');
     // The driver manager itself reads the braced driver name.
     parts << QStringLiteral("DRIVER={") + driver + u'}';
     if (isPostgreSql(driver) || isFreeTds(driver)) {
@@ -168,8 +182,7 @@ QString ConnectionTarget::odbcString(const QString& driver) const
     parts << QStringLiteral("DATABASE=") + odbcQuoted(database);
     if (integrated)
         parts << QStringLiteral("Trusted_Connection=yes");
-    else
-        parts << QStringLiteral("UID=") + odbcQuoted(user) << QStringLiteral("PWD=") + odbcQuoted(password);
+    parts << login;
     if (isFreeTds(driver))
         parts << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8");
     if (isPostgreSql(driver))

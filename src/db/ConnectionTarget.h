@@ -24,7 +24,13 @@ struct ConnectionTarget {
 
     // The ODBC connection string for the given driver. Values are brace-quoted where needed,
     // so a ";", "}" or "=" in a password cannot change the string. Not for Embedded targets.
-    QString odbcString(const QString& driver) const;
+    // Without the login, UID and PWD are left out, for a client that hands them over beside it.
+    QString odbcString(const QString& driver, bool withLogin = true) const;
+    // Whether the string logs in with a user and password (not Windows authentication, or a data
+    // source's own); then the user and password as it holds them, brace-quoted where needed.
+    bool carriesLogin() const;
+    QString odbcUser() const;
+    QString odbcPassword() const;
 
     // The file of the embedded database.
     QString embeddedFile() const;

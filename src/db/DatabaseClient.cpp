@@ -13,15 +13,21 @@ namespace pelmar {
 
 namespace {
 
-// Qt's ODBC driver puts "DSN=" before a connection string unless the string names a driver, a
-// server or a file data source; a data source's string is handed over without its own "DSN=",
-// so that the driver manager receives it exactly once.
+// Qt's ODBC driver puts "DSN=" before a connection string unless the string names a driver or a
+// server; a data source's string is handed over without its own "DSN=", so that the driver
+// manager receives it exactly once. A string holding ".dsn" anywhere Qt takes for the name of a
+// file data source, and no such string can be opened: the login goes beside the string, so that
+// no password or user is taken for one, and a server, database or data source named so is
+// refused.
 QString forQtOdbc(const ConnectionTarget& target, const QString& odbcString)
 {
+    if (odbcString.contains(u".dsn"_s, Qt::CaseInsensitive))
+        throw Failure(u"השם מכיל \".dsn\", ורכיב ה-ODBC קורא מחרוזת חיבור כזו כשם של קובץ מקור נתונים. יש להגדיר "
+                      "מקור נתונים (DSN) ששמו אינו מכיל \".dsn\" ולהתחבר דרכו."_s);
     if (target.kind != ConnectionTarget::Kind::DataSourceName)
         return odbcString;
     const QString rest = odbcString.mid(QStringLiteral("DSN=").size());
-    for (const char* taken : {"DRIVER=", "SERVER=", ".dsn"}) {
+    for (const char* taken : {"DRIVER=", "SERVER="}) {
         if (rest.contains(QLatin1String(taken), Qt::CaseInsensitive))
             return odbcString;
     }
@@ -77,8 +83,10 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::connectTo(const ConnectionTa
                                                     QStringLiteral("QSQLITE_OPEN_READONLY"), true);
     }
     const QString options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds);
-    return std::make_unique<DatabaseConnection>(QStringLiteral("QODBC"),
-                                                forQtOdbc(target, target.odbcString(sqlServerDriver_)), options, false);
+    const bool login = target.carriesLogin();
+    return std::make_unique<DatabaseConnection>(
+        QStringLiteral("QODBC"), forQtOdbc(target, target.odbcString(sqlServerDriver_, false)), options, false,
+        login ? target.odbcUser() : QString(), login ? target.odbcPassword() : QString());
 }
 
 std::unique_ptr<Recordset> DatabaseClient::openHere(const QString& sql, const QString& connString,

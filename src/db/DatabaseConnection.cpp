@@ -37,10 +37,12 @@ Failure databaseFailure(const QString& description, long number)
 }
 
 DatabaseConnection::DatabaseConnection(const QString& driverType, const QString& databaseName, const QString& options,
-                                       bool embedded)
+                                       bool embedded, const QString& userName, const QString& password)
     : name_(uniqueName()), db_(QSqlDatabase::addDatabase(driverType, name_)), embedded_(embedded)
 {
     db_.setDatabaseName(databaseName);
+    db_.setUserName(userName);
+    db_.setPassword(password);
     db_.setConnectOptions(options);
     if (!db_.open()) {
         const QSqlError error = db_.lastError();

@@ -18,8 +18,11 @@ class RowReader;
 class DatabaseConnection {
 public:
     // Opens the connection; throws Failure with the driver's description when it cannot.
-    // embedded: the statements must be adapted to the embedded engine's literals.
-    DatabaseConnection(const QString& driverType, const QString& databaseName, const QString& options, bool embedded);
+    // embedded: the statements must be adapted to the embedded engine's literals. The user and
+    // password, when given, go to the driver as they stand (Qt's ODBC driver adds them to the
+    // string as UID and PWD, so they come quoted for it).
+    DatabaseConnection(const QString& driverType, const QString& databaseName, const QString& options, bool embedded,
+                       const QString& userName = {}, const QString& password = {});
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;

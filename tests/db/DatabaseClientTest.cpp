@@ -204,5 +204,24 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
         << embedded.toStdString();
 }
 
+// Qt's ODBC driver takes a connection string holding ".dsn" for a file data source: a user and
+// password holding it still log in, and a database named so is refused by name.
+TEST(DatabaseClientServers, ALoginHoldingDotDsnLogsInAndADatabaseNamedSoIsRefusedByName)
+{
+    PgCluster& cluster = PgCluster::shared();
+    cluster.createDatabase(u"dsn_login"_s);
+    cluster.runAsSuperuser(u"postgres"_s, u"DROP ROLE IF EXISTS \"sales.dsn\""_s);
+    cluster.runAsSuperuser(u"postgres"_s, u"CREATE ROLE \"sales.dsn\" LOGIN PASSWORD 'Sales.Dsn;2024'"_s);
+    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
+    const auto open = [&](const QString& database) {
+        return client.open(u"SELECT 7 AS N"_s,
+                           BuildConnString(cluster.server(), u"sales.dsn"_s, u"Sales.Dsn;2024"_s, database));
+    };
+    EXPECT_EQ(open(u"dsn_login"_s)->value(u"N"_s).toInt(), 7);
+    EXPECT_TRUE(failureOf([&] { open(u"company.dsn"_s); })
+                    .endsWith(u"\nהשם מכיל \".dsn\", ורכיב ה-ODBC קורא מחרוזת חיבור כזו כשם של קובץ מקור נתונים. יש "
+                              "להגדיר מקור נתונים (DSN) ששמו אינו מכיל \".dsn\" ולהתחבר דרכו."_s));
+}
+
 }  // namespace
 }  // namespace pelmar::test
