@@ -107,9 +107,22 @@ QString LogonDialog::user() const
     return txtConnUID->text().trimmed();
 }
 
+// The buttons that start a wait for the server, or end the dialog, wait with it: a second press
+// would start another wait inside the first, and OK would close the dialog under a check.
+QScopeGuard<std::function<void()>> LogonDialog::waitingForServer()
+{
+    const auto enable = [this](bool on) {
+        for (QPushButton* button : {cmdRefresh, CmdCheck, cmdOK})
+            button->setEnabled(on);
+    };
+    enable(false);
+    return QScopeGuard<std::function<void()>>([enable] { enable(true); });
+}
+
 // Picking the first entry does not copy it into the database box: the user's text stays.
 void LogonDialog::FillDBCombo()
 {
+    const auto waiting = waitingForServer();
     cmbDataBase->clear();
     try {
         listCompanyDatabases(services_.database, server(), user(), txtConnPWD->text(),
@@ -124,6 +137,7 @@ void LogonDialog::FillDBCombo()
 
 void LogonDialog::CmdCheck_Click()
 {
+    const auto waiting = waitingForServer();
     LblMsg->setText(u"בודק התחברות..."_s);
     repaint();
     for (const QString& database : databasesToCheck(txtConnDatabase->text())) {

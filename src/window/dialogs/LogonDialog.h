@@ -3,6 +3,9 @@
 #include "outputs/Services.h"
 
 #include <QDialog>
+#include <QScopeGuard>
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -42,6 +45,7 @@ public:
 private:
     void buildControls();
     void FillDBCombo();
+    QScopeGuard<std::function<void()>> waitingForServer();
     QString server() const;
     QString user() const;
     void SetGetRegConnParams(unsigned char action);

@@ -4,11 +4,16 @@
 #include "support/Engines.h"
 #include "support/Fakes.h"
 #include "support/Isolated.h"
+#include "support/PgCluster.h"
+#include "window/ServerWait.h"
 #include "window/dialogs/LogonDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +99,37 @@ TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAn
     EXPECT_EQ(state.ConnPWD, u"plain; text "_s);
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnPWD"_s, {}), u"plain; text "_s);
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, {}), u"typed by hand"_s);
+}
+
+// While the list or the check waits for the server, the buttons that would start another wait
+// inside it, or close the dialog under it, wait too.
+TEST(LogonDialogWait, TheButtonsWaitWithTheServer)
+{
+    FakeMessages messages;
+    FakeBrowser browser;
+    FakeFileDialogs files;
+    QTemporaryDir folder;
+    SettingsStore store(folder.path());
+    SessionState state;
+    SilentServer silent;
+    state.ConnServer = u"127.0.0.1,%1"_s.arg(silent.port());
+    state.ConnUID = u"sa"_s;
+    state.ConnDataBase = u"SBO"_s;
+    DatabaseClient client{QLatin1String(PgCluster::kDriver)};
+    client.setWaiter(windowWaiter(state.StopRequested));
+    LogonDialog dialog(Services{messages, browser, files, store, client}, state);
+    for (QPushButton* press : {dialog.cmdRefresh, dialog.CmdCheck}) {
+        bool enabledMeanwhile = true;
+        QTimer::singleShot(200, &dialog, [&] {
+            enabledMeanwhile
+                = dialog.cmdRefresh->isEnabled() || dialog.CmdCheck->isEnabled() || dialog.cmdOK->isEnabled();
+            state.StopRequested = true;
+        });
+        state.StopRequested = false;
+        press->click();
+        EXPECT_FALSE(enabledMeanwhile) << press->objectName().toStdString();
+        EXPECT_TRUE(dialog.cmdRefresh->isEnabled() && dialog.CmdCheck->isEnabled() && dialog.cmdOK->isEnabled());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LogonDialogTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
