@@ -7,15 +7,10 @@
 #include "settings/SettingsStore.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,11 +22,9 @@ class DemoCompanyTest : public Isolated {};
 // A disk that fills while the company is being made leaves no part of it behind.
 TEST_F(DemoCompanyTest, ACompanyThatCannotBeWrittenLeavesNoFileBehind)
 {
-    QTemporaryDir small;
-    const QByteArray mountPoint = QFile::encodeName(small.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=8k") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const SmallDisk small("size=8k");
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNot();
     CompanyOptions options;
     options.cards = 50;
     EXPECT_TRUE(failureOf([&] { writeSqliteCompany(small.filePath(u"demo.sqlite"_s), options); }).contains(u"full"_s));

@@ -1,20 +1,16 @@
 #include "common/UserText.h"
 #include "outputs/MailFixture.h"
 #include "support/FailureOf.h"
+#include "support/SmallDisk.h"
 
 #include <QCryptographicHash>
-#include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -96,11 +92,9 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
 // A disk that fills under the journal is named in the system's own words.
 TEST_F(EmailCampaignTest, AFullDiskUnderTheJournalIsNamedAsSuch)
 {
-    QTemporaryDir small;
-    const QByteArray mountPoint = QFile::encodeName(small.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=4k") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const SmallDisk small("size=4k");
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNot();
     MailJournal journal(small.path(), "campaign");
     const QString failure = failureOf([&] { journal.record({QString(8192, u'x')}); });
     EXPECT_TRUE(failure.startsWith(u"לא ניתן לכתוב ביומן המשלוח "_s)) << failure.toStdString();
