@@ -81,6 +81,14 @@ protected:
         return run.outcome;
     }
     QString send() { return send(stop); }
+    // A stop asked once the run has handled that many numbers.
+    StopToken stoppingAfter(int numbers)
+    {
+        return StopToken(state.StopRequested, [this, numbers, handled = 0]() mutable {
+            if (++handled == numbers)
+                state.StopRequested = true;
+        });
+    }
 
     QString journalFolder() const { return path(u"journal"_s); }
     bool journalLeft() const { return !QDir(journalFolder()).entryList({u"*.journal"_s}).isEmpty(); }
@@ -196,11 +204,7 @@ TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck
 
 TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJournal)
 {
-    int sent = 0;
-    StopToken stopAfterFive(state.StopRequested, [&] {
-        if (++sent == 5)
-            state.StopRequested = true;
-    });
+    StopToken stopAfterFive = stoppingAfter(5);
     send(stopAfterFive);
     state.StopRequested = false;
     const SmsGateway withoutCentre(SmsGateway::Centre::Down);
@@ -220,11 +224,7 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJo
 
 TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
 {
-    int sent = 0;
-    StopToken stopAfterFive(state.StopRequested, [&] {
-        if (++sent == 5)
-            state.StopRequested = true;
-    });
+    StopToken stopAfterFive = stoppingAfter(5);
     send(stopAfterFive);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
     EXPECT_TRUE(journalLeft());
