@@ -23,10 +23,12 @@ QString jobText(QString text)
     return text;
 }
 
-// "name@number": the first "@" ends the name, so a name's own "@" becomes its full-width form.
+// "name@number": the first "@" ends the name, and sendfax takes what follows a "#" anywhere in
+// it for a subaddress (a name "Shop #12" made it crash), so a name's own "@" and "#" become their
+// full-width forms.
 QString destination(const QString& name, const QString& number)
 {
-    return jobText(name).replace(u'@', QChar(0xFF20)) + u'@' + number;
+    return jobText(name).replace(u'@', QChar(0xFF20)).replace(u'#', QChar(0xFF03)) + u'@' + number;
 }
 
 // The time to send: now + delay minutes; at once for no delay.

@@ -79,7 +79,8 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
     ASSERT_EQ(jobs.size(), 4);
     EXPECT_EQ(jobs[0].value(u"receiver"_s), u"כהן & בניו"_s);
     EXPECT_EQ(jobs[2].value(u"receiver"_s), u"לקוח נכבד"_s) << "a Null name";
-    EXPECT_EQ(jobs[3].value(u"receiver"_s), u"Evil \"Co\"; a＠b JPARM X"_s) << "one line, its @ no separator";
+    EXPECT_EQ(jobs[3].value(u"receiver"_s), u"Evil \"Co\"; a＠b ＃5 JPARM X"_s)
+        << "one line, its @ no separator and its # no subaddress";
     for (const FaxJob& job : jobs) {
         EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום -n"_s) << "one line";
         EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום -n"_s);
@@ -113,7 +114,7 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     EXPECT_EQ(run.delivery.ending, Delivery::Ending::Completed);
     for (const FaxJob& job : server->jobs()) {
         EXPECT_TRUE(hasCover(job));
-        EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s));
+        EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s).replace(u"＃"_s, u"#"_s));
         EXPECT_LE(job.value(u"tts"_s).toLongLong(), QDateTime::currentSecsSinceEpoch()) << "not numeric: at once";
         EXPECT_GE(job.value(u"tts"_s).toLongLong(), submitted);
     }
@@ -182,7 +183,7 @@ TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaidAndTheProgressNames
         if (report.text.startsWith(u"מייצר מכתב עבור "_s) && !named.contains(report.text))
             named << report.text;
     }
-    EXPECT_EQ(named.last(), u"מייצר מכתב עבור Evil 'Co'; a@b\nJPARM X"_s) << "its quotes made single";
+    EXPECT_EQ(named.last(), u"מייצר מכתב עבור Evil 'Co'; a@b #5\nJPARM X"_s) << "its quotes made single";
     EXPECT_EQ(named.size(), 5);
 }
 

@@ -39,7 +39,7 @@ inline QStringList letterCards()
             card(u"L3"_s, QVariant(), QVariant(), u"Gil"_s),
             contact(3, u"L3"_s, u"Gil"_s, {{u"Fax"_s, u"04 9876543"_s}}),
             card(u"L4"_s, u"ללא פקס"_s, QVariant()),
-            card(u"L5"_s, u"Evil \"Co\"; a@b\nJPARM X"_s, u"09-7654321"_s)};
+            card(u"L5"_s, u"Evil \"Co\"; a@b #5\nJPARM X"_s, u"09-7654321"_s)};
 }
 
 // A PDF's text, in its layout, and its pages, as poppler's pdftotext and pdfinfo read them.

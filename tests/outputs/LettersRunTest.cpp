@@ -59,7 +59,7 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     EXPECT_EQ(fieldResult(first, u"Department"_s), u""_s);
     EXPECT_EQ(fieldResult(first, u"Field4"_s), u"L1"_s) << "a free row reads its expression's column";
     EXPECT_EQ(fieldResult(tempPath(u"pmfx0003.docx"_s), u"CustomerName"_s), u""_s) << "a Null name is empty";
-    EXPECT_EQ(fieldResult(tempPath(u"pmfx0005.docx"_s), u"CustomerName"_s), u"Evil \"Co\"; a@b\nJPARM X"_s);
+    EXPECT_EQ(fieldResult(tempPath(u"pmfx0005.docx"_s), u"CustomerName"_s), u"Evil \"Co\"; a@b #5\nJPARM X"_s);
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
     EXPECT_EQ(progress.reports.back().fraction, 0);
 
