@@ -10,6 +10,21 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
+namespace {
+
+// The number with its digits as ASCII: windows-1255 has no Arabic-Indic or full-width digits, and
+// a number written without them would be another number, or none.
+QString withAsciiDigits(QString number)
+{
+    for (QChar& c : number) {
+        if (c.isDigit())
+            c = QChar(u'0' + c.digitValue());
+    }
+    return number;
+}
+
+}  // namespace
+
 int writeSmsList(const QString& path, const ListQuery& query, const OptOutList& optOut)
 {
     TextFileWriter file(path, false);
@@ -30,7 +45,7 @@ int writeSmsList(const QString& path, const ListQuery& query, const OptOutList& 
         if (!optOut.isEmpty() && optOut.hasNumber(number))
             ++optedOut;
         else if (!number.isEmpty())
-            file.line(number);
+            file.line(withAsciiDigits(number));
         query.progress.advance();
     }
     file.close();

@@ -34,6 +34,13 @@ TEST_F(SmsListTest, ContactMobileFirstNumbersAsStoredAndRecipientsWithoutOneLeft
     options.fromCard = u"Z"_s;
     options.toCard = u"Z"_s;
     EXPECT_EQ(numbers(), QByteArray()) << "no rows leave an empty file";
+
+    // Digits the file's encoding lacks (Arabic-Indic, full-width) are written as ASCII digits.
+    connectTo(u"digits"_s,
+              {insertRow(u"OCRD"_s,
+                         {{u"CardCode"_s, u"D1"_s}, {u"CardType"_s, u"C"_s}, {u"Cellular"_s, u"٠٥٠-１２٣٤٥٦٧"_s}})});
+    options.codeRange = false;
+    EXPECT_EQ(numbers(), QByteArray("050-1234567\r\n"));
 }
 
 TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOutAndCountingTheOptedOutOrWritesNothing)
