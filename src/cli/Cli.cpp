@@ -187,10 +187,10 @@ int runOptOut(const CommandLine& line)
     SetGetRegParams(2, store, options);
     for (const auto& [name, value] : line.sets)
         setOption(options, name, value);
-    // A list the options name that is not there is shown or changed nowhere else: only one added
-    // to makes it.
+    // A list the options name that is not there (a share not mounted) is neither shown as empty
+    // nor made here: a file made on the bare mount point would then be taken for the list.
     const bool adding = line.optOutAction == u"add"_s;
-    const QString path = adding ? OptOutList::fileOf(options) : OptOutList::existingFileOf(options);
+    const QString path = OptOutList::existingFileOf(options);
     if (line.optOutAction == u"list"_s) {
         for (const QString& entry : OptOutList::entries(path))
             out() << entry << u'\n';

@@ -63,7 +63,8 @@ QStringList formsOf(const QString& number, const QString& region)
 QString missingListText(const QString& path)
 {
     return u"רשימת ההסרה \"%1\" אינה נמצאת, ובלעדיה אין לדעת מי ביקשו שלא יפנו אליהם, ולכן לא נעשה דבר. יש "
-           "לבדוק את הנתיב בשדה \"רשימת הסרה\", או לרוקן אותו כדי להשתמש ברשימה של המשתמש."_s.arg(isolated(path));
+           "לבדוק את הנתיב בשדה \"רשימת הסרה\" (לרשימה חדשה: ליצור שם קובץ ריק), או לרוקן אותו כדי להשתמש ברשימה "
+           "של המשתמש."_s.arg(isolated(path));
 }
 
 void write(const QString& path, const QStringList& lines)
@@ -151,9 +152,13 @@ int OptOutList::add(const QString& path, const QStringList& values)
         held.insert(comparable(valueOf(line)));
     int added = 0;
     for (const QString& value : values) {
-        // Read back, the "#" would start a comment and the entry would be lost.
+        // Read back, the "#" would start a comment and the entry would be lost; a value that is
+        // neither an address nor a number would never be matched.
         if (value.contains(u'#'))
             throw Failure(u"הערך \"%1\" מכיל את התו #, שמתחיל הערה ברשימת ההסרה, ולכן לא נוסף דבר."_s.arg(
+                isolated(value.trimmed())));
+        if (!value.trimmed().isEmpty() && comparable(value).isEmpty())
+            throw Failure(u"הערך \"%1\" אינו כתובת דואר אלקטרוני ואינו מספר טלפון, ולכן לא נוסף דבר."_s.arg(
                 isolated(value.trimmed())));
         if (value.trimmed().isEmpty() || held.contains(comparable(value)))
             continue;

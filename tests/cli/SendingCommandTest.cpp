@@ -3,6 +3,7 @@
 #include "support/SmtpSink.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <csignal>
@@ -173,16 +174,21 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
     EXPECT_EQ(hash.err,
               u"תקלה: הערך \"sales#il@acme.com\" מכיל את התו #, שמתחיל הערה ברשימת ההסרה, ולכן לא נוסף דבר.\n"_s);
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, QString());
-    // A named list that is not there is neither listed as empty nor made by a removal; an
-    // addition makes it.
+    const Result word = pelmar({u"optout"_s, u"add"_s, u"john.smith"_s});
+    EXPECT_EQ(word.exit, 1);
+    EXPECT_TRUE(word.err.contains(u"אינו כתובת דואר אלקטרוני ואינו מספר טלפון"_s)) << word.err.toStdString();
+    // A named list that is not there (a share not mounted) is neither listed as empty nor made;
+    // an empty file made by hand starts one.
     const QStringList named = sets({u"txtOptOutFile="_s + path(u"share/optout.txt"_s)});
-    for (const QString& action : {u"list"_s, u"remove"_s}) {
-        const Result missing = pelmar(QStringList{u"optout"_s, action}
-                                      + (action == u"list"_s ? QStringList() : QStringList{u"x@y.com"_s}) + named);
+    for (const QString& action : {u"list"_s, u"remove"_s, u"add"_s}) {
+        const QStringList values = action == u"list"_s ? QStringList() : QStringList{u"x@y.com"_s};
+        const Result missing = pelmar(QStringList{u"optout"_s, action} + values + named);
         EXPECT_EQ(missing.exit, 1) << action.toStdString();
         EXPECT_TRUE(missing.err.contains(u"אינה נמצאת"_s)) << missing.err.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(path(u"share/optout.txt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"share"_s)));
+    QDir().mkpath(path(u"share"_s));
+    writeFile(path(u"share/optout.txt"_s), {});
     EXPECT_EQ(pelmar(QStringList{u"optout"_s, u"add"_s, u"x@y.com"_s} + named).exit, 0);
     EXPECT_EQ(readFile(path(u"share/optout.txt"_s)), "x@y.com\n");
 }
