@@ -22,11 +22,13 @@ constexpr long kIgnoredOpenError = 3022;
 
 void LoadConnSettings(const SettingsStore& store, SessionState& state)
 {
-    state.ConnServer = store.value(kPelmarApp, kParamsSection, u"ConnServer"_s, u"server"_s);
-    state.ConnUID = store.value(kPelmarApp, kParamsSection, u"ConnUID"_s, u"sa"_s);
+    // Blanks at either end of a name (a stored paste) are no part of it; the password is kept whole.
+    state.ConnServer = store.value(kPelmarApp, kParamsSection, u"ConnServer"_s, u"server"_s).trimmed();
+    state.ConnUID = store.value(kPelmarApp, kParamsSection, u"ConnUID"_s, u"sa"_s).trimmed();
     state.ConnPWD = store.value(kPelmarApp, kParamsSection, u"ConnPWD"_s, {});
     state.ConnDataBase
-        = store.value(kPelmarApp, kParamsSection, u"ConnDataBase"_s, QString::fromUtf16(kUnconfiguredDatabase));
+        = store.value(kPelmarApp, kParamsSection, u"ConnDataBase"_s, QString::fromUtf16(kUnconfiguredDatabase))
+              .trimmed();
 }
 
 QString configuredSqlServerDriver(const SettingsStore& store)

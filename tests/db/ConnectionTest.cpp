@@ -67,6 +67,23 @@ TEST_P(ConnectionTest, TheStartUpTestOpensTheSavedCompanyOrAnotherNamedOne)
     EXPECT_FALSE(TestConnection(engine->client(), state, u"nosuchcompany"_s));
 }
 
+// Blanks a stored paste left around the server, user or company name are no part of them; the
+// password is kept whole.
+TEST(LogonSettings, TheStoredNamesAreReadWithoutOuterBlanks)
+{
+    QTemporaryDir folder;
+    SettingsStore store(folder.path());
+    for (const auto& [key, value] : {std::pair{u"ConnServer"_s, u" srv "_s},
+                                     {u"ConnUID"_s, u"sa "_s},
+                                     {u"ConnPWD"_s, u" pw "_s},
+                                     {u"ConnDataBase"_s, u" SBO"_s}})
+        store.setValue(u"Pelmar"_s, u"Params"_s, key, value);
+    SessionState state;
+    LoadConnSettings(store, state);
+    EXPECT_EQ(QStringList({state.ConnServer, state.ConnUID, state.ConnPWD, state.ConnDataBase}),
+              QStringList({u"srv"_s, u"sa"_s, u" pw "_s, u"SBO"_s}));
+}
+
 TEST(LogonCheck, AnEmptyDatabaseBoxIsOneEmptyNameAndSemicolonsKeepEmptyPieces)
 {
     EXPECT_EQ(databasesToCheck(u"  "_s), QStringList{QString()});

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -152,13 +154,23 @@ void LogonDialog::CmdCheck_Click()
     LblMsg->setText(u"הבדיקה הסתיימה בהצלחה"_s);
 }
 
+// The window reads the login back from the settings once the dialog closes: a login that could
+// not be saved would be lost for the one before it, so the dialog stays open and says why.
 void LogonDialog::cmdOK_Click()
 {
-    state_.ConnServer = server();
-    state_.ConnUID = user();
+    txtConnServer->setText(server());
+    txtConnUID->setText(user());
+    txtConnDatabase->setText(txtConnDatabase->text().trimmed());
+    try {
+        SetGetRegConnParams(kSave);
+    } catch (const Failure& failure) {
+        services_.messages.critical(u"תקלה"_s, failure.description());
+        return;
+    }
+    state_.ConnServer = txtConnServer->text();
+    state_.ConnUID = txtConnUID->text();
     state_.ConnPWD = txtConnPWD->text();
-    state_.ConnDataBase = txtConnDatabase->text().trimmed();
-    SetGetRegConnParams(kSave);
+    state_.ConnDataBase = txtConnDatabase->text();
     services_.settings.showPasswordNotice(services_.messages);
     accept();
 }
@@ -174,13 +186,19 @@ void LogonDialog::SetGetRegConnParams(unsigned char action)
                                                     {u"ConnUID"_s, txtConnUID},
                                                     {u"ConnPWD"_s, txtConnPWD},
                                                     {u"ConnDataBase"_s, txtConnDatabase}};
+    // A key that cannot be read or written is skipped and the next one still tried; the first
+    // failure to save is then thrown.
+    std::optional<Failure> firstFailure;
     for (const auto& [key, box] : keys) {
         try {
             SetGetCtrl(action, services_.settings, kPelmarApp, kParamsSection, key, box, kPropText, {});
-        } catch (const Failure&) {
-            // A key that cannot be written is skipped; the next one is still saved.
+        } catch (const Failure& failure) {
+            if (action == kSave && !firstFailure)
+                firstFailure = failure;
         }
     }
+    if (firstFailure)
+        throw *firstFailure;
 }
 
 void showLogonDialog(Services services, SessionState& state, QWidget* parent)

@@ -9,6 +9,7 @@
 #include "window/dialogs/LogonDialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,20 @@ TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAn
     EXPECT_EQ(state.ConnPWD, u"plain; text "_s);
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnPWD"_s, {}), u"plain; text "_s);
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, {}), u"typed by hand"_s);
+    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, {}), u"srv2"_s) << "the window reads it back";
+
+    // A login the settings cannot take is said to be unsaved, and the dialog keeps it.
+    QDir().mkpath(configFolder() + u"/Pelmar"_s);
+    writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=srv2\n");
+    dialog->show();
+    dialog->txtConnServer->setText(u"srv3"_s);
+    messages.boxes.clear();
+    dialog->cmdOK_Click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+    EXPECT_TRUE(messages.boxes[0].text.contains(u"פגום"_s)) << messages.boxes[0];
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(state.ConnServer, u"srv2"_s);
 }
 
 // While the list or the check waits for the server, the buttons that would start another wait
