@@ -15,15 +15,9 @@ namespace {
 
 // Qt's ODBC driver puts "DSN=" before a connection string unless the string names a driver or a
 // server; a data source's string is handed over without its own "DSN=", so that the driver
-// manager receives it exactly once. A string holding ".dsn" anywhere Qt takes for the name of a
-// file data source, and no such string can be opened: the login goes beside the string, so that
-// no password or user is taken for one, and a server, database or data source named so is
-// refused.
+// manager receives it exactly once.
 QString forQtOdbc(const ConnectionTarget& target, const QString& odbcString)
 {
-    if (odbcString.contains(u".dsn"_s, Qt::CaseInsensitive))
-        throw Failure(u"השם מכיל \".dsn\", ורכיב ה-ODBC קורא מחרוזת חיבור כזו כשם של קובץ מקור נתונים. יש להגדיר "
-                      "מקור נתונים (DSN) ששמו אינו מכיל \".dsn\" ולהתחבר דרכו."_s);
     if (target.kind != ConnectionTarget::Kind::DataSourceName)
         return odbcString;
     const QString rest = odbcString.mid(QStringLiteral("DSN=").size());
@@ -42,6 +36,23 @@ QString targetName(const ConnectionTarget& target)
                           : target.host;
     return target.database.isEmpty() ? u"\"%1\""_s.arg(isolated(server))
                                      : u"\"%1\" בשרת \"%2\""_s.arg(isolated(target.database), isolated(server));
+}
+
+// Qt's ODBC driver takes a connection string holding ".dsn" anywhere for the name of a file data
+// source, and cannot open it. The login goes beside the string, so that no user or password is
+// taken for one; a server, database or data source so named cannot be reached and is refused.
+void refuseFileDataSourceLookalike(const ConnectionTarget& target)
+{
+    using Kind = ConnectionTarget::Kind;
+    const auto holds = [](const QString& name) { return name.contains(u".dsn"_s, Qt::CaseInsensitive); };
+    if (target.kind == Kind::Embedded || !(holds(target.host) || holds(target.database)))
+        return;
+    const QString what = !holds(target.host)  ? u"מסד הנתונים"_s
+        : target.kind == Kind::DataSourceName ? u"מקור הנתונים"_s
+                                              : u"השרת"_s;
+    throw Failure(u"לא ניתן להתחבר דרך ODBC כשבשם %1 \"%2\" יש \".dsn\": רכיב ה-ODBC קורא מחרוזת חיבור כזו כשם של "
+                  "קובץ מקור נתונים. יש לכתוב את השרת בכתובת ה-IP שלו, או להגדיר מקור נתונים (DSN) ששמו אינו מכיל "
+                  "\".dsn\" ולהתחבר דרכו."_s.arg(what, isolated(holds(target.host) ? target.host : target.database)));
 }
 
 // A connection the driver could not make, led by what failed and what to check; the driver's
@@ -63,6 +74,7 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::openConnection(const QString
                                                                    int loginTimeoutSeconds) const
 {
     const ConnectionTarget target = ConnectionTarget::parse(connString);
+    refuseFileDataSourceLookalike(target);
     try {
         return connectTo(target, loginTimeoutSeconds);
     } catch (const Failure& failure) {

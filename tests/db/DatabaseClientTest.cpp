@@ -218,9 +218,10 @@ TEST(DatabaseClientServers, ALoginHoldingDotDsnLogsInAndADatabaseNamedSoIsRefuse
                            BuildConnString(cluster.server(), u"sales.dsn"_s, u"Sales.Dsn;2024"_s, database));
     };
     EXPECT_EQ(open(u"dsn_login"_s)->value(u"N"_s).toInt(), 7);
-    EXPECT_TRUE(failureOf([&] { open(u"company.dsn"_s); })
-                    .endsWith(u"\nהשם מכיל \".dsn\", ורכיב ה-ODBC קורא מחרוזת חיבור כזו כשם של קובץ מקור נתונים. יש "
-                              "להגדיר מקור נתונים (DSN) ששמו אינו מכיל \".dsn\" ולהתחבר דרכו."_s));
+    EXPECT_EQ(failureOf([&] { open(u"company.DSN"_s); }),
+              u"לא ניתן להתחבר דרך ODBC כשבשם מסד הנתונים \"\u2068company.DSN\u2069\" יש \".dsn\": רכיב ה-ODBC קורא "
+              "מחרוזת חיבור כזו כשם של קובץ מקור נתונים. יש לכתוב את השרת בכתובת ה-IP שלו, או להגדיר מקור נתונים "
+              "(DSN) ששמו אינו מכיל \".dsn\" ולהתחבר דרכו."_s);
 }
 
 }  // namespace
