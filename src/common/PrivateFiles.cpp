@@ -89,6 +89,30 @@ void moveIntoPlace(const QString& written, const QString& target)
     source.remove();
 }
 
+namespace {
+
+// Whether fd is a regular file of this user's own, not another user's file or a pipe planted
+// under its name.
+bool isOwnRegularFile(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid();
+}
+
+}  // namespace
+
+bool openPrivateRead(QFile& file, const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    if (!isOwnRegularFile(fd)) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 bool openPrivateAppend(QFile& file, const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -99,9 +123,8 @@ bool openPrivateAppend(QFile& file, const QString& path)
         fd = ::open(name.constData(), kFlags, 0600);
     if (fd < 0)
         return false;
-    struct stat info {};
     // Only a file of this user's own; fchmod closes one an earlier version left open to all.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() || ::fchmod(fd, 0600) != 0) {
+    if (!isOwnRegularFile(fd) || ::fchmod(fd, 0600) != 0) {
         ::close(fd);
         return false;
     }

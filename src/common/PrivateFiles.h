@@ -49,6 +49,9 @@ void moveIntoPlace(const QString& written, const QString& target);
 // never what it points at). False when the file cannot be opened or is not a regular file of
 // this user's own (another user's file or pipe planted under the name).
 bool openPrivateAppend(QFile& file, const QString& path);
+// Opens path for reading when it is a regular file of this user's own, never through a link and
+// never waiting on a pipe; false otherwise.
+bool openPrivateRead(QFile& file, const QString& path);
 
 // The reason of the last failed system call, as the system words it ("No space left on device").
 QString systemReason();

@@ -53,10 +53,12 @@ void WriteLog(const QString& text, const QString& title, const QDateTime& now)
     }
 }
 
+// A link, a pipe or another user's file planted at the log's name (a shared temporary folder) is
+// no log: shown, it would hold the window or pass a page of theirs off as the user's log.
 bool ShowLog(BrowserWindow& browser)
 {
-    QFile log(runLogPath());
-    if (!log.open(QIODevice::ReadOnly))
+    QFile log;
+    if (!openPrivateRead(log, runLogPath()))
         return false;
     writeFileAtomically(runLogViewPath(), log.readAll());
     browser.open(runLogViewPath());

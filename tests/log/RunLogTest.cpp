@@ -36,11 +36,13 @@ TEST_F(RunLogTest, EntriesFollowOneAnotherWithTheirDateTitleAndEscapedText)
     EXPECT_TRUE(readFile(runLogPath()).contains("\xf8\xf9\xe9\xee\xfa")) << "the log is windows-1255";
 }
 
-TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThrough)
+TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThroughNorShown)
 {
+    FakeBrowser browser;
     const QString victim = fileWith(u"victim.txt"_s, "the victim's own");
     QDir().mkpath(tempPath({}));
     ASSERT_TRUE(QFile::link(victim, runLogPath()));
+    EXPECT_FALSE(ShowLog(browser)) << "a link is no log";
     WriteLog(u"SELECT 1"_s, {}, kMorning);
     EXPECT_EQ(readFile(victim), "the victim's own");
     EXPECT_FALSE(QFileInfo(runLogPath()).isSymLink());
@@ -51,6 +53,7 @@ TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThroug
     QFile::remove(runLogPath());
     ASSERT_EQ(::mkfifo(QFile::encodeName(runLogPath()).constData(), 0666), 0);
     WriteLog(u"SELECT 1"_s, {}, kMorning);  // returns: nothing waits on a pipe
+    EXPECT_FALSE(ShowLog(browser)) << "nor a pipe, which would hold the window";
     EXPECT_FALSE(QFileInfo(runLogPath()).isFile());
     QFile::remove(runLogPath());
     if (::getuid() != 0)
@@ -59,6 +62,8 @@ TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThroug
     ASSERT_EQ(::chown(QFile::encodeName(runLogPath()).constData(), 65534, 65534), 0);
     WriteLog(u"SELECT 1"_s, {}, kMorning);
     EXPECT_EQ(readFile(runLogPath()), "theirs");
+    EXPECT_FALSE(ShowLog(browser)) << "nor another user's file";
+    EXPECT_TRUE(browser.opened.isEmpty());
 }
 
 TEST_F(RunLogTest, InitialisationEmptiesTheLogAndShowLogThenReportsItMissing)
