@@ -209,7 +209,6 @@ QString LetterRun::fillDocument(const Recordset& rows, const QList<MergeField>& 
         const QString pdf
             = inOwnFiles() ? ownFileOf(FieldText(rows.value(u"CardCode"_s))) : workFile(documents_, u"pdf"_s);
         delivery_->add(document, pdf, QFileInfo(path).completeBaseName());
-        takeDeliveredCount();
     }
     return path;
 }

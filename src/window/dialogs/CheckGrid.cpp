@@ -30,9 +30,6 @@ CheckButtons checkButtons(CheckListModel& model)
     CheckButtons buttons{button(u"cmdAll"_s, u"בחר בכולם"_s), button(u"cmdNone"_s, u"בטל לכולם"_s),
                          button(u"cmdRevert"_s, u"הפוך בחירה"_s), button(u"cmdOK"_s, u"אישור"_s),
                          button(u"cmdCancel"_s, u"ביטול"_s)};
-    // No button is a default that Enter in the grid presses by surprise ("בחר בכולם", the first).
-    for (QPushButton* any : {buttons.cmdAll, buttons.cmdNone, buttons.cmdRevert, buttons.cmdOK, buttons.cmdCancel})
-        any->setAutoDefault(false);
     QObject::connect(buttons.cmdAll, &QPushButton::clicked, &model, [&model] { model.setAllChecked(true); });
     QObject::connect(buttons.cmdNone, &QPushButton::clicked, &model, [&model] { model.setAllChecked(false); });
     QObject::connect(buttons.cmdRevert, &QPushButton::clicked, &model, [&model] { model.invertChecks(); });

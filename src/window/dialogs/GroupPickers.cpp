@@ -34,6 +34,7 @@ void layOut(QDialog& dialog, QTableView* grid, const CheckButtons& buttons, QWid
     row->addWidget(buttons.cmdCancel);
     layout->addLayout(row);
     dialog.resize(420, 480);
+    withoutDefaultButton(dialog);
     nameControlsByCaptions(dialog);
     fitToTexts(dialog);
 }

@@ -139,9 +139,7 @@ void SelectCardDialog::buildControls()
     layout->addLayout(find);
     layout->addWidget(VSSelectItems, 1);
     layout->addLayout(buttons);
-    // No button is a default that Enter presses by surprise (Cancel, after a sort).
-    for (QPushButton* any : findChildren<QPushButton*>())
-        any->setAutoDefault(false);
+    withoutDefaultButton(*this);
     resize(640, 560);
 }
 

@@ -76,6 +76,12 @@ QPushButton* button(const QString& name, const QString& text)
     return push;
 }
 
+void withoutDefaultButton(QDialog& dialog)
+{
+    for (QPushButton* any : dialog.findChildren<QPushButton*>())
+        any->setAutoDefault(false);
+}
+
 QGroupBox* groupBox(const QString& title, QGridLayout*& grid)
 {
     auto* group = new QGroupBox(title);

@@ -26,6 +26,9 @@ QCheckBox* checkBox(const QString& name, const QString& text = {});
 QLineEdit* textBox(const QString& name, const QString& text = {});
 QComboBox* listBox(const QString& name, const QStringList& items);
 QPushButton* button(const QString& name, const QString& text);
+// Turns off the dialog's default button, which Enter in a grid or box would press by surprise
+// (its first button, "בחר בכולם"; Cancel, after a sort). Call once the buttons are in it.
+void withoutDefaultButton(QDialog& dialog);
 
 // A box for a code, a number, an address or an expression: left to right in the right-to-left
 // window.
