@@ -380,8 +380,27 @@ void restartPageNumbers(const FormDocument::Xml& x, pugi::xml_node section)
     numbers.append_attribute(x.w("start").c_str()) = "1";
 }
 
+// The section as the first of a letter: it starts on a new page (a section of no type does),
+// its page numbers from 1.
+void startLetter(const FormDocument::Xml& x, pugi::xml_node section)
+{
+    section.remove_child(x.w("type").c_str());
+    restartPageNumbers(x, section);
+}
+
+// The properties that end the first of several sections from node on, inside a paragraph; none
+// when no section ends before the body's own properties.
+pugi::xml_node firstSectionEnd(const FormDocument::Xml& x, pugi::xml_node node, pugi::xml_node finalSection)
+{
+    for (; node && node != finalSection; node = node.next_sibling()) {
+        if (const pugi::xml_node section = node.child(x.w("pPr").c_str()).child(x.w("sectPr").c_str()))
+            return section;
+    }
+    return {};
+}
+
 // A letter's end as the end of a section of its own, with the body's page setup. A section's
-// properties stand at its end and say how it starts: on a new page, its numbers from 1.
+// properties stand at its end and say how it starts.
 void endSection(const FormDocument::Xml& x, pugi::xml_node lastOfLetter, pugi::xml_node finalSection)
 {
     pugi::xml_node paragraph
@@ -389,11 +408,8 @@ void endSection(const FormDocument::Xml& x, pugi::xml_node lastOfLetter, pugi::x
     pugi::xml_node properties = paragraph.child(x.w("pPr").c_str());
     if (!properties)
         properties = paragraph.prepend_child(x.w("pPr").c_str());
-    if (properties.child(x.w("sectPr").c_str()))
-        return;
-    pugi::xml_node section = properties.append_copy(finalSection);
-    section.remove_child(x.w("type").c_str());
-    section.prepend_child(x.w("type").c_str()).append_attribute(x.w("val").c_str()) = "nextPage";
+    if (!properties.child(x.w("sectPr").c_str()))
+        properties.append_copy(finalSection);
 }
 
 // A bookmark "PelmarLetterN" at the start of the first paragraph from node on.
@@ -418,6 +434,8 @@ void markStart(const FormDocument::Xml& x, pugi::xml_node node, int letter)
 
 }  // namespace
 
+// A letter of one section is ended by the body's properties, which then start it; a letter of
+// several keeps its sections as they are, the first one made to start the letter.
 LetterBook::LetterBook(const FormDocument& templateDocument) : book_(templateDocument)
 {
     const FormDocument::Xml& x = *book_.xml_;
@@ -425,7 +443,9 @@ LetterBook::LetterBook(const FormDocument& templateDocument) : book_(templateDoc
     pugi::xml_node finalSection = x.finalSection();
     if (!finalSection)
         finalSection = body.append_child(x.w("sectPr").c_str());
-    restartPageNumbers(x, finalSection);
+    sectioned_ = static_cast<bool>(firstSectionEnd(x, body.first_child(), finalSection));
+    if (!sectioned_)
+        startLetter(x, finalSection);
     while (body.first_child() != finalSection)
         body.remove_child(body.first_child());
 }
@@ -447,6 +467,8 @@ void LetterBook::add(const FormDocument& letter)
         if (!first)
             first = copy;
     }
+    if (sectioned_)
+        startLetter(x, firstSectionEnd(x, first, finalSection));
     markStart(x, first, ++letters_);
 }
 

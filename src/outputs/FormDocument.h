@@ -56,10 +56,9 @@ private:
 };
 
 // Letters filled from one template, in one document, so that a single conversion lays all of
-// them out: each letter is a section of its own that starts on a new page, its page numbers
-// starting at 1, and a bookmark "PelmarLetterN" (N from 1) marks where it starts, so that its
-// pages can be found again. Each letter keeps its own paragraphs, fields and page setup as its
-// own document has them.
+// them out: each letter starts on a new page, its page numbers starting at 1, and a bookmark
+// "PelmarLetterN" (N from 1) marks where it starts, so that its pages can be found again. Each
+// letter keeps its own paragraphs, fields, sections and page setup as its own document has them.
 class LetterBook {
 public:
     explicit LetterBook(const FormDocument& templateDocument);
@@ -74,6 +73,7 @@ public:
 
 private:
     FormDocument book_;
+    bool sectioned_ = false;  // the template has more than one section
     int letters_ = 0;
 };
 

@@ -6,43 +6,57 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-class LetterBookTest : public Isolated {};
+class LetterBookTest : public Isolated {
+protected:
+    // A PDF as a reader meets it: its pages and its text.
+    static QString shapeOf(const QString& pdf) { return u"%1 pages\n%2"_s.arg(pdfPages(pdf)).arg(pdfText(pdf)); }
+};
 
 // Letters of one template in a book convert to the pages and text each gives alone, page numbers
 // included: a one-page letter (the layout then puts an empty page before the next one, which no
-// PDF may show), one whose field runs to a second page, and one after it.
+// PDF may show), one whose field runs to a second page, and one after it. So with a template of
+// two sections that each run on from what is before them.
 TEST_F(LetterBookTest, EachLetterOfABookHasThePagesAndTextItHasAlone)
 {
     const QString pageField = u"<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText>"
                               "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
                               "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"_s;
-    const QString body
-        = paragraph(u"<w:r><w:t xml:space=\"preserve\">לכבוד </w:t></w:r>"_s + formField(u"CustomerName"_s, u"     "_s),
-                    true)
-        + paragraph(u"<w:r><w:t xml:space=\"preserve\">עמוד </w:t></w:r>"_s + pageField, true);
-    const FormDocument letterTemplate(fileWith(u"template.docx"_s, docxWith(body)));
+    const QString greeting = paragraph(
+        u"<w:r><w:t xml:space=\"preserve\">לכבוד </w:t></w:r>"_s + formField(u"CustomerName"_s, u"     "_s), true);
+    const QString pageLine = paragraph(u"<w:r><w:t xml:space=\"preserve\">עמוד </w:t></w:r>"_s + pageField, true);
+    const QString runningOn = u"<w:p><w:pPr>%1</w:pPr></w:p>"_s.arg(a4Section(u"continuous"_s));
+    const struct {
+        QByteArray docx;
+        const char* why;
+    } templates[] = {
+        {docxWith(greeting + pageLine), "one section"},
+        {docxWith(greeting + runningOn + pageLine, a4Section(u"continuous"_s)), "two sections running on"},
+    };
     const QStringList names = {u"כהן & בניו"_s, u"שורה\n"_s.repeated(70) + u"סוף"_s, u"Levi Ltd"_s};
-    LetterBook book(letterTemplate);
     OfficeConverter converter;
-    QStringList own;
-    for (int i = 0; i < names.size(); ++i) {
-        FormDocument letter(letterTemplate);
-        letter.setResult(u"CustomerName"_s, names[i]);
-        const QString docx = path(u"letter%1.docx"_s.arg(i));
-        letter.saveAs(docx);
-        own << path(u"letter%1.pdf"_s.arg(i));
-        converter.convert(docx, own.last(), OfficeConverter::Format::Pdf);
-        book.add(letter);
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.why);
+        const FormDocument letterTemplate(fileWith(u"template.docx"_s, t.docx));
+        LetterBook book(letterTemplate);
+        QStringList own, fromBook;
+        for (int i = 0; i < names.size(); ++i) {
+            FormDocument letter(letterTemplate);
+            letter.setResult(u"CustomerName"_s, names[i]);
+            const QString docx = path(u"letter%1.docx"_s.arg(i));
+            letter.saveAs(docx);
+            own << path(u"letter%1.pdf"_s.arg(i));
+            fromBook << path(u"book%1.pdf"_s.arg(i));
+            converter.convert(docx, own.last(), OfficeConverter::Format::Pdf);
+            book.add(letter);
+        }
+        book.saveAs(path(u"book.docx"_s));
+        const QList<int> pages = converter.convertBook(path(u"book.docx"_s), 3, fromBook, path(u"whole.pdf"_s));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(shapeOf(fromBook[i]), shapeOf(own[i])) << i;
+            EXPECT_EQ(pages[i], pdfPages(own[i])) << i;
+        }
+        EXPECT_EQ(pdfPages(path(u"whole.pdf"_s)), pages[0] + pages[1] + pages[2]);
     }
-    book.saveAs(path(u"book.docx"_s));
-    const QStringList fromBook = {path(u"book1.pdf"_s), path(u"book2.pdf"_s), path(u"book3.pdf"_s)};
-    const QList<int> pages = converter.convertBook(path(u"book.docx"_s), 3, fromBook, path(u"whole.pdf"_s));
-    EXPECT_EQ(pages, (QList<int>{1, 2, 1}));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(pdfPages(fromBook[i]), pdfPages(own[i])) << i;
-        EXPECT_EQ(pdfText(fromBook[i]), pdfText(own[i])) << i;
-    }
-    EXPECT_EQ(pdfPages(path(u"whole.pdf"_s)), 4);
 }
 
 }  // namespace

@@ -59,17 +59,23 @@ QString formField(const QString& name, const QString& result, const QString& run
            "<w:r>%1<w:fldChar w:fldCharType=\"end\"/></w:r>"_s.arg(format, name, result);
 }
 
+QString a4Section(const QString& type)
+{
+    const QString typed = type.isEmpty() ? QString() : u"<w:type w:val=\"%1\"/>"_s.arg(type);
+    return u"<w:sectPr>%1<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>"_s.arg(typed);
+}
+
 QString paragraph(const QString& content, bool rtl)
 {
     return u"<w:p><w:pPr>%1</w:pPr>%2</w:p>"_s.arg(rtl ? u"<w:bidi/><w:jc w:val=\"right\"/>"_s : QString(), content);
 }
 
-QByteArray docxWith(const QString& paragraphs)
+QByteArray docxWith(const QString& paragraphs, const QString& finalSection)
 {
+    const QString section = finalSection.isEmpty() ? a4Section() : finalSection;
     const QByteArray document
         = (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document xmlns:w=\""_s + kWordNamespace
-           + u"\"><w:body>"_s + paragraphs
-           + u"<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>"_s)
+           + u"\"><w:body>"_s + paragraphs + section + u"</w:body></w:document>"_s)
               .toUtf8();
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, nullptr);
     zip_source_keep(target);

@@ -12,10 +12,14 @@ namespace pelmar::test {
 // A legacy text form field named name, showing result in a run of its own (formatted by runFormat,
 // the inside of a w:rPr; empty for none).
 QString formField(const QString& name, const QString& result, const QString& runFormat = {});
+// The properties of a section of A4 pages that starts as type says ("continuous", ...; empty: on
+// a new page).
+QString a4Section(const QString& type = {});
 // A paragraph of body XML; right-to-left (w:bidi) when rtl.
 QString paragraph(const QString& content, bool rtl = false);
-// A whole .docx package whose body holds the paragraphs.
-QByteArray docxWith(const QString& paragraphs);
+// A whole .docx package whose body holds the paragraphs, then the body's section properties
+// (by default an A4 page).
+QByteArray docxWith(const QString& paragraphs, const QString& finalSection = {});
 
 // Every part of a package by its name; empty when it cannot be read.
 QMap<QString, QByteArray> docxParts(const QString& path);
