@@ -25,6 +25,18 @@ constexpr int kLettersABook = 100;
 constexpr int kJoinMs = 600'000;
 constexpr int kMostConverters = 4;
 
+constexpr qsizetype kPdfsAJoin = 100;
+
+void unite(const QStringList& parts, const QString& joined)
+{
+    const ProgramResult pdfunite = runProgram(u"pdfunite"_s, QStringList(parts) << joined, kJoinMs);
+    if (!pdfunite.found)
+        throw Failure(u"לאיחוד המכתבים לקובץ אחד חסרה התוכנה pdfunite. יש להתקין את החבילה poppler-utils: "
+                      "sudo apt-get install poppler-utils"_s);
+    if (!pdfunite.succeeded())
+        throw Failure(u"איחוד המכתבים לקובץ אחד נכשל: %1"_s.arg(isolated(pdfunite.reason())));
+}
+
 bool oneFile(const LetterTarget& target)
 {
     return target.kind == LetterTarget::Kind::OneFile || target.kind == LetterTarget::Kind::Preview;
@@ -137,15 +149,29 @@ void LetterDelivery::joinParts()
     QString joined = parts_.front();
     if (parts_.size() > 1) {
         joined = tempFile(u"pmfxjoined.pdf"_s);
-        const ProgramResult pdfunite = runProgram(u"pdfunite"_s, QStringList(parts_) << joined, kJoinMs);
-        if (!pdfunite.found)
-            throw Failure(u"לאיחוד המכתבים לקובץ אחד חסרה התוכנה pdfunite. יש להתקין את החבילה poppler-utils: "
-                          "sudo apt-get install poppler-utils"_s);
-        if (!pdfunite.succeeded())
-            throw Failure(u"איחוד המכתבים לקובץ אחד נכשל: %1"_s.arg(isolated(pdfunite.reason())));
+        joinPdfs(parts_, joined);
     }
     moveIntoPlace(joined, target_.path);
     delivered_ = converted_;
+}
+
+void joinPdfs(QStringList parts, const QString& joined)
+{
+    QStringList batches;
+    const auto removeBatches = qScopeGuard([&] {
+        for (const QString& batch : batches)
+            QFile::remove(batch);
+    });
+    while (parts.size() > kPdfsAJoin) {
+        QStringList joinedBatches;
+        for (qsizetype at = 0; at < parts.size(); at += kPdfsAJoin) {
+            batches << tempFile(u"pmfxbatch%1.pdf"_s.arg(batches.size() + 1));
+            unite(parts.mid(at, kPdfsAJoin), batches.last());
+            joinedBatches << batches.last();
+        }
+        parts = joinedBatches;
+    }
+    unite(parts, joined);
 }
 
 }  // namespace pelmar

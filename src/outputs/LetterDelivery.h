@@ -85,4 +85,9 @@ private:
     bool stoppedPrinting_ = false;
 };
 
+// Joins the PDF files, in their order, into the new file joined. pdfunite holds every file it
+// joins open until it has written the whole, and a session may commonly open 1,024 files: many
+// files are joined a batch at a time into work files, then the batches.
+void joinPdfs(QStringList parts, const QString& joined);
+
 }  // namespace pelmar

@@ -12,6 +12,8 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <numeric>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +47,54 @@ TEST(LetterFileNamesTest, TheQuestionNamesAnExistingFileOrCountsThem)
     EXPECT_EQ(
         replaceQuestion({a, b, c}),
         u"2 מהקבצים שהמכתבים ייכתבו אליהם כבר קיימים (למשל %1). להחליף אותם במכתבים של הרצה זו?"_s.arg(isolated(a)));
+}
+
+// A PDF of one page that says "part n".
+QByteArray onePagePdf(int n)
+{
+    const QByteArray text = "BT /F1 24 Tf 20 100 Td (part " + QByteArray::number(n) + ") Tj ET";
+    const QByteArrayList objects
+        = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+           ">> >>",
+           "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+           "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 6\n0000000000 65535 f \n";
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(pdf.size())
+        + "\n%%EOF\n";
+}
+
+// pdfunite holds every file it joins open: more parts than the session may open files at once
+// are joined all the same, in their order, and no work file stays behind.
+class JoinPdfsTest : public Isolated {};
+
+TEST_F(JoinPdfsTest, MorePartsThanTheSessionMayOpenAreJoinedInOrder)
+{
+    QDir().mkpath(tempPath({}));
+    QStringList parts;
+    for (int n = 0; n < 250; ++n)
+        parts << fileWith(u"part%1.pdf"_s.arg(n), onePagePdf(n));
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit low = saved;
+    low.rlim_cur = 128;
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+    const QString joined = path(u"all.pdf"_s);
+    joinPdfs(parts, joined);
+    static const QRegularExpression part(u"part (\\d+)"_s);
+    QList<int> order;
+    for (const QRegularExpressionMatch& match : part.globalMatch(pdfText(joined)))
+        order << match.captured(1).toInt();
+    QList<int> expected(250);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(QDir(tempPath({})).entryList(QDir::Files), QStringList());
 }
 
 // The letters company with a card whose code holds "/" and a card of two contacts, every
