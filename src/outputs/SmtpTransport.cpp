@@ -192,6 +192,30 @@ SmtpTransport::~SmtpTransport()
 QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QStringList& recipients,
                                             const QByteArray& headers, const QByteArray& content)
 {
+    const auto isDeferral = [](const RefusedRecipient& refusal) { return refusal.reason.startsWith(u'4'); };
+    QList<RefusedRecipient> refused;
+    QStringList toSend = recipients;
+    for (bool anyTaken = false; !toSend.isEmpty(); anyTaken = true) {
+        const QList<RefusedRecipient> answer = sendOnce(sender, toSend, headers, content);
+        const bool noneTaken = answer.size() == toSend.size();
+        const auto deferral = std::find_if(answer.begin(), answer.end(), isDeferral);
+        if (noneTaken && !anyTaken && deferral != answer.end())
+            throw Failure(u"שרת הדואר היוצא %1 אינו מקבל כרגע נמענים: %2. יש להפעיל את ההפצה שוב מאוחר יותר; היא "
+                          "תמשיך מהמקום שבו נעצרה."_s.arg(isolated(session_->serverName), isolated(deferral->reason)));
+        toSend.clear();
+        for (const RefusedRecipient& refusal : answer) {
+            if (isDeferral(refusal) && !noneTaken)
+                toSend << refusal.address;
+            else
+                refused << refusal;
+        }
+    }
+    return refused;
+}
+
+QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QStringList& recipients,
+                                                const QByteArray& headers, const QByteArray& content)
+{
     Session& session = *session_;
     const qint64 size = headers.size() + content.size();
     session.refuseIfTooLarge(size);

@@ -28,7 +28,10 @@ struct SmtpServer {
 // The mail transport over SMTP (libcurl). One connection serves the whole run: it is opened
 // with the first message and kept; libcurl sees when the server has closed it between two
 // messages and opens a new one for the next. A server's certificate is always verified. A
-// recipient the server refuses costs that recipient only: the message goes to the others.
+// recipient the server refuses for good (5xx) costs that recipient only: the message goes to the
+// others. Recipients it defers (4xx: a limit on recipients a message, a busy mailbox) are sent
+// the message again in a message of their own, until one takes nobody; a server that defers
+// every recipient of a message throws Failure, so that the run stops and can go on later.
 class SmtpTransport : public MailTransport {
 public:
     explicit SmtpTransport(const SmtpServer& server);
@@ -40,6 +43,9 @@ public:
                                  const QByteArray& content) override;
 
 private:
+    QList<RefusedRecipient> sendOnce(const QString& sender, const QStringList& recipients, const QByteArray& headers,
+                                     const QByteArray& content);
+
     struct Session;
     std::unique_ptr<Session> session_;
 };

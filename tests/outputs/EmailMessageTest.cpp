@@ -213,7 +213,11 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
     EXPECT_TRUE(second.messages()[0].data.startsWith(kHeaders + kContent.trimmed()));
 }
 
-TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsNothing)
+// A recipient refused for good costs only itself; one deferred is tried again in a message of its
+// own, and dropped when that takes nobody either. A server that defers every recipient of a
+// message (as one past its rate) stops the run; one that takes only so many recipients a
+// message gets the others in the next.
+TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAgain)
 {
     SmtpSink::Options options;
     options.refused = {u"no@d.test"_s};
@@ -228,10 +232,30 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndEveryoneRefusedSendsN
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
 
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent).size(), 2);
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s}, kHeaders, kContent).size(), 1);
+    EXPECT_EQ(
+        failureOf([&] {
+            transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent);
+        }),
+        u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068450 4.2.1 <later@d.test>: Mailbox "
+        "busy, try again later\u2069. יש להפעיל את ההפצה שוב מאוחר יותר; היא תמשיך מהמקום שבו נעצרה."_s.arg(
+            sink.port()));
     EXPECT_EQ(sink.messages().size(), 1) << "nobody to send to";
     EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty()) << "the run goes on";
     EXPECT_EQ(sink.messages().size(), 2);
+
+    SmtpSink::Options twoAMessage;
+    twoAMessage.mostRecipients = 2;
+    SmtpSink limited(twoAMessage);
+    SmtpTransport toLimited(serverAt(limited.port()));
+    const QStringList five = {u"r1@d.test"_s, u"r2@d.test"_s, u"r3@d.test"_s, u"r4@d.test"_s, u"r5@d.test"_s};
+    EXPECT_TRUE(toLimited.send(u"a@b.test"_s, five, kHeaders, kContent).isEmpty());
+    QStringList received;
+    for (const ReceivedMail& mail : limited.messages()) {
+        EXPECT_LE(mail.recipients.size(), 2);
+        received << mail.recipients;
+    }
+    EXPECT_EQ(received, five);
 }
 
 // A server that stops answering, after MAIL FROM or after the 354 of DATA, ends the send once its

@@ -111,6 +111,8 @@ QStringList SmtpSink::arguments(const Options& options) const
         arguments << QStringLiteral("--refuse") << address;
     for (const QString& address : options.deferred)
         arguments << QStringLiteral("--defer") << address;
+    if (options.mostRecipients > 0)
+        arguments << QStringLiteral("--most-recipients") << QString::number(options.mostRecipients);
     if (options.startTls || options.implicitTls)
         arguments << QStringLiteral("--tls-cert") << certificate_ << QStringLiteral("--tls-key")
                   << dir_.filePath(QStringLiteral("key.pem"));

@@ -33,6 +33,9 @@ public:
         QStringList refused;
         // RCPT TO of these is answered "450 4.2.1 <address>: Mailbox busy, try again later".
         QStringList deferred;
+        // RCPT TO past this many taken recipients of a message is answered "452 4.5.3 Too many
+        // recipients"; 0 for no limit.
+        int mostRecipients = 0;
         // Offers STARTTLS (without requiring it) with a self-signed certificate for 127.0.0.1 and
         // localhost; a client must trust certificateFile().
         bool startTls = false;

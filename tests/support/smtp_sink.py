@@ -36,10 +36,11 @@ def write_atomically(path, data):
 class Recorder:
     """The aiosmtpd handler: refuses the chosen recipients and records what is accepted."""
 
-    def __init__(self, folder, refused, deferred):
+    def __init__(self, folder, refused, deferred, most_recipients):
         self.folder = folder
         self.refused = set(refused)
         self.deferred = set(deferred)
+        self.most_recipients = most_recipients
         self.accepted = 0
         self.connections = 0
         self.count_connection(0)
@@ -53,6 +54,8 @@ class Recorder:
             return f"550 5.1.1 <{address}>: Recipient address rejected"
         if address in self.deferred:
             return f"450 4.2.1 <{address}>: Mailbox busy, try again later"
+        if 0 < self.most_recipients <= len(envelope.rcpt_tos):
+            return "452 4.5.3 Too many recipients"
         envelope.rcpt_tos.append(address)
         envelope.rcpt_options.extend(rcpt_options)
         return "250 OK"
@@ -110,6 +113,7 @@ def parse_arguments():
     parser.add_argument("--folder", required=True)
     parser.add_argument("--refuse", action="append", default=[], metavar="ADDR")
     parser.add_argument("--defer", action="append", default=[], metavar="ADDR", help="450 at RCPT TO")
+    parser.add_argument("--most-recipients", type=int, default=0, metavar="N", help="452 past N; 0: no limit")
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--require-tls", action="store_true")
@@ -160,7 +164,7 @@ def session_options(arguments):
 
 async def serve(arguments):
     os.makedirs(arguments.folder, exist_ok=True)
-    recorder = Recorder(arguments.folder, arguments.refuse, arguments.defer)
+    recorder = Recorder(arguments.folder, arguments.refuse, arguments.defer, arguments.most_recipients)
     options = session_options(arguments)
     loop = asyncio.get_running_loop()
 
