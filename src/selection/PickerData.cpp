@@ -112,13 +112,19 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
         lines.removeLast();
     if (skipFirstLine && !lines.isEmpty())
         lines.removeFirst();
+    // A sheet saved with commas or semicolons has no column past the first: every line would be
+    // taken whole as a code that matches no card.
+    if (column > 1
+        && std::none_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(u'\t'); }))
+        throw Failure(u"בקובץ %1 אין תווי טאב, ולכן אין בו עמודה %2. יש לשמור אותו כטקסט מופרד בטאבים, או לבחור את "
+                      "עמודה 1."_s.arg(isolated(path), QString::number(column)));
     QStringList codes;
     for (const QString& line : lines)
         codes << fieldOf(line, column);
     // A list with no code would turn the filter off and select every card.
     if (std::all_of(codes.begin(), codes.end(), [](const QString& code) { return code.trimmed().isEmpty(); }))
-        throw Failure(
-            u"בקובץ %1 אין אף קוד כרטיס בעמודה %2. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(path)).arg(column));
+        throw Failure(u"בקובץ %1 אין אף קוד כרטיס בעמודה %2. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(
+            isolated(path), QString::number(column)));
     return codes;
 }
 

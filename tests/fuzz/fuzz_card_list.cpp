@@ -3,7 +3,8 @@
 //
 // Invariant: the file yields one code a line (the first line left out when asked), each a whole
 // tab-separated field of its own line, never holding a tab or a line end; the reader refuses a
-// file only when every code it would give is blank. The first input byte chooses the column
+// file only when every code it would give is blank, or when the column is past the first and no
+// line holds a tab (a sheet saved with commas). The first input byte chooses the column
 // (1..8) and, in its high bit, whether the first line is skipped; the rest is the file.
 
 #include "common/Failure.h"
@@ -63,13 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return column == 1 ? !blank(fields.first()) : std::none_of(fields.begin(), fields.end(), blank);
     });
 
+    const bool tabbed
+        = std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(u'\t'); });
+
     QStringList codes;
     try {
         codes = readCardFile(path, column, skipFirstLine);
     } catch (const Failure&) {
-        fuzz::check(!someLineWhole, "a file is refused only when it yields no code");
+        fuzz::check(!someLineWhole || (column > 1 && !tabbed),
+                    "a file is refused only when it yields no code or has no column past its first");
         return 0;
     }
+    fuzz::check(column == 1 || tabbed, "a file with no tab has no column past its first");
     fuzz::check(codes.size() == lines.size(), "one code a line",
                 QStringLiteral("%1 codes, %2 lines").arg(codes.size()).arg(lines.size()));
     fuzz::check(!std::all_of(codes.begin(), codes.end(), [](const QString& c) { return c.trimmed().isEmpty(); }),

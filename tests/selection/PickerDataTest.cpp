@@ -51,6 +51,12 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
         EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
                   u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
     }
+    const QString commas = fileWith(u"cards.csv"_s, "code,name\r\nC001,Acme\r\n");
+    EXPECT_EQ(
+        failureOf([&] { readCardFile(commas, 2, true); }),
+        u"בקובץ %1 אין תווי טאב, ולכן אין בו עמודה 2. יש לשמור אותו כטקסט מופרד בטאבים, או לבחור את עמודה 1."_s.arg(
+            isolated(commas)));
+    EXPECT_EQ(readCardFile(commas, 1, true), QStringList{u"C001,Acme"_s}) << "the first column is the whole line";
     EXPECT_EQ(cardFileColumn(u" 1 "_s), 1);
     EXPECT_EQ(cardFileColumn(u"32767"_s), 32767);
     for (const QString& column : {u"two"_s, u"0"_s, u"32768"_s, u"-1"_s})
