@@ -32,7 +32,7 @@ QString LetterFileNames::next(const QString& cardCode)
     // A card "A-2" may have taken the name of card A's second letter: the next number is free.
     do {
         ++copies;
-        file = copies == 1 ? name + u".pdf"_s : u"%1-%2.pdf"_s.arg(name).arg(copies);
+        file = name + (copies == 1 ? u".pdf"_s : u"-%1.pdf"_s.arg(copies));
     } while (taken_.contains(file));
     taken_.insert(file);
     return file;

@@ -34,6 +34,8 @@ TEST(LetterFileNamesTest, ACardCodeNamesItsFileAndAnotherLetterOfTheCardIsNumber
     EXPECT_EQ(names.next(u".."_s), u"_...pdf"_s);
     EXPECT_EQ(names.next(QString()), u"_.pdf"_s);
     EXPECT_EQ(names.next(u"כהן"_s), u"כהן.pdf"_s);
+    names.next(u"AB%1"_s);
+    EXPECT_EQ(names.next(u"AB%1"_s), u"AB%1-2.pdf"_s);
 }
 
 TEST(LetterFileNamesTest, TheQuestionNamesAnExistingFileOrCountsThem)
