@@ -1,5 +1,6 @@
 #include "selection/SelectBuilder.h"
 
+#include "common/Failure.h"
 #include "common/SessionState.h"
 #include "options/Lists.h"
 #include "options/MailingOptions.h"
@@ -39,7 +40,8 @@ QString deptField(const MailingOptions& c)
 
 QString addrSql(const MailingOptions& c)
 {
-    return c.addressBySql && !c.sqlAddress.isEmpty() ? u", "_s + c.sqlAddress + u" As MailAddres"_s : QString();
+    return c.addressBySql && !c.sqlAddress.trimmed().isEmpty() ? u", "_s + c.sqlAddress + u" As MailAddres"_s
+                                                               : QString();
 }
 
 QString orDefault(const QString& value, const QString& fallback)
@@ -109,8 +111,13 @@ QString mergeColumns(const MailingOptions& c, short kind)
         return {};
     QString columns;
     for (int row = 0; row < mergeRows().size(); ++row) {
-        if (mergeRows()[row].free && c.faxField[row])
-            columns += u", "_s + c.faxExpr[row] + u" As "_s + mergeRows()[row].formField;
+        if (!mergeRows()[row].free || !c.faxField[row])
+            continue;
+        // Without an expression the database would refuse the statement for a column of no name.
+        if (c.faxExpr[row].trimmed().isEmpty())
+            throw Failure(u"שדה המיזוג %1 מסומן, אבל לא נכתב לו ביטוי SQL. יש לכתוב ביטוי בשורה שלו או לבטל את "
+                          "הסימון."_s.arg(mergeRows()[row].formField));
+        columns += u", "_s + c.faxExpr[row] + u" As "_s + mergeRows()[row].formField;
     }
     return columns;
 }

@@ -226,8 +226,8 @@ TEST(StatementText, SelectListsAndOrdersFollowKindSourceLevelJoinAndSort)
          QString()},
         {u"cmbAddressFrom=0|ChkAddressBySQL=1|txtSQLAddress=OCRD.Notes"_s, kLabels, 1, 0, true,
          u"~OCRD.CardName, OCRD.Notes As MailAddres, "_s, QString()},
-        {u"cmbAddressFrom=0|ChkAddressBySQL=1"_s, kLabels, 1, 0, true, u"~OCRD.CardName, OCRD.MailAddres, "_s,
-         QString()},
+        {u"cmbAddressFrom=0|ChkAddressBySQL=1|txtSQLAddress=  "_s, kLabels, 1, 0, true,
+         u"~OCRD.CardName, OCRD.MailAddres, "_s, QString()},
         {QString(), kCardList, 1, 0, false,
          u"SELECT DISTINCT OCRD.CardCode, OCRD.CardName FROM OCRD LEFT JOIN OCPR ON (OCPR.CardCode = OCRD.CardCode "
          "AND OCPR.Name = OCRD.CntctPrsn )"_s,
@@ -287,6 +287,10 @@ TEST(StatementText, SelectListsAndOrdersFollowKindSourceLevelJoinAndSort)
             EXPECT_EQ(BuildOrderBy(options, c.level, c.doc, c.details, c.kind), c.orderBy);
         }
     }
+    const MailingOptions blankField5 = optionsWith({u"chkFaxField_5=1"_s, u"txtFaxExpr_5= "_s});
+    EXPECT_EQ(failureOf([&] { BuildSelect(blankField5, 1, 0, true, kLetters); }),
+              u"שדה המיזוג Field5 מסומן, אבל לא נכתב לו ביטוי SQL. יש לכתוב ביטוי בשורה שלו או לבטל את הסימון."_s);
+    EXPECT_NO_THROW(BuildSelect(blankField5, 1, 0, true, kLabels)) << "no merge fields but the fax's and the letter's";
 }
 
 TEST(SelectedCards, TheListIsExactCaseSensitiveAndKeepsDuplicates)
