@@ -9,10 +9,11 @@ namespace pelmar {
 
 namespace {
 
-// Elements whose content is no text of the body.
+// Elements whose content is no text of the body. Not the head as such: HTML may leave its end
+// out, and what it holds besides these has no text.
 bool isHidden(QStringView name)
 {
-    return name == u"head" || name == u"script" || name == u"style" || name == u"title";
+    return name == u"script" || name == u"style" || name == u"title";
 }
 
 // Elements followed by a blank line: paragraphs and headings.

@@ -38,6 +38,7 @@ TEST(HtmlText, TheTextPartKeepsParagraphsListsAndLinksAndDropsTheRest)
         {u"<html><head><title>t</title><style>p{}</style></head><body><p>שלום רב,</p><p>מבצע   החורף\n"
          "מתחיל</p></body></html>"_s,
          u"שלום רב,\n\nמבצע החורף מתחיל"_s},
+        {u"<html><head><meta charset=utf-8><title>t</title><p>בלי סוף לראש"_s, u"בלי סוף לראש"_s},
         {u"שורה<br>שנייה<br/>שלישית"_s, u"שורה\nשנייה\nשלישית"_s},
         {u"<ul><li>אחד</li><li>שניים</li></ul>"_s, u"- אחד\n- שניים"_s},
         {u"<a href=\"https://x.test/a?b=1&amp;c=2\">למבצע</a> עכשיו"_s,
