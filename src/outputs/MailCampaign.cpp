@@ -29,13 +29,16 @@ QString folded(const QString& address)
     return address.toCaseFolded();
 }
 
-// The addresses of refused, folded, with the server's words.
-QHash<QString, QString> reasonsOf(const QList<RefusedRecipient>& refused)
+// The addresses of a message's recipients that did not get it, folded: each refused one with the
+// server's words, each one the server had not taken when it failed with none.
+QHash<QString, QString> notReachedOf(const MailAnswer& answer)
 {
-    QHash<QString, QString> reasons;
-    for (const RefusedRecipient& refusal : refused)
-        reasons.insert(folded(refusal.address), refusal.reason);
-    return reasons;
+    QHash<QString, QString> notReached;
+    for (const QString& address : answer.unsent)
+        notReached.insert(folded(address), QString());
+    for (const RefusedRecipient& refusal : answer.refused)
+        notReached.insert(folded(refusal.address), refusal.reason);
+    return notReached;
 }
 
 }  // namespace
@@ -234,35 +237,36 @@ QStringList MailCampaign::envelope(const QList<MailRow>& rows)
 // journal before the message counts as sent.
 void MailCampaign::journalAccepted(const OutgoingMail& mail, const MailAnswer& answer)
 {
-    const QHash<QString, QString> reasons = reasonsOf(answer.refused);
+    const QHash<QString, QString> notReached = notReachedOf(answer);
     QStringList served;
     for (qsizetype i = 0; i < mail.rowKeys.size(); ++i) {
-        if (!reasons.contains(folded(mail.rowAddresses[i])))
+        if (!notReached.contains(folded(mail.rowAddresses[i])))
             served << mail.rowKeys[i];
     }
     if (!served.isEmpty())
         journal_.record(served);
 }
 
-// The answers that came back: refused rows are dropped and named, the others counted reached.
+// The answers that came back: refused rows are dropped and named, those the server had not taken
+// when it failed are left for a later run, the others counted reached.
 void MailCampaign::handleAnswers()
 {
     for (const MailAnswer& answer : sending_.take()) {
         const QList<MailRow> rows = inFlight_.take(answer.tag);
         const QList<MailRecipient> recipients = named_.take(answer.tag);
-        const QHash<QString, QString> reasons = reasonsOf(answer.refused);
+        const QHash<QString, QString> notReached = notReachedOf(answer);
         for (const MailRecipient& recipient : recipients) {
-            if (reasons.contains(folded(recipient.address)))
+            if (!notReached.value(folded(recipient.address)).isEmpty())
                 nameOnce(recipient);
         }
-        if (answer.refused.size() < recipients.size())
+        if (notReached.size() < recipients.size())
             ++messagesSent_;
         for (const MailRow& row : rows) {
-            const auto reason = reasons.constFind(folded(row.recipient.address));
-            if (reason != reasons.cend())
-                drop(row, *reason);
-            else
+            const auto reason = notReached.constFind(folded(row.recipient.address));
+            if (reason == notReached.cend())
                 ++context_.delivery.reached;
+            else if (!reason->isEmpty())
+                drop(row, *reason);
         }
     }
     context_.outcome = outcome();

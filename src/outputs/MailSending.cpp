@@ -55,27 +55,46 @@ void MailSending::work(MailTransport& transport)
             mail = std::move(waiting_.front());
             waiting_.pop_front();
         }
-        MailAnswer answer{mail.tag, {}};
-        std::exception_ptr failed;
-        try {
-            answer.refused = transport.send(mail.sender, mail.envelope, mail.headers, mail.content);
-            accepted_(mail, answer);
-        } catch (...) {
-            failed = std::current_exception();
-        }
+        MailAnswer answer{mail.tag, {}, {}};
+        bool answered = false;
+        const std::exception_ptr failed = deliver(transport, mail, answer, answered);
         {
             const std::lock_guard lock(mutex_);
+            if (answered)
+                answers_.append(answer);
             if (failed && !failure_) {
                 failure_ = failed;
                 // Not yet handed to the server: not sent, and no answer is to come for them.
                 inFlight_ -= static_cast<int>(waiting_.size());
                 waiting_.clear();
-            } else if (!failed) {
-                answers_.append(answer);
             }
             --inFlight_;
         }
         changed_.notify_all();
+    }
+}
+
+// Sends the message and lets the caller journal what the server took, also when it failed after
+// taking some recipients; answered then tells that the answer is to be given back. Returns the
+// failure that ends the sending, if any.
+std::exception_ptr MailSending::deliver(MailTransport& transport, const OutgoingMail& mail, MailAnswer& answer,
+                                        bool& answered)
+{
+    try {
+        try {
+            answer.refused = transport.send(mail.sender, mail.envelope, mail.headers, mail.content);
+        } catch (const PartlySent& partly) {
+            answer.refused = partly.refused;
+            answer.unsent = partly.unsent;
+            accepted_(mail, answer);
+            answered = true;
+            throw;
+        }
+        accepted_(mail, answer);
+        answered = true;
+        return {};
+    } catch (...) {
+        return std::current_exception();
     }
 }
 
@@ -111,9 +130,13 @@ bool MailSending::submit(OutgoingMail mail)
     if (!waitForTurn())
         return false;
     if (single_) {
-        const MailAnswer answer{mail.tag, single_->send(mail.sender, mail.envelope, mail.headers, mail.content)};
-        accepted_(mail, answer);
-        answers_.append(answer);
+        MailAnswer answer{mail.tag, {}, {}};
+        bool answered = false;
+        const std::exception_ptr failed = deliver(*single_, mail, answer, answered);
+        if (answered)
+            answers_.append(answer);
+        if (failed)
+            std::rethrow_exception(failed);
         return true;
     }
     std::unique_lock lock(mutex_);

@@ -35,10 +35,12 @@ struct OutgoingMail {
     QStringList rowAddresses;
 };
 
-// The server's answer to one message.
+// The server's answer to one message: the recipients it refused, and those it had not taken
+// when it failed (neither reached nor refused: a later run sends to them).
 struct MailAnswer {
     int tag = 0;
     QList<RefusedRecipient> refused;
+    QStringList unsent;
 };
 
 // Sends a campaign's messages over one or several connections at once (each with a transport
@@ -48,7 +50,8 @@ struct MailAnswer {
 // own), so that the journal holds every accepted message in the order of its connection. The
 // answers come back to the calling thread through take(). A failure of a transport (the server
 // gone) is thrown by the next submit(), take() or finish(); the messages of other connections
-// still in flight end first.
+// still in flight end first. A message that went to some recipients before its transport
+// failed is accepted and answered for those.
 class MailSending {
 public:
     MailSending(const TransportFactory& transports, int connections, int perMinute, StopToken& stop,
@@ -73,6 +76,7 @@ public:
 private:
     struct Connection;
     void work(MailTransport& transport);
+    std::exception_ptr deliver(MailTransport& transport, const OutgoingMail& mail, MailAnswer& answer, bool& answered);
     void rethrowFailure();
     bool waitForTurn();
 

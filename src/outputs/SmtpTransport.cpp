@@ -196,7 +196,14 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
     QList<RefusedRecipient> refused;
     QStringList toSend = recipients;
     for (bool anyTaken = false; !toSend.isEmpty(); anyTaken = true) {
-        const QList<RefusedRecipient> answer = sendOnce(sender, toSend, headers, content);
+        QList<RefusedRecipient> answer;
+        try {
+            answer = sendOnce(sender, toSend, headers, content);
+        } catch (const Failure& failure) {
+            if (anyTaken)
+                throw PartlySent(failure, refused, toSend);
+            throw;
+        }
         const bool noneTaken = answer.size() == toSend.size();
         const auto deferral = std::find_if(answer.begin(), answer.end(), isDeferral);
         if (noneTaken && !anyTaken && deferral != answer.end())

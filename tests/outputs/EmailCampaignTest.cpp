@@ -131,12 +131,14 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
 }
 
 // The connections of one run share it: the second message fails while the third is in hand on
-// the other connection, which the server accepts a little later.
+// the other connection, which the server accepts a little later. The failure may come after the
+// second message went to its recipient.
 struct FailureBesideAnother {
     std::mutex mutex;
     std::condition_variable changed;
     bool thirdInHand = false;
     bool secondFailed = false;
+    bool secondSent = false;
 };
 
 struct ScriptedTransport : MailTransport {
@@ -150,7 +152,10 @@ struct ScriptedTransport : MailTransport {
             script->changed.wait(lock, [&] { return script->thirdInHand; });
             script->secondFailed = true;
             script->changed.notify_all();
-            throw Failure(u"the server went away"_s);
+            const Failure gone(u"the server went away"_s);
+            if (script->secondSent)
+                throw PartlySent(gone, {}, {});
+            throw gone;
         }
         if (envelope.front().startsWith(u"m03"_s)) {
             script->thirdInHand = true;
@@ -167,15 +172,22 @@ TEST_F(EmailCampaignTest, AConnectionsFailureStillCountsTheMessagesTheOthersHadI
 {
     options.smtpConnections = u"2"_s;
     cards(u"M01"_s, u"M03"_s);
-    RunContext run = context();
-    const auto script = std::make_shared<FailureBesideAnother>();
-    SendEmailCampaign(
-        run, [script]() -> std::unique_ptr<MailTransport> { return std::make_unique<ScriptedTransport>(script); },
-        journalFolder());
-    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
-    EXPECT_EQ(journal().size(), 2) << "the first and the third were accepted";
-    EXPECT_EQ(run.delivery.reached, 2);
-    EXPECT_EQ(run.outcome, sent(2, 0));
+    for (const bool secondSent : {false, true}) {
+        SCOPED_TRACE(secondSent ? "the second sent before the failure" : "the second not sent");
+        QDir(journalFolder()).removeRecursively();
+        state.StopRequested = false;
+        RunContext run = context();
+        const auto script = std::make_shared<FailureBesideAnother>();
+        script->secondSent = secondSent;
+        SendEmailCampaign(
+            run, [script]() -> std::unique_ptr<MailTransport> { return std::make_unique<ScriptedTransport>(script); },
+            journalFolder());
+        const int accepted = secondSent ? 3 : 2;
+        EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
+        EXPECT_EQ(journal().size(), accepted) << "the first and the third were accepted";
+        EXPECT_EQ(run.delivery.reached, accepted);
+        EXPECT_EQ(run.outcome, sent(accepted, 0));
+    }
 }
 
 TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGoesPartlyFilled)
@@ -381,6 +393,36 @@ TEST_F(EmailCampaignTest, ARunThatReachedNobodyLeavesTheEarlierListOfThoseNotRea
     EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
     EXPECT_GT(delivery.handled, 0);
     EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"));
+}
+
+// A server that takes ten recipients a message and then goes away leaves the recipients of the
+// first ten in the journal and counted, the others of the group for the rerun, which goes on
+// with those alone.
+TEST_F(EmailCampaignTest, RecipientsAServerTookBeforeItWentAwayAreJournaledAndTheRerunSkipsThem)
+{
+    options.emailMethod = 2;
+    options.emailGroupSize = u"20"_s;
+    QSet<QString> first;
+    {
+        SmtpSink::Options tenThenGone;
+        tenThenGone.mostRecipients = 10;
+        tenThenGone.acceptLimit = 1;
+        SmtpSink sink(tenThenGone);
+        send(sink);
+        first = addressesOf(sink.messages());
+    }
+    ASSERT_EQ(first.size(), 10);
+    EXPECT_EQ(delivery.reached, 9) << "the main recipient is no row";
+    EXPECT_EQ(delivery.notReached, 0);
+    EXPECT_EQ(journal().size(), 9);
+    state.StopRequested = false;
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    SmtpSink rest;
+    send(rest);
+    QSet<QString> restAddresses = addressesOf(rest.messages());
+    EXPECT_EQ(restAddresses.size(), 45 - 9 + 1);
+    restAddresses.remove(options.emailToMain);
+    EXPECT_FALSE(restAddresses.intersects(first));
 }
 
 // A server that goes away, or the stop flag in the middle of a group, leaves a journal of exactly

@@ -256,6 +256,19 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
         received << mail.recipients;
     }
     EXPECT_EQ(received, five);
+
+    twoAMessage.acceptLimit = 1;
+    SmtpSink goingAway(twoAMessage);
+    SmtpTransport toGoingAway(serverAt(goingAway.port()));
+    try {
+        toGoingAway.send(u"a@b.test"_s, five, kHeaders, kContent);
+        ADD_FAILURE() << "a server gone after the first two is a failure";
+    } catch (const PartlySent& partly) {
+        EXPECT_TRUE(partly.refused.isEmpty());
+        EXPECT_EQ(partly.unsent, five.mid(2));
+    }
+    ASSERT_EQ(goingAway.messages().size(), 1);
+    EXPECT_EQ(goingAway.messages()[0].recipients, five.mid(0, 2));
 }
 
 // A server that stops answering, after MAIL FROM or after the 354 of DATA, ends the send once its
