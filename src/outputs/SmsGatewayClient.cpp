@@ -85,9 +85,16 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     }
     long status = 0;
     curl_easy_getinfo(session_->curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 200 && status < 300)
-        return {true, {}};
     const QString said = QString::fromUtf8(session_->body).simplified();
+    if (status >= 200 && status < 300) {
+        // Only the gateway's own words take a message: another page (bearerbox's admin port
+        // answers "Unknown command" with 200, so does many a web server) took nothing.
+        if (said.startsWith(u"0:"_s) || said.startsWith(u"3:"_s) || said.startsWith(u"Sent."_s))
+            return {true, {}};
+        throw Failure(u"הכתובת %1 ענתה, אבל אינה שער SMS (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS: כתובת "
+                      "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(
+                          isolated(account_.address.trimmed()), isolated(said.left(200))));
+    }
     // A login the gateway refuses (Kannel's 403 "Authorization failed for sendsms") would fail
     // every recipient alike: the run stops at the first.
     if (status == 403 && said.startsWith(u"Authorization failed"_s))

@@ -30,8 +30,11 @@ public:
     SmsGatewayClient(const SmsGatewayClient&) = delete;
     SmsGatewayClient& operator=(const SmsGatewayClient&) = delete;
 
-    // A 2xx answer is accepted; any other is the message's refusal, with the gateway's text. A
-    // gateway that cannot be reached, or does not answer in time, throws Failure: the run stops.
+    // The gateway's acceptance (2xx with "0: Accepted for delivery", "3: Queued for later
+    // delivery" or "Sent.") is accepted; another answer is the message's refusal, with the
+    // gateway's text. An address that is no gateway (a 2xx of other words), a gateway that cannot
+    // be reached, refuses the login, cannot take messages now or does not answer in time throws
+    // Failure: the run stops.
     SmsReply send(const QString& to, const QString& text);
 
 private:

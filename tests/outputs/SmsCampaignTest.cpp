@@ -222,6 +222,20 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJo
                                              isolated(u"Temporal failure, try again later."_s)));
 }
 
+// The gateway's admin port answers every address with 200 "Unknown command": no message was
+// taken, and the run stops at the first without counting or blaming anyone.
+TEST_F(SmsCampaignTest, AnAddressThatAnswersButIsNoGatewayStopsTheRunAtTheFirstMessage)
+{
+    options.smsGateway = gateway.adminAddress();
+    send();
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(delivery.reached, 0);
+    EXPECT_EQ(delivery.notReached, 0);
+    EXPECT_TRUE(messages.boxes.last().text.startsWith(
+        u"הכתובת %1 ענתה, אבל אינה שער SMS (\u2068Unknown command"_s.arg(isolated(gateway.adminAddress()))))
+        << messages.boxes.last();
+}
+
 TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
 {
     StopToken stopAfterFive = stoppingAfter(5);

@@ -94,6 +94,11 @@ QString SmsGateway::address() const
     return u"http://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(sendPort_);
 }
 
+QString SmsGateway::adminAddress() const
+{
+    return u"http://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(adminPort_);
+}
+
 void SmsGateway::stop()
 {
     // smsbox starts itself again some seconds after bearerbox is gone: both groups go.

@@ -38,6 +38,9 @@ public:
 
     // The sendsms address: "http://127.0.0.1:PORT/cgi-bin/sendsms".
     QString address() const;
+    // The same path on bearerbox's admin port, a user's easy mistake: it answers 200 "Unknown
+    // command".
+    QString adminAddress() const;
     // The messages the centre received so far, after waiting up to timeoutMs for count of them
     // (a message is whole once all its parts are in).
     QList<ReceivedSms> received(int count, int timeoutMs = 10'000) const;
