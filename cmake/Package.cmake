@@ -50,7 +50,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # What the program loads at run time rather than links: Qt's SQL drivers and its SVG plugin, and
 # libsecret, through which QtKeychain reaches the desktop's keyring.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libqt6sql6-sqlite, libqt6svg6, libsecret-1-0")
-# The outside programs and data the outputs use, each where it is needed.
+# The outside programs and data the outputs use, each where it is needed, and Qt's Hebrew for
+# the buttons of its own boxes and dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "tdsodbc | odbc-postgresql, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client")
+    "tdsodbc | odbc-postgresql, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client, qt6-translations-l10n")
 include(CPack)
