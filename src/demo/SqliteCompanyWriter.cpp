@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,15 +17,30 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
-SqliteCompanyWriter::SqliteCompanyWriter(const QString& path, const QList<TableSchema>& schema)
-    : path_(path), partPath_(path + u".part"_s), schema_(schema)
+namespace {
+
+// A new empty file of the path's folder, of a name no other writer has: two runs making the same
+// company at once each write their own and the last one's rename wins.
+QString newPartFile(const QString& path)
 {
-    QFile::remove(partPath_);
+    QTemporaryFile part(path + u".XXXXXX.part"_s);
+    part.setAutoRemove(false);
+    if (!part.open())
+        throw Failure(u"Cannot create the company database %1: %2"_s.arg(path, part.errorString()));
+    return part.fileName();
+}
+
+}  // namespace
+
+SqliteCompanyWriter::SqliteCompanyWriter(const QString& path, const QList<TableSchema>& schema)
+    : path_(path), partPath_(newPartFile(path)), schema_(schema)
+{
     if (sqlite3_open_v2(QFile::encodeName(partPath_).constData(), &database_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(database_));
         close();
+        QFile::remove(partPath_);
         throw Failure(u"Cannot create the company database %1: %2"_s.arg(partPath_, reason));
     }
     try {

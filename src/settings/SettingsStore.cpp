@@ -224,7 +224,8 @@ void SettingsStore::createPrivateFile(const QString& path) const
     }
     QDir().mkpath(folder_);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // Appending: another process may have made and written the file since it was looked for.
+    if (!file.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Failure(u"לא ניתן ליצור את קובץ ההגדרות %1: %2"_s.arg(isolated(path), file.errorString()));
 }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -29,6 +31,28 @@ TEST_F(DemoCompanyTest, ACompanyThatCannotBeWrittenLeavesNoFileBehind)
     options.cards = 50;
     EXPECT_TRUE(failureOf([&] { writeSqliteCompany(small.filePath(u"demo.sqlite"_s), options); }).contains(u"full"_s));
     EXPECT_EQ(QDir(small.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Two runs making the demo company at once (two terminals) both succeed, and it is whole.
+TEST_F(DemoCompanyTest, TwoRunsAtOnceBothMakeTheCompanyWhole)
+{
+    const QString folder = path(u"companies"_s);
+    QString failures[2];
+    std::thread runs[2];
+    for (int i = 0; i < 2; ++i) {
+        runs[i] = std::thread([&, i] {
+            SettingsStore store{path(u"config%1"_s.arg(i))};
+            failures[i] = failureOf([&] { createDemoCompany(store, folder, false); });
+        });
+    }
+    for (std::thread& run : runs)
+        run.join();
+    EXPECT_EQ(failures[0], u"<no failure>"_s);
+    EXPECT_EQ(failures[1], u"<no failure>"_s);
+    const DatabaseClient client{QString()};
+    const QString company = BuildConnString(u"sqlite:"_s + folder, u"demo"_s, QString(), u"demo"_s);
+    EXPECT_GE(client.open(u"SELECT COUNT(*) AS N FROM OCRD"_s, company)->value(u"N"_s).toInt(), 200);
+    EXPECT_EQ(QDir(folder).entryList({u"*.part"_s}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(DemoCompanyTest, TheSettingsArePointedAtTheDemoCompanyUnlessTheyNameAnotherAndAreNotForced)
