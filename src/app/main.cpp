@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <csignal>
+#include <cstdio>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -19,9 +20,18 @@ void nameTheApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMAR_VERSION));
 }
 
-// The window: the mailing control on a host window.
+// The window: the mailing control on a host window. Without a display Qt would abort, advising
+// to reinstall the application.
 int runWindow(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("pelmar: there is no display to open the window on (DISPLAY is not set). Run it in a desktop "
+                   "session, or see \"pelmar --help\" for the commands that run without a window, such as "
+                   "\"pelmar labels\".\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     nameTheApplication();
     return pelmar::showMainWindow();

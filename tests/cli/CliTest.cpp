@@ -46,6 +46,20 @@ TEST_F(CommandLineTest, EveryOutputThatDoesNotDrawRunsWithoutAWindowOrAGuiPlatfo
     }
 }
 
+// Without a display the window cannot open: the program says so and what runs without one,
+// instead of Qt's abort that advises reinstalling.
+TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysWhatRunsWithoutOne)
+{
+    QProcessEnvironment noPlatform;
+    noPlatform.insert(u"QT_QPA_PLATFORM"_s, QString());
+    const Result window = pelmar({}, noPlatform);
+    EXPECT_EQ(window.exit, 1);
+    EXPECT_EQ(window.err,
+              u"pelmar: there is no display to open the window on (DISPLAY is not set). Run it in a "
+              "desktop session, or see \"pelmar --help\" for the commands that run without a window, "
+              "such as \"pelmar labels\".\n"_s);
+}
+
 // A scheduled job has no runtime folder: the program gives Qt one of its own in the cache folder,
 // never one in the shared temporary folder, and its files go to the cache folder.
 TEST_F(CommandLineTest, WithoutARuntimeFolderEverythingStaysInTheUsersCacheFolder)
