@@ -17,9 +17,11 @@
 #include "outputs/Output.h"
 #include "outputs/RunSupport.h"
 #include "outputs/SmsGatewayClient.h"
+#include "outputs/SmsText.h"
 #include "selection/SelectBuilder.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -246,6 +248,16 @@ void runCampaign(RunContext& context, const QString& journalFolder, DroppedRecip
     context.progress.report(u"הדיוור הסתיים"_s, 0, 0);
 }
 
+// A sender the operators pass on: a number of up to 15 digits, or up to 11 characters of the SMS
+// alphabet (none: the gateway's own). Another one (a Hebrew name) the gateway still takes, and
+// its operator drops or garbles every message after the run counted it sent.
+bool isSmsSender(const QString& sender)
+{
+    static const QRegularExpression number(u"^\\+?[0-9]{1,15}$"_s);
+    const SmsLength length = smsLength(sender);
+    return number.match(sender).hasMatch() || (length.gsm && length.units <= 11);
+}
+
 }  // namespace
 
 QStringList smsRefusals(const MailingOptions& o)
@@ -261,6 +273,9 @@ QStringList smsRefusals(const MailingOptions& o)
         || gateway.host().isEmpty())
         refusals << u"כתובת שער ה-SMS \"%1\" אינה כתובת http או https (בשדה \"כתובת שער ה-SMS\")."_s.arg(
             isolated(o.smsGateway));
+    if (!isSmsSender(o.smsSender.trimmed()))
+        refusals << u"השולח \"%1\" לא יגיע כך לנמענים: שולח של SMS הוא עד 11 אותיות לועזיות, ספרות ורווחים, או מספר של "
+                    "עד 15 ספרות (בשדה \"שולח\")."_s.arg(isolated(o.smsSender.trimmed()));
     if (!knownDiallingRegion(o.smsRegion))
         refusals << u"אזור החיוג \"%1\" אינו מוכר; יש לכתוב קוד מדינה בן שתי אותיות, כמו IL (בשדה \"אזור חיוג\")."_s
                         .arg(isolated(o.smsRegion));

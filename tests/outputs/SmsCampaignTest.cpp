@@ -283,6 +283,7 @@ TEST_F(SmsCampaignTest, EveryFaultOfTheOptionsIsNamedInOneBoxBeforeAnythingIsAsk
     options.smsText = u"שלום {{Nickname}}"_s;
     options.smsGateway = u"ftp://127.0.0.1/sendsms"_s;
     options.smsRegion = u"ZZ"_s;
+    options.smsSender = u"פלמר בע\"מ"_s;
     send();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0],
@@ -290,12 +291,20 @@ TEST_F(SmsCampaignTest, EveryFaultOfTheOptionsIsNamedInOneBoxBeforeAnythingIsAsk
                    u"שדה לא מוכר בהודעה: {{Nickname}}\n"
                    "כתובת שער ה-SMS \"\u2068ftp://127.0.0.1/sendsms\u2069\" אינה כתובת http או https (בשדה \"כתובת "
                    "שער ה-SMS\").\n"
+                   "השולח \"\u2068פלמר בע\"מ\u2069\" לא יגיע כך לנמענים: שולח של SMS הוא עד 11 אותיות לועזיות, ספרות "
+                   "ורווחים, או מספר של עד 15 ספרות (בשדה \"שולח\").\n"
                    "אזור החיוג \"\u2068ZZ\u2069\" אינו מוכר; יש לכתוב קוד מדינה בן שתי אותיות, כמו IL (בשדה \"אזור "
                    "חיוג\")."_s}));
     options.smsText = u"  \n"_s;
+    options.smsSender = u"PelmarTrade1"_s;  // one past the eleven
     messages.boxes.clear();
     send();
     EXPECT_TRUE(messages.boxes.value(0).text.startsWith(u"לא נכתבה הודעה (בשדה \"תוכן ההודעה\")."_s));
+    EXPECT_TRUE(messages.boxes.value(0).text.contains(u"PelmarTrade1"_s));
+    for (const QString& sender : {u"PelmarTrade"_s, u"+972501234567"_s, u" "_s}) {
+        options.smsSender = sender;
+        EXPECT_EQ(smsRefusals(options).filter(u"השולח"_s), QStringList()) << sender.toStdString();
+    }
     EXPECT_TRUE(gateway.received(0).isEmpty());
 }
 
