@@ -66,8 +66,6 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     query << parameter("to", to) << parameter("text", text) << "charset=UTF-8";
     if (!length.gsm)
         query << "coding=2";
-    if (length.parts > 1)
-        query << "max-messages=" + QByteArray::number(length.parts);
     // The address may carry the gateway's own parameters (Kannel's smsc, to pick a route); a
     // fragment is no part of the request.
     const QByteArray address = account_.address.trimmed().toUtf8().split('#').front();

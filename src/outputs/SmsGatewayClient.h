@@ -22,7 +22,8 @@ struct SmsReply {
 
 // Sends messages through the gateway, one GET each on one connection kept for the client's life
 // (libcurl): username, password, from, to, text (UTF-8) and charset=UTF-8; a text outside the
-// GSM alphabet with coding=2 (UCS-2), a longer one with max-messages set to its parts.
+// GSM alphabet with coding=2 (UCS-2). How many parts a message may have is the gateway's
+// setting for the user (Kannel's max-messages), which no request changes.
 class SmsGatewayClient {
 public:
     explicit SmsGatewayClient(SmsGatewayAccount account);
