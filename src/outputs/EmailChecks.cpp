@@ -106,6 +106,8 @@ QStringList sendingRefusals(const MailingOptions& o)
     QStringList refusals;
     if (o.advertisement && o.unsubscribe.trimmed().isEmpty())
         refusals << u"הודעה פרסומית חייבת לכלול דרך להסרה: יש למלא את השדה \"כתובת להסרה\"."_s;
+    else if (o.advertisement && o.unsubscribe.contains(u"{{"_s))
+        refusals << u"הכתובת להסרה זהה לכל הנמענים, ולכן אין בה שדות מיזוג ({{...}}) (בשדה \"כתובת להסרה\")."_s;
     else if (o.advertisement && !isUnsubscribeAddress(o.unsubscribe.trimmed()))
         refusals << u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
             isolated(o.unsubscribe));

@@ -161,6 +161,8 @@ TEST_F(CampaignFeaturesTest, TheNewerOptionsRefuseWhatCannotBeSent)
         {[](O& o) { o.advertisement = true, o.unsubscribe = u"javascript:alert(1)"_s; },
          u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
              isolated(u"javascript:alert(1)"_s))},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"https://x.test/u?c={{CardCode}}"_s; },
+         u"הכתובת להסרה זהה לכל הנמענים, ולכן אין בה שדות מיזוג ({{...}}) (בשדה \"כתובת להסרה\")."_s},
         {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(877, u'x'); },
          u"הכתובת להסרה ארוכה מדי לכותרת ההודעה: עד 900 תווים, כשכל אות עברית נספרת כשישה (בשדה \"כתובת להסרה\")."_s},
         {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(876, u'x'); },
