@@ -127,6 +127,13 @@ void MailJournal::readEarlierRows()
             fail(systemReason());
         bytes.append(buffer, size);
     }
+    // A write cut short (a full disk) leaves a line without its end, which no row is: it goes, so
+    // that the next row written starts a line of its own.
+    if (const qsizetype whole = bytes.lastIndexOf('\n') + 1; whole < bytes.size()) {
+        if (::ftruncate(fd_, whole) != 0)
+            fail(systemReason());
+        bytes.truncate(whole);
+    }
     for (const QByteArray& line : bytes.split('\n')) {
         if (!line.isEmpty()) {
             ++earlier_[unescapedLine(line)];

@@ -67,8 +67,21 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
         MailJournal other(journalFolder(), "another campaign");
         first.record(rows);
     }
+    const auto journalOf = [&](const QByteArray& campaign) {
+        const QByteArray digest = QCryptographicHash::hash(campaign, QCryptographicHash::Sha256).toHex().left(32);
+        return QDir(journalFolder()).filePath(QString::fromLatin1(digest) + u".journal"_s);
+    };
+    {
+        // A write cut short by a full disk leaves a line without its end: it counts for nothing,
+        // and the next run's first row is a line of its own.
+        QFile torn(journalOf("campaign"));
+        ASSERT_TRUE(torn.open(QIODevice::Append));
+        torn.write("C9\tטו");
+    }
+    MailJournal(journalFolder(), "campaign").record({u"C5"_s});
     MailJournal again(journalFolder(), "campaign");
-    EXPECT_EQ(again.sentBefore(), 5);
+    EXPECT_EQ(again.sentBefore(), 6);
+    EXPECT_TRUE(again.takeSentBefore(u"C5"_s));
     EXPECT_TRUE(again.takeSentBefore(halfACharacter));
     EXPECT_TRUE(again.takeSentBefore(u"C2\tשורה\nשנייה \\ n"_s));
     EXPECT_FALSE(again.takeSentBefore(u"C2\tשורה"_s)) << "a line break in a name does not end its row";
@@ -79,8 +92,7 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     EXPECT_EQ(MailJournal(journalFolder(), "campaign").sentBefore(), 0);
 
     // A journal that cannot be read (a pipe under its name) is named, and lets go of its lock.
-    const QByteArray digest = QCryptographicHash::hash("unread", QCryptographicHash::Sha256).toHex().left(32);
-    const QString pipe = QDir(journalFolder()).filePath(QString::fromLatin1(digest) + u".journal"_s);
+    const QString pipe = journalOf("unread");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const QString failure = failureOf([&] { MailJournal(journalFolder(), "unread"); });
