@@ -3,10 +3,14 @@
 #include "common/Failure.h"
 #include "common/UserText.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <curl/curl.h>
+#include <iterator>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +38,23 @@ QByteArray envelopeAddress(const QString& address)
     return '<' + address.toUtf8() + '>';
 }
 
+bool isDeferral(const RefusedRecipient& refusal)
+{
+    return refusal.reason.startsWith(u'4');
+}
+
+// A deferral whose enhanced code names a cause of the server's own, which every recipient meets:
+// its system, network, protocol or the message's content (4.3.x to 4.6.x).
+bool isServerWide(const RefusedRecipient& refusal)
+{
+    static const QRegularExpression enhancedCode(u"^4\\d\\d[ -]4\\.[3-6]\\.\\d"_s);
+    return enhancedCode.match(refusal.reason).hasMatch();
+}
+
+// Messages in a row whose only recipient the server deferred, at which the cause is taken for
+// the server's (a rate, a passing fault it names no code for) rather than each recipient's.
+constexpr int kDeferredInARow = 3;
+
 }  // namespace
 
 struct SmtpTransport::Session {
@@ -56,6 +77,8 @@ struct SmtpTransport::Session {
     bool dataStarted = false;
     // The largest message the server said it takes (SIZE in its EHLO reply); 0 when it said none.
     qint64 announcedSize = 0;
+    // The messages in a row so far of which the server took no recipient and deferred one.
+    int deferredInARow = 0;
 
     static size_t read(char* buffer, size_t size, size_t count, void* self);
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
@@ -192,7 +215,6 @@ SmtpTransport::~SmtpTransport()
 QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QStringList& recipients,
                                             const QByteArray& headers, const QByteArray& content)
 {
-    const auto isDeferral = [](const RefusedRecipient& refusal) { return refusal.reason.startsWith(u'4'); };
     QList<RefusedRecipient> refused;
     QStringList toSend = recipients;
     for (bool anyTaken = false; !toSend.isEmpty(); anyTaken = true) {
@@ -205,10 +227,13 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
             throw;
         }
         const bool noneTaken = answer.size() == toSend.size();
-        const auto deferral = std::find_if(answer.begin(), answer.end(), isDeferral);
-        if (noneTaken && !anyTaken && deferral != answer.end())
-            throw Failure(u"שרת הדואר היוצא %1 אינו מקבל כרגע נמענים: %2. יש להפעיל את ההפצה שוב מאוחר יותר; היא "
-                          "תמשיך מהמקום שבו נעצרה."_s.arg(isolated(session_->serverName), isolated(deferral->reason)));
+        if (const std::optional<QString> pause = pauseOf(answer, noneTaken, !anyTaken)) {
+            const Failure failure(u"שרת הדואר היוצא %1 אינו מקבל כרגע נמענים: %2. יש לנסות שוב מאוחר יותר."_s.arg(
+                isolated(session_->serverName), isolated(*pause)));
+            if (anyTaken)
+                throw PartlySent(failure, refused, toSend);
+            throw failure;
+        }
         toSend.clear();
         for (const RefusedRecipient& refusal : answer) {
             if (isDeferral(refusal) && !noneTaken)
@@ -218,6 +243,24 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
         }
     }
     return refused;
+}
+
+// The server's reply when it takes nobody for now for a cause of its own: every recipient of a
+// message of several deferred, a deferral coded as the server's, or the only recipients of
+// several messages in a row deferred. A recipient taken, or refused for good, shows it working.
+std::optional<QString> SmtpTransport::pauseOf(const QList<RefusedRecipient>& answer, bool noneTaken, bool firstTry)
+{
+    QList<RefusedRecipient> deferred;
+    std::copy_if(answer.begin(), answer.end(), std::back_inserter(deferred), isDeferral);
+    if (!noneTaken || deferred.isEmpty()) {
+        session_->deferredInARow = 0;
+        return std::nullopt;
+    }
+    if (const auto coded = std::find_if(deferred.begin(), deferred.end(), isServerWide); coded != deferred.end())
+        return coded->reason;
+    if (deferred.size() > 1 || (firstTry && ++session_->deferredInARow >= kDeferredInARow))
+        return deferred.front().reason;
+    return std::nullopt;
 }
 
 QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QStringList& recipients,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace pelmar {
 
@@ -30,8 +31,10 @@ struct SmtpServer {
 // messages and opens a new one for the next. A server's certificate is always verified. A
 // recipient the server refuses for good (5xx) costs that recipient only: the message goes to the
 // others. Recipients it defers (4xx: a limit on recipients a message, a busy mailbox) are sent
-// the message again in a message of their own, until one takes nobody; a server that defers
-// every recipient of a message throws Failure, so that the run stops and can go on later.
+// the message again in a message of their own, until one takes nobody; then they count as
+// refused. A server that takes nobody for now for a cause of its own throws Failure, so that the
+// run stops and can go on later: every recipient of a message deferred, a deferral whose code
+// names the server (4.3.x to 4.6.x), or the only recipients of three messages in a row deferred.
 class SmtpTransport : public MailTransport {
 public:
     explicit SmtpTransport(const SmtpServer& server);
@@ -45,6 +48,7 @@ public:
 private:
     QList<RefusedRecipient> sendOnce(const QString& sender, const QStringList& recipients, const QByteArray& headers,
                                      const QByteArray& content);
+    std::optional<QString> pauseOf(const QList<RefusedRecipient>& answer, bool noneTaken, bool firstTry);
 
     struct Session;
     std::unique_ptr<Session> session_;

@@ -214,35 +214,41 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
 }
 
 // A recipient refused for good costs only itself; one deferred is tried again in a message of its
-// own, and dropped when that takes nobody either. A server that defers every recipient of a
-// message (as one past its rate) stops the run; one that takes only so many recipients a
-// message gets the others in the next.
+// own, and refused when that takes nobody either, also when it is a message's only recipient. A
+// server that takes only so many recipients a message gets the others in the next. One that takes
+// nobody for now stops the run, saying which recipients had the message before: every recipient
+// of a message deferred, a deferral coded as the server's (a failure of its system), or the only
+// recipients of three messages in a row deferred (a rate).
 TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAgain)
 {
     SmtpSink::Options options;
     options.refused = {u"no@d.test"_s};
-    options.deferred = {u"later@d.test"_s};
+    options.deferred = {u"later@d.test"_s, u"later2@d.test"_s};
     SmtpSink sink(options);
     SmtpTransport transport(serverAt(sink.port()));
+    const RefusedRecipient busy{u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s};
     EXPECT_EQ(
         transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s}, kHeaders,
                        kContent),
-        (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s},
-                                 {u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s}}));
+        (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s}, busy}));
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
-
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s}, kHeaders, kContent).size(), 1);
-    EXPECT_EQ(
-        failureOf([&] {
-            transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent);
-        }),
-        u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068450 4.2.1 <later@d.test>: Mailbox "
-        "busy, try again later\u2069. יש להפעיל את ההפצה שוב מאוחר יותר; היא תמשיך מהמקום שבו נעצרה."_s.arg(
-            sink.port()));
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent), QList<RefusedRecipient>{busy});
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent).size(), 2);
     EXPECT_EQ(sink.messages().size(), 1) << "nobody to send to";
     EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty()) << "the run goes on";
     EXPECT_EQ(sink.messages().size(), 2);
+    const QString pause = u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068%2\u2069. יש לנסות "
+                          "שוב מאוחר יותר."_s.arg(sink.port());
+    EXPECT_EQ(failureOf([&] {
+                  transport.send(u"a@b.test"_s, {u"later@d.test"_s, u"later2@d.test"_s}, kHeaders, kContent);
+              }),
+              pause.arg(busy.reason));
+    for (int inARow = 1; inARow <= 2; ++inARow)
+        EXPECT_EQ(transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent).size(), 1) << inARow;
+    EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent); }),
+              pause.arg(busy.reason))
+        << "the third in a row";
 
     SmtpSink::Options twoAMessage;
     twoAMessage.mostRecipients = 2;
@@ -257,18 +263,30 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
     }
     EXPECT_EQ(received, five);
 
-    twoAMessage.acceptLimit = 1;
-    SmtpSink goingAway(twoAMessage);
-    SmtpTransport toGoingAway(serverAt(goingAway.port()));
-    try {
-        toGoingAway.send(u"a@b.test"_s, five, kHeaders, kContent);
-        ADD_FAILURE() << "a server gone after the first two is a failure";
-    } catch (const PartlySent& partly) {
-        EXPECT_TRUE(partly.refused.isEmpty());
-        EXPECT_EQ(partly.unsent, five.mid(2));
+    SmtpSink::Options busyServer;
+    busyServer.busyAfter = 0;
+    SmtpSink busyNow(busyServer);
+    SmtpTransport toBusy(serverAt(busyNow.port()));
+    EXPECT_EQ(failureOf([&] { toBusy.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent); }),
+              u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068451 4.3.0 Temporary lookup "
+              "failure\u2069. יש לנסות שוב מאוחר יותר."_s.arg(busyNow.port()));
+
+    for (const bool goesAway : {true, false}) {
+        SCOPED_TRACE(goesAway ? "the server goes away after the first two" : "the server takes nobody after them");
+        SmtpSink::Options afterTwo = twoAMessage;
+        (goesAway ? afterTwo.acceptLimit : afterTwo.busyAfter) = 1;
+        SmtpSink server(afterTwo);
+        SmtpTransport toServer(serverAt(server.port()));
+        try {
+            toServer.send(u"a@b.test"_s, five, kHeaders, kContent);
+            ADD_FAILURE() << "a failure after the first two";
+        } catch (const PartlySent& partly) {
+            EXPECT_TRUE(partly.refused.isEmpty());
+            EXPECT_EQ(partly.unsent, five.mid(2));
+        }
+        ASSERT_EQ(server.messages().size(), 1);
+        EXPECT_EQ(server.messages()[0].recipients, five.mid(0, 2));
     }
-    ASSERT_EQ(goingAway.messages().size(), 1);
-    EXPECT_EQ(goingAway.messages()[0].recipients, five.mid(0, 2));
 }
 
 // A server that stops answering, after MAIL FROM or after the 354 of DATA, ends the send once its

@@ -113,6 +113,8 @@ QStringList SmtpSink::arguments(const Options& options) const
         arguments << QStringLiteral("--defer") << address;
     if (options.mostRecipients > 0)
         arguments << QStringLiteral("--most-recipients") << QString::number(options.mostRecipients);
+    if (options.busyAfter >= 0)
+        arguments << QStringLiteral("--busy-after") << QString::number(options.busyAfter);
     if (options.startTls || options.implicitTls)
         arguments << QStringLiteral("--tls-cert") << certificate_ << QStringLiteral("--tls-key")
                   << dir_.filePath(QStringLiteral("key.pem"));

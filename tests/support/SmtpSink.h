@@ -36,6 +36,9 @@ public:
         // RCPT TO past this many taken recipients of a message is answered "452 4.5.3 Too many
         // recipients"; 0 for no limit.
         int mostRecipients = 0;
+        // After this many accepted messages, every RCPT TO is answered "451 4.3.0 Temporary lookup
+        // failure": a server that takes nobody for now. Negative: never.
+        int busyAfter = -1;
         // Offers STARTTLS (without requiring it) with a self-signed certificate for 127.0.0.1 and
         // localhost; a client must trust certificateFile().
         bool startTls = false;

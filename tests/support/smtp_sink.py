@@ -36,11 +36,12 @@ def write_atomically(path, data):
 class Recorder:
     """The aiosmtpd handler: refuses the chosen recipients and records what is accepted."""
 
-    def __init__(self, folder, refused, deferred, most_recipients):
+    def __init__(self, folder, refused, deferred, most_recipients, busy_after):
         self.folder = folder
         self.refused = set(refused)
         self.deferred = set(deferred)
         self.most_recipients = most_recipients
+        self.busy_after = busy_after
         self.accepted = 0
         self.connections = 0
         self.count_connection(0)
@@ -50,6 +51,8 @@ class Recorder:
         write_atomically(os.path.join(self.folder, "connections"), str(self.connections).encode())
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if 0 <= self.busy_after <= self.accepted:
+            return "451 4.3.0 Temporary lookup failure"
         if address in self.refused:
             return f"550 5.1.1 <{address}>: Recipient address rejected"
         if address in self.deferred:
@@ -114,6 +117,7 @@ def parse_arguments():
     parser.add_argument("--refuse", action="append", default=[], metavar="ADDR")
     parser.add_argument("--defer", action="append", default=[], metavar="ADDR", help="450 at RCPT TO")
     parser.add_argument("--most-recipients", type=int, default=0, metavar="N", help="452 past N; 0: no limit")
+    parser.add_argument("--busy-after", type=int, default=-1, metavar="N", help="451 4.3.0 to every RCPT after N")
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--require-tls", action="store_true")
@@ -164,7 +168,9 @@ def session_options(arguments):
 
 async def serve(arguments):
     os.makedirs(arguments.folder, exist_ok=True)
-    recorder = Recorder(arguments.folder, arguments.refuse, arguments.defer, arguments.most_recipients)
+    recorder = Recorder(
+        arguments.folder, arguments.refuse, arguments.defer, arguments.most_recipients, arguments.busy_after
+    )
     options = session_options(arguments)
     loop = asyncio.get_running_loop()
 
