@@ -165,15 +165,20 @@ void MailJournal::record(const QStringList& rows)
     for (const QString& row : rows)
         lines += escapedLine(row);
     const std::lock_guard lock(writing_);
-    const char* data = lines.constData();
-    for (qsizetype left = lines.size(); left > 0;) {
-        const ssize_t written = ::write(fd_, data, static_cast<size_t>(left));
+    const off_t before = ::lseek(fd_, 0, SEEK_END);
+    for (qsizetype done = 0; done < lines.size();) {
+        const ssize_t written = ::write(fd_, lines.constData() + done, static_cast<size_t>(lines.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            fail(systemReason());
-        data += written;
-        left -= written;
+        if (written <= 0) {
+            // The rows written whole stay; a torn one goes, so that another connection's rows
+            // written after it start a line of their own.
+            const QString reason = systemReason();
+            if (before >= 0)
+                (void)::ftruncate(fd_, before + (done > 0 ? lines.lastIndexOf('\n', done - 1) + 1 : 0));
+            fail(reason);
+        }
+        done += written;
     }
 }
 

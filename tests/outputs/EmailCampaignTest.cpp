@@ -101,17 +101,27 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     }
 }
 
-// A disk that fills under the journal is named in the system's own words.
+// A disk that fills under the journal is named in the system's own words. The rows written whole
+// before stay; the one it cut short leaves nothing behind, and rows another connection writes
+// after it are read whole.
 TEST_F(EmailCampaignTest, AFullDiskUnderTheJournalIsNamedAsSuch)
 {
     const SmallDisk small("size=4k");
     if (!small.mounted())
         GTEST_SKIP() << small.whyNot();
-    MailJournal journal(small.path(), "campaign");
-    const QString failure = failureOf([&] { journal.record({QString(8192, u'x')}); });
-    EXPECT_TRUE(failure.startsWith(u"לא ניתן לכתוב ביומן המשלוח "_s)) << failure.toStdString();
-    EXPECT_TRUE(failure.endsWith(u": No space left on device. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s))
-        << failure.toStdString();
+    {
+        MailJournal journal(small.path(), "campaign");
+        const QString failure = failureOf([&] { journal.record({u"A"_s, u"B"_s, QString(8192, u'x')}); });
+        EXPECT_TRUE(failure.startsWith(u"לא ניתן לכתוב ביומן המשלוח "_s)) << failure.toStdString();
+        EXPECT_TRUE(
+            failure.endsWith(u": No space left on device. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s))
+            << failure.toStdString();
+        journal.record({u"C1"_s});
+    }
+    MailJournal again(small.path(), "campaign");
+    EXPECT_EQ(again.sentBefore(), 3);
+    for (const QString& row : {u"A"_s, u"B"_s, u"C1"_s})
+        EXPECT_TRUE(again.takeSentBefore(row)) << row.toStdString();
 }
 
 TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndTheProgressCountsThem)
