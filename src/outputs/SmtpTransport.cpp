@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <curl/curl.h>
-#include <iterator>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -245,21 +244,20 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
     return refused;
 }
 
-// The server's reply when it takes nobody for now for a cause of its own: every recipient of a
-// message of several deferred, a deferral coded as the server's, or the only recipients of
-// several messages in a row deferred. A recipient taken, or refused for good, shows it working.
+// The server's reply when it takes nobody for now for a cause of its own: a deferral coded as the
+// server's; or, at a message's first try, every recipient of a message of several deferred, or the
+// only recipients of several messages in a row. A recipient taken, or refused for good, shows it
+// working; a retry holds only recipients deferred already, and says nothing of the server.
 std::optional<QString> SmtpTransport::pauseOf(const QList<RefusedRecipient>& answer, bool noneTaken, bool firstTry)
 {
-    QList<RefusedRecipient> deferred;
-    std::copy_if(answer.begin(), answer.end(), std::back_inserter(deferred), isDeferral);
-    if (!noneTaken || deferred.isEmpty()) {
+    if (const auto coded = std::find_if(answer.begin(), answer.end(), isServerWide); noneTaken && coded != answer.end())
+        return coded->reason;
+    if (!noneTaken || answer.isEmpty() || !std::all_of(answer.begin(), answer.end(), isDeferral)) {
         session_->deferredInARow = 0;
         return std::nullopt;
     }
-    if (const auto coded = std::find_if(deferred.begin(), deferred.end(), isServerWide); coded != deferred.end())
-        return coded->reason;
-    if (deferred.size() > 1 || (firstTry && ++session_->deferredInARow >= kDeferredInARow))
-        return deferred.front().reason;
+    if (firstTry && (answer.size() > 1 || ++session_->deferredInARow >= kDeferredInARow))
+        return answer.front().reason;
     return std::nullopt;
 }
 

@@ -233,11 +233,15 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
         (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s}, busy}));
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
+    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"later@d.test"_s, u"later2@d.test"_s}, kHeaders, kContent)
+                  .size(),
+              2)
+        << "two deferred again beside one taken: the server works";
     EXPECT_EQ(transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent), QList<RefusedRecipient>{busy});
     EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent).size(), 2);
-    EXPECT_EQ(sink.messages().size(), 1) << "nobody to send to";
+    EXPECT_EQ(sink.messages().size(), 2) << "nobody to send to";
     EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty()) << "the run goes on";
-    EXPECT_EQ(sink.messages().size(), 2);
+    EXPECT_EQ(sink.messages().size(), 3);
     const QString pause = u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068%2\u2069. יש לנסות "
                           "שוב מאוחר יותר."_s.arg(sink.port());
     EXPECT_EQ(failureOf([&] {
