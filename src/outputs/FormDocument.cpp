@@ -46,11 +46,14 @@ public:
     {
         zip_error_t error;
         zip_error_init(&error);
-        // A copy of its own: libzip frees the data it was given once the archive is written.
-        void* copy = std::malloc(static_cast<size_t>(std::max<qsizetype>(bytes.size(), 1)));
+        // A copy of its own: libzip frees the data it was given once the archive is written. An
+        // empty file has none (libzip would never take a buffer of no bytes as its own).
+        void* copy = bytes.isEmpty() ? nullptr : std::malloc(static_cast<size_t>(bytes.size()));
         if (copy)
             std::memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
-        source_ = copy ? zip_source_buffer_create(copy, static_cast<zip_uint64_t>(bytes.size()), 1, &error) : nullptr;
+        source_ = copy || bytes.isEmpty()
+            ? zip_source_buffer_create(copy, static_cast<zip_uint64_t>(bytes.size()), 1, &error)
+            : nullptr;
         zip_ = source_ ? zip_open_from_source(source_, 0, &error) : nullptr;
         const QString reason = zipReason(&error);
         zip_error_fini(&error);

@@ -160,10 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<char> remaining = input.ConsumeRemainingBytes<char>();
     const QByteArray rest(remaining.data(), qsizetype(remaining.size()));
     const QString path = fuzz::scratchPath("template.docx"), saved = fuzz::scratchPath("letter.docx");
-    // FormDocument leaks the one byte it allocates for an empty file (libzip does not take a
-    // buffer of no bytes as its own); left out until it frees it.
-    if (wholePackage && rest.isEmpty())
-        return 0;
     fuzz::writeFile(path, wholePackage ? rest : packageWith(rest));
 
     try {
