@@ -217,22 +217,22 @@ QList<RefusedRecipient> SmtpTransport::send(const QString& sender, const QString
     QList<RefusedRecipient> refused;
     QStringList toSend = recipients;
     for (bool anyTaken = false; !toSend.isEmpty(); anyTaken = true) {
+        // A failure after some recipients had the message says which had not.
+        const auto stop = [&](const Failure& failure) {
+            if (anyTaken)
+                throw PartlySent(failure, refused, toSend);
+            throw failure;
+        };
         QList<RefusedRecipient> answer;
         try {
             answer = sendOnce(sender, toSend, headers, content);
         } catch (const Failure& failure) {
-            if (anyTaken)
-                throw PartlySent(failure, refused, toSend);
-            throw;
+            stop(failure);
         }
         const bool noneTaken = answer.size() == toSend.size();
-        if (const std::optional<QString> pause = pauseOf(answer, noneTaken, !anyTaken)) {
-            const Failure failure(u"שרת הדואר היוצא %1 אינו מקבל כרגע נמענים: %2. יש לנסות שוב מאוחר יותר."_s.arg(
-                isolated(session_->serverName), isolated(*pause)));
-            if (anyTaken)
-                throw PartlySent(failure, refused, toSend);
-            throw failure;
-        }
+        if (const std::optional<QString> pause = pauseOf(answer, noneTaken, !anyTaken))
+            stop(Failure(u"שרת הדואר היוצא %1 אינו מקבל כרגע נמענים: %2. יש לנסות שוב מאוחר יותר."_s.arg(
+                isolated(session_->serverName), isolated(*pause))));
         toSend.clear();
         for (const RefusedRecipient& refusal : answer) {
             if (isDeferral(refusal) && !noneTaken)
