@@ -1,10 +1,25 @@
 #include "common/Fields.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace pelmar {
 
 QString FieldText(const QVariant& value)
 {
-    return value.isNull() ? QString() : value.toString();
+    if (value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QDate: return value.toDate().toString(u"dd/MM/yyyy");
+    case QMetaType::QTime: return value.toTime().toString(u"HH:mm:ss");
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        const QString day = moment.date().toString(u"dd/MM/yyyy");
+        return moment.time() == QTime(0, 0) ? day : day + moment.time().toString(u" HH:mm:ss");
+    }
+    case QMetaType::Double: return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    default: return value.toString();
+    }
 }
 
 QString TrimField(const QVariant& value)

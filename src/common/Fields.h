@@ -14,7 +14,9 @@ QStringView trimmedBlanks(QStringView text);
 // The value unless it is Null or the empty text, else the default.
 QVariant ValueOrDefault(const QVariant& value, const QVariant& fallback);
 
-// A database value as text, unchanged; Null gives "".
+// A database value as text; Null gives "". A text stands as it is; dates, times and decimals
+// read as a person writes them ("05/01/2024", "05/01/2024 09:30:15", "1000000"), not in Qt's
+// machine forms ("2024-01-05T00:00:00.000", "1e+06"), for letters and messages merge them.
 QString FieldText(const QVariant& value);
 
 }  // namespace pelmar

@@ -64,7 +64,8 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     EXPECT_EQ(progress.reports.back().fraction, 0);
 
     options.faxField.fill(false);
-    tick({0, 2, 3});
+    tick({0, 2, 3, 4});
+    options.faxExpr[4] = u"1000000.0"_s;
     options.deptTag = u"0"_s;
     options.selectAccount = true;
     replaceSelectedCards(state, {u"L1"_s, u"L4"_s});
@@ -75,6 +76,7 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     EXPECT_EQ(fieldResult(first, u"Position"_s), u""_s);
     EXPECT_EQ(fieldResult(first, u"Department"_s), u"רכש"_s);
     EXPECT_EQ(fieldResult(second, u"CustomerName"_s), u"ללא פקס"_s);
+    EXPECT_EQ(fieldResult(first, u"Field4"_s), u"1000000"_s) << "an amount is merged in digits, not as 1e+06";
     QList<double> fractions;
     for (const auto& report : progress.reports) {
         if (report.fraction > 0 && (fractions.isEmpty() || fractions.back() != report.fraction))
