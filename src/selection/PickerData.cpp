@@ -27,16 +27,13 @@ QStringView nameOrDash(QStringView name)
 }
 
 // The field of a line: the start moves past one tab per column after the first, falling back to
-// the line's start when the tabs run out; the field ends at the next tab or at the line's end.
+// the line's start when the tabs run out, so the fields are counted round and round; the field
+// ends at the next tab or at the line's end. Taken by its place in the round, not walked to: a
+// column number typed as 30000 would walk every line 30000 times.
 QString fieldOf(const QString& line, int column)
 {
-    qsizetype start = 0;
-    for (int k = 2; k <= column; ++k) {
-        const qsizetype tab = line.indexOf(u'\t', start);
-        start = tab < 0 ? 0 : tab + 1;
-    }
-    const qsizetype end = line.indexOf(u'\t', start);
-    return end < 0 ? line.mid(start) : line.mid(start, end - start);
+    const QList<QStringView> fields = QStringView(line).split(u'\t');
+    return fields[(column - 1) % fields.size()].toString();
 }
 
 }  // namespace
@@ -110,8 +107,13 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
     QStringList lines = text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    if (skipFirstLine && !lines.isEmpty())
+    if (lines.isEmpty())
+        throw Failure(u"הקובץ %1 ריק. יש לבחור קובץ אחר."_s.arg(isolated(path)));
+    if (skipFirstLine)
         lines.removeFirst();
+    if (lines.isEmpty())
+        throw Failure(u"בקובץ %1 אין שורות מלבד השורה הראשונה. יש לבחור קובץ אחר, או לבטל את הסימון \"להתעלם מהשורה "
+                      "הראשונה בקובץ\"."_s.arg(isolated(path)));
     // A sheet saved with commas or semicolons has no column past the first: every line would be
     // taken whole as a code that matches no card.
     if (column > 1

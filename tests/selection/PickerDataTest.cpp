@@ -37,6 +37,7 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
         {tabs, 2, true, u"C001|C002|C001|C003|C001"_s, "the last field of a line, a line without tabs, duplicates"},
         {tabs, 1, false, u"header|A|B|C001||D"_s, "the first column, the header kept"},
         {"A\tB\r\nX\tY\tZ\r\n", 3, false, u"A|Z"_s, "column 3 on a line with one tab: the first field"},
+        {"A\tB\r\nX\tY\tZ\r\n", 30002, false, u"B|Y"_s, "a column far past the tabs: the fields counted round"},
         {"\xEF\xBB\xBF\xD7\xA7\xD7\x95\xD7\x93\r\n\xD7\x90\x31\r\n", 1, true, u"א1"_s, "UTF-8 with its mark"},
         {"h\rC1\rC2", 1, true, u"C1|C2"_s, "carriage returns alone"},
         {QByteArray("\xFE\xFF\x05\xD0\x00\x31\x00\r\x00\n", 10), 1, false, u"א1"_s, "UTF-16 big-endian by its mark"},
@@ -46,11 +47,17 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
     };
     for (const auto& c : cases)
         EXPECT_EQ(readCardFile(fileWith(u"cards.txt"_s, c.bytes), c.column, c.header), c.codes.split(u'|')) << c.why;
-    for (const QByteArray& empty : {QByteArray(), QByteArray("\r\n\t\r\n"), QByteArray("code\r\n")}) {
-        const QString codeless = fileWith(u"cards.txt"_s, empty);
-        EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
-                  u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
-    }
+    const QString codeless = fileWith(u"cards.txt"_s, "\r\n\t\r\n");
+    EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
+              u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
+    const QString headerOnly = fileWith(u"header.txt"_s, "code\tname\r\n");
+    EXPECT_EQ(failureOf([&] { readCardFile(headerOnly, 2, true); }),
+              u"בקובץ %1 אין שורות מלבד השורה הראשונה. יש לבחור קובץ אחר, או לבטל את הסימון \"להתעלם מהשורה "
+              "הראשונה בקובץ\"."_s.arg(isolated(headerOnly)));
+    const QString empty = fileWith(u"cards.txt"_s, "");
+    for (const bool header : {true, false})
+        EXPECT_EQ(failureOf([&] { readCardFile(empty, 2, header); }),
+                  u"הקובץ %1 ריק. יש לבחור קובץ אחר."_s.arg(isolated(empty)));
     const QString commas = fileWith(u"cards.csv"_s, "code,name\r\nC001,Acme\r\n");
     EXPECT_EQ(
         failureOf([&] { readCardFile(commas, 2, true); }),
