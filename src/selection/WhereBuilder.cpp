@@ -125,14 +125,23 @@ QString sqlText(const QString& value)
 QString BuildDatesCriteria(const QDate& pFromDate, const QDate& pToDate, int pDocIndex, int pDocRelation,
                            const QString& pFromDocNum, const QString& pToDocNum)
 {
+    // A range typed backwards holds no document, so "not produced" would select every card.
+    if (pFromDate > pToDate)
+        throw Failure(
+            u"התאריך בשדה \"מתאריך\" (%1) מאוחר מהתאריך בשדה \"עד תאריך\" (%2). יש לתקן את טווח התאריכים."_s.arg(
+                pFromDate.toString(u"dd/MM/yyyy"), pToDate.toString(u"dd/MM/yyyy")));
     const DocTypeInfo doc = GetDocTypeInfo(pDocIndex);
     const QString& t = doc.TableName;
     QString condition
         = t + u'.' + doc.DateField + u" Between '"_s + sqlDate(pFromDate) + u"' And '"_s + sqlDate(pToDate) + u"'"_s;
-    if (!pFromDocNum.isEmpty())
-        condition += u" And "_s + t + u".DocNum>="_s + documentNumber(pFromDocNum, u"הראשון"_s);
-    if (!pToDocNum.isEmpty())
-        condition += u" And "_s + t + u".DocNum<="_s + documentNumber(pToDocNum, u"האחרון"_s);
+    const QString first = pFromDocNum.isEmpty() ? QString() : documentNumber(pFromDocNum, u"הראשון"_s);
+    const QString last = pToDocNum.isEmpty() ? QString() : documentNumber(pToDocNum, u"האחרון"_s);
+    if (!first.isEmpty() && !last.isEmpty() && first.toLongLong() > last.toLongLong())
+        throw Failure(u"מספר המסמך הראשון גדול ממספר המסמך האחרון. יש לתקן את טווח מספרי המסמכים."_s);
+    if (!first.isEmpty())
+        condition += u" And "_s + t + u".DocNum>="_s + first;
+    if (!last.isEmpty())
+        condition += u" And "_s + t + u".DocNum<="_s + last;
     if (pDocRelation == 0)
         return u" AND "_s + condition;
     // A document without a card (a payment on account) must not empty the list: Not In over a

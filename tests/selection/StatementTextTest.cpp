@@ -78,6 +78,13 @@ TEST(StatementText, EachCriterionAddsItsFragmentInOrderOrIsRefusedByName)
         {dates + u"txtFromDocNum=1; DROP TABLE OCRD"_s,
          badNumber.arg(u"הראשון"_s, u"\u20681; DROP TABLE OCRD\u2069"_s)},
         {dates + u"txtToDocNum=12.5"_s, badNumber.arg(u"האחרון"_s, u"\u206812.5\u2069"_s)},
+        {u"ChkDates=1|TxtFromDate=2/1/70|TxtToDate=1/1/2070|cmbByDoc=1"_s,
+         u"התאריך בשדה \"מתאריך\" (02/01/2070) מאוחר מהתאריך בשדה \"עד תאריך\" (01/01/2070). יש לתקן את טווח "
+         "התאריכים."_s},
+        {dates + u"txtFromDocNum=-7|txtToDocNum=-8"_s,
+         u"מספר המסמך הראשון גדול ממספר המסמך האחרון. יש לתקן את טווח מספרי המסמכים."_s},
+        {dates + u"txtFromDocNum=-8|txtToDocNum=-8"_s,
+         u" AND OINV.DocDate Between '01/01/2005' And '01/01/2005' And OINV.DocNum>=-8 And OINV.DocNum<=-8"_s},
         {dates + u"txtToDocNum=1234567890123456789"_s,
          badNumber.arg(u"האחרון"_s, u"\u20681234567890123456789\u2069"_s)},
     };
