@@ -4,6 +4,7 @@
 #include "options/Lists.h"
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -277,9 +278,28 @@ void setOptionText(const OptionBinding& binding, MailingOptions& options, const 
 
 namespace {
 
+// A list without entries (the sales employees of a company out of reach, or not read yet)
+// offered no choice: saving keeps the stored one for the day the list is read again.
+bool offersNoChoice(const OptionBinding& binding, const MailingOptions& options)
+{
+    return binding.kind == OptionKind::ListIndex && binding.entries(options) == 0;
+}
+
+}  // namespace
+
+bool sameStoredOptions(const MailingOptions& saved, const MailingOptions& other)
+{
+    const QList<OptionBinding>& bindings = optionBindings();
+    return std::all_of(bindings.begin(), bindings.end(), [&](const OptionBinding& binding) {
+        return binding.key.isEmpty() || offersNoChoice(binding, saved)
+            || optionText(binding, saved) == optionText(binding, other);
+    });
+}
+
+namespace {
+
 // Every option in one write of the settings file; the passwords the file still holds go to the
-// keyring with them. A list without entries (the sales employees of a company out of reach)
-// offered no choice, so the stored one stays for the day the list is read again.
+// keyring with them.
 void saveOptions(SettingsStore& store, const MailingOptions& options)
 {
     SettingsStore::KeyValues values;
@@ -287,8 +307,9 @@ void saveOptions(SettingsStore& store, const MailingOptions& options)
         if (binding.key.isEmpty())
             continue;
         const QString text = optionText(binding, options);
-        const bool noChoice = binding.kind == OptionKind::ListIndex && binding.entries(options) == 0;
-        values.append({binding.key, noChoice ? store.value(kPelmarApp, kParamsSection, binding.key, text) : text});
+        values.append(
+            {binding.key,
+             offersNoChoice(binding, options) ? store.value(kPelmarApp, kParamsSection, binding.key, text) : text});
     }
     store.setValues(kPelmarApp, kParamsSection, values);
     store.movePasswordsToKeyring();

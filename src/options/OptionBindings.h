@@ -53,6 +53,11 @@ QString optionText(const OptionBinding& binding, const MailingOptions& options);
 // turning it off leaves the group with none chosen.
 void setOptionText(const OptionBinding& binding, MailingOptions& options, const QString& text);
 
+// True when saving the first options would store what the second hold: every option the settings
+// store keeps reads the same text in both, but for a list the first offer no choice from (its
+// stored choice stays). The options the pages hold only while the program runs are not compared.
+bool sameStoredOptions(const MailingOptions& saved, const MailingOptions& other);
+
 // 1 saves every option of section "Params" to the store in one write of its file (throws Failure
 // when it cannot be written: the file stays as it was), 2 loads them (a missing key loads its
 // fallback; a key that cannot be read or assigned is skipped); any other action changes nothing.

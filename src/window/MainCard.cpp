@@ -142,9 +142,9 @@ bool MainCard::mayClose()
             u"הודעה"_s, u"הדיוור עדיין רץ. יש לעצור אותו בכפתור \"עצור\" ולסגור את החלון אחרי שייעצר."_s);
         return false;
     }
-    MailingOptions stored = options_;
-    SetGetRegParams(2, services_.settings, stored);
-    if (stored == options_)
+    // Against what this window loaded or saved, not the store as it is now: another window or a
+    // command may have saved since, and a Yes here would put this window's older options back.
+    if (sameStoredOptions(options_, stored_))
         return true;
     QMessageBox box(QMessageBox::Question, window()->windowTitle(), u"ההגדרות שבדפים שונו ולא נשמרו. לשמור אותן?"_s,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -165,6 +165,7 @@ bool MainCard::saveOptions()
 {
     return guarded([this] {
         SetGetRegParams(1, services_.settings, options_);
+        stored_ = options_;
         services_.settings.showPasswordNotice(services_.messages);
     });
 }

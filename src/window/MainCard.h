@@ -122,6 +122,7 @@ private:
     Services services_;
     SessionState& state_;
     MailingOptions options_;
+    MailingOptions stored_;  // the options as this window last loaded or saved them
     MainCardControls c_;
     std::unique_ptr<OptionsBinder> binder_;
     std::unique_ptr<SelectCardDialog> cardPicker_;

@@ -22,6 +22,7 @@ void MainCard::UserControl_Initialize()
     QString problem;
     guarded([&] { problem = initialiseSession(services_.settings, services_.database, state_, options_); });
     showOptions();
+    stored_ = options_;
     showDeptCaption();
     showChoices();
     c_.SSTab1->setCurrentIndex(kCriteriaPage);

@@ -83,7 +83,7 @@ TEST_F(Options, AnEmptyStoreLoadsTheDefaultsAndSavingWritesEachKeyAsItsText)
 
 // The sales employee list is filled from the company, so a stored index is read against the list's
 // own length; one past it is refused and the option left as it was, and kept in the store.
-TEST_F(Options, AStoredSalesEmployeeIsReadAgainstTheListOfItsOwnLength)
+TEST_F(Options, AStoredSalesEmployeeIsReadAgainstTheListOfItsOwnLengthAndKeptWithoutOne)
 {
     MailingOptions options;
     options.agents = {{u"א"_s, 1}, {u"ב"_s, 2}};
@@ -96,6 +96,11 @@ TEST_F(Options, AStoredSalesEmployeeIsReadAgainstTheListOfItsOwnLength)
     options.agentIndex = -1;
     SetGetRegParams(1, store, options);
     EXPECT_EQ(key(u"Agent"_s), u"2"_s) << "a list that could not be read offered no choice: the stored one stays";
+    MailingOptions chosen;
+    chosen.agents = {{u"א"_s, 1}, {u"ב"_s, 2}};
+    chosen.agentIndex = 1;
+    EXPECT_TRUE(sameStoredOptions(options, chosen)) << "so saving it is no change";
+    EXPECT_FALSE(sameStoredOptions(chosen, options));
 }
 
 TEST_F(Options, OptionButtonsOfAGroupTurnEachOtherOff)

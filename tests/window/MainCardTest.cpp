@@ -173,7 +173,7 @@ TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedNothingLogsInAndASaveThatCa
     EXPECT_FALSE(card->mayClose()) << "Yes to saving failed: the window stays with the options";
 }
 
-TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndASaveShowsNothing)
+TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndAnotherWindowsSaveIsNoChange)
 {
     QStringList asked;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
@@ -196,7 +196,10 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndASaveS
     EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, {}), u"12"_s);
     EXPECT_EQ(asked.size(), 3);
     EXPECT_TRUE(card->mayClose()) << "saved: nothing to ask";
+    store->setValue(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"9"_s);
+    EXPECT_TRUE(card->mayClose()) << "another window's save is no change of this one's";
     EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, {}), u"9"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
 
     control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"mail.pelmar.test"_s);
