@@ -162,19 +162,19 @@ bool SmsCampaign::send()
         const SmsRow row = reader_.row(rows_);
         if (wanted_ && !wanted_(row.cardCode))
             continue;
+        bool handled = false;
         switch (fateOf(row, seen)) {
-        case Fate::Skip: continue;
+        case Fate::Skip: break;
         case Fate::Invalid:
             dropped_.add(row.cardCode, row.contact, row.stored, row.number.problem);
             ++context_.delivery.notReached;
-            continue;
-        case Fate::Send:
-            if (!sendTo(row))
-                continue;
             break;
+        case Fate::Send: handled = sendTo(row); break;
         }
+        context_.outcome = outcome();  // what a failure at a later number leaves
+        if (!handled)
+            continue;
         ++context_.delivery.handled;
-        context_.outcome = outcome();
         report();
         if (context_.stop.requested())
             return false;
@@ -188,7 +188,6 @@ bool SmsCampaign::sendTo(const SmsRow& row)
 {
     if (journal_.takeSentBefore(row.number.e164)) {
         ++sentBefore_;
-        context_.outcome = outcome();  // what a failure at the next number leaves
         return false;
     }
     const SmsReply reply = gateway_->send(row.number.e164, reader_.text(rows_, o_.smsText));

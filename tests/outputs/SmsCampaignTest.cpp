@@ -212,7 +212,10 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJo
     options.smsGateway = withoutCentre.address();
     messages.threeWayAnswers = {FakeMessages::Answer::Yes};
     messages.boxes.clear();
-    EXPECT_TRUE(send().startsWith(u"נשלחו 0 הודעות; 0 מספרים לא הושגו. 5 מספרים קיבלו את ההודעה בהפצה הקודמת."_s));
+    EXPECT_EQ(send(),
+              u"נשלחו 0 הודעות; 0 מספרים לא הושגו. 5 מספרים קיבלו את ההודעה בהפצה הקודמת. 1 מספרים חזרו בחתך "
+              "יותר מפעם אחת, והודעה נשלחה אליהם פעם אחת. ל-1 נמענים אין מספר נייד."_s)
+        << "the numbers passed over before the failure are counted";
     EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
     EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the gateway";
     EXPECT_TRUE(journalLeft()) << "a later run still goes on without a second message to the five";
