@@ -84,28 +84,40 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     long status = 0;
     curl_easy_getinfo(session_->curl, CURLINFO_RESPONSE_CODE, &status);
     const QString said = QString::fromUtf8(session_->body).simplified();
+    const QString answer = said.isEmpty() ? u"HTTP %1"_s.arg(status) : said.left(200);
+    const QString gateway = isolated(account_.address.trimmed());
     if (status >= 200 && status < 300) {
         // Only the gateway's own words take a message: another page (bearerbox's admin port
         // answers "Unknown command" with 200, so does many a web server) took nothing.
         if (said.startsWith(u"0:"_s) || said.startsWith(u"3:"_s) || said.startsWith(u"Sent."_s))
             return {true, {}};
         throw Failure(u"הכתובת %1 ענתה, אבל אינה שער SMS (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS: כתובת "
-                      "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(
-                          isolated(account_.address.trimmed()), isolated(said.left(200))));
+                      "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(gateway, isolated(answer)));
     }
     // A login the gateway refuses (Kannel's 403 "Authorization failed for sendsms") would fail
     // every recipient alike: the run stops at the first.
     if (status == 403 && said.startsWith(u"Authorization failed"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד "
-                      "הגדרות ה-SMS."_s.arg(isolated(account_.address.trimmed()), isolated(said)));
-    // A gateway that cannot take messages now (its operator link is down, its queue full) fails
-    // every recipient alike: the run stops, its journal kept, rather than list them all as not
-    // reached and end as if done.
-    if (status >= 500)
+                      "הגדרות ה-SMS."_s.arg(gateway, isolated(answer)));
+    // Kannel's refusal of a message without a sender, where the user has no default one.
+    if (status == 400 && said.startsWith(u"Sender missing"_s))
+        throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות "
+                      "ה-SMS."_s.arg(gateway, isolated(answer)));
+    // A gateway that cannot take messages now (its operator link is down, its queue full, too
+    // many requests) fails every recipient alike: the run stops, its journal kept, rather than
+    // list them all as not reached and end as if done.
+    if (status >= 500 || status == 408 || status == 429)
         throw Failure(u"שער ה-SMS בכתובת %1 אינו מקבל הודעות כעת (%2).\nהדיוור נעצר; אפשר להפעיל אותו שוב מאוחר יותר, "
-                      "והוא ימשיך מהמקום שבו נעצר."_s.arg(isolated(account_.address.trimmed()),
-                                                          isolated(said.isEmpty() ? u"HTTP %1"_s.arg(status) : said)));
-    return {false, said.isEmpty() ? u"HTTP %1"_s.arg(status) : said};
+                      "והוא ימשיך מהמקום שבו נעצר."_s.arg(gateway, isolated(answer)));
+    // Only a refusal of the message (Kannel's 400 for a number on its black list, 403 for one no
+    // route takes) is the recipient's own; a redirect, no such page, or a proxy or server that
+    // wants a login is about the address, and would refuse everyone alike.
+    if (status != 400 && status != 403)
+        throw Failure(
+            u"שער ה-SMS בכתובת %1 ענה HTTP %2 ולא קיבל את ההודעה%3.\nיש לבדוק את כתובת השער בעמוד הגדרות "
+            "ה-SMS: כתובת ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(
+                gateway, QString::number(status), said.isEmpty() ? QString() : u" (%1)"_s.arg(isolated(answer))));
+    return {false, answer};
 }
 
 }  // namespace pelmar

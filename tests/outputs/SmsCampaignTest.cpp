@@ -226,6 +226,34 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJo
                                              isolated(u"Temporal failure, try again later."_s)));
 }
 
+// A page the gateway does not have, and a sender it does not take, would refuse everyone alike.
+TEST_F(SmsCampaignTest, AnAnswerAboutTheAddressOrTheSenderStopsTheRunAtTheFirstMessage)
+{
+    const QString nowhere = gateway.address().replace(u"sendsms"_s, u"sendsmss"_s);
+    const struct {
+        QString address, user, sender, box;
+    } cases[] = {
+        {nowhere, u"pelmar"_s, u"Pelmar"_s,
+         u"שער ה-SMS בכתובת %1 ענה HTTP 404 ולא קיבל את ההודעה (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS: כתובת "
+         "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(isolated(nowhere),
+                                                                           isolated(u"Unknown request."_s))},
+        {gateway.address(), u"nameless"_s, QString(),
+         u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות ה-SMS."_s.arg(
+             isolated(gateway.address()), isolated(u"Sender missing and no global set, rejected"_s))},
+    };
+    for (const auto& c : cases) {
+        options.smsGateway = c.address;
+        options.smsUser = c.user;
+        options.smsSender = c.sender;
+        messages.boxes.clear();
+        state.StopRequested = false;  // as the failure of the case before left it
+        send();
+        EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+        EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the gateway";
+        EXPECT_EQ(messages.boxes.last().text, c.box);
+    }
+}
+
 // The gateway's admin port answers every address with 200 "Unknown command": no message was
 // taken, and the run stops at the first without counting or blaming anyone.
 TEST_F(SmsCampaignTest, AnAddressThatAnswersButIsNoGatewayStopsTheRunAtTheFirstMessage)

@@ -147,6 +147,10 @@ group = sendsms-user
 username = refused
 password = secret
 black-list-regex = ".*"
+
+group = sendsms-user
+username = nameless
+password = secret
 )"_s.arg(adminPort_)
                              .arg(boxPort_)
                              .arg(centrePort_)

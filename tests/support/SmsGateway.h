@@ -23,9 +23,9 @@ struct ReceivedSms {
 // A Kannel SMS gateway of the test's own on loopback: bearerbox with a fake SMS centre from
 // kannel-extras (fakesmsc) as the operator, and smsbox serving the sendsms HTTP interface. Its
 // users: "pelmar" (password "secret", up to 10 parts a message, "Gateway" the sender of a
-// message that names none) and "refused" (same password;
-// every number is refused by the gateway). Each daemon runs in a process group of its own and
-// is stopped with it when destroyed.
+// message that names none), "refused" (same password; every number is refused by the gateway)
+// and "nameless" (same password, no sender of its own). Each daemon runs in a process group of
+// its own and is stopped with it when destroyed.
 class SmsGateway {
 public:
     // Down: no centre, and no queue to hold a message for one: the gateway answers each message
