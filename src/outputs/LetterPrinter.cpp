@@ -70,13 +70,17 @@ bool LetterPrinter::print(const QString& pdf, const QString& title) const
     while (cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(pdf).constData(),
                           title.toUtf8().constData(), 0, nullptr)
            == 0) {
-        if (serverIsFull() && stopRequested_())
+        // Read before the user is let in: the window's printer list asks the server too, and its
+        // answer would stand in for this one.
+        const bool full = serverIsFull();
+        const QString reason = cupsReason();
+        if (full && stopRequested_())
             return false;
-        if (serverIsFull() && !patience.hasExpired()) {
+        if (full && !patience.hasExpired()) {
             QThread::msleep(kTryAgainMs);
             continue;
         }
-        throw Failure(u"המדפסת \"%1\" לא קיבלה את המכתב: %2"_s.arg(isolated(QString::fromUtf8(name)), cupsReason())
+        throw Failure(u"המדפסת \"%1\" לא קיבלה את המכתב: %2"_s.arg(isolated(QString::fromUtf8(name)), reason)
                       + checkAdvice());
     }
     return true;

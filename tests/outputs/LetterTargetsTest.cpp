@@ -5,6 +5,7 @@
 #include "outputs/LetterFixture.h"
 #include "outputs/LetterPrinter.h"
 #include "selection/SelectedCards.h"
+#include "support/FailureOf.h"
 #include "support/PrintServer.h"
 
 #include <QDir>
@@ -320,6 +321,23 @@ TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsSoThePrintedOnesAreTheFir
     EXPECT_TRUE(letters.stoppedPrinting());
     EXPECT_EQ(letters.delivered(), 0);
     EXPECT_EQ(server.jobs().size(), 3) << "the three cancelled jobs, and not the second or third letter";
+}
+
+// The window's printer list, read while a letter waits for room, leaves the wait going.
+TEST_F(LetterTargetsTest, ThePrinterListReadWhileALetterWaitsLeavesTheWaitGoing)
+{
+    PrintServer server(3);
+    const QString sink = QString::fromLatin1(PrintServer::kPrinter);
+    runOrThrow(u"cupsdisable"_s, {sink});
+    const QString other = fileWith(u"other.txt"_s, "another user's job");
+    for (int job = 0; job < 3; ++job)
+        runOrThrow(u"lp"_s, {u"-d"_s, sink, other});
+    const LetterPrinter printer(sink, [&sink] {
+        LetterPrinter::destinations();
+        runOrThrow(u"cancel"_s, {u"-a"_s, sink});
+        return false;
+    });
+    EXPECT_EQ(failureOf([&] { EXPECT_TRUE(printer.print(other, u"letter"_s)); }), u"<no failure>"_s);
 }
 
 // A printer that stops taking letters half-way ends the run with the failure, and the letters it
