@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+struct cups_dest_s;
 
 namespace pelmar {
 
@@ -18,8 +21,9 @@ struct PrinterDestination {
 
 // Prints PDF documents through CUPS (libcups, in this process), on the printer of the letters
 // page's setting (empty: the default destination, as lp would choose it: LPDEST, PRINTER,
-// lpoptions, the server's default). The CUPS server is the one libcups finds itself
-// (CUPS_SERVER, client.conf). A job the server refuses throws Failure saying what to fix.
+// lpoptions, the server's default). As with lp, the setting may name an instance of lpoptions
+// ("printer/letterhead"), and every job takes the options lpoptions keeps for the destination. The CUPS server is the
+// one libcups finds itself (CUPS_SERVER, client.conf). A job the server refuses throws Failure saying what to fix.
 class LetterPrinter {
 public:
     // Finds the CUPS server afresh: a changed CUPS_SERVER or client.conf holds from the next run.
@@ -40,11 +44,11 @@ public:
     static QList<PrinterDestination> destinations();
 
 private:
-    QByteArray destination() const;
+    const cups_dest_s& destination() const;
 
     QString printer_;
     std::function<bool()> stopRequested_;
-    mutable QByteArray destination_;  // found on the first letter
+    mutable std::shared_ptr<cups_dest_s> destination_;  // found on the first letter
 };
 
 }  // namespace pelmar

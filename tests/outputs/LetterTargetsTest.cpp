@@ -323,6 +323,39 @@ TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsSoThePrintedOnesAreTheFir
     EXPECT_EQ(server.jobs().size(), 3) << "the three cancelled jobs, and not the second or third letter";
 }
 
+// An instance the user keeps in lpoptions ("sink/held") is listed and prints with its options,
+// as lp would; one it does not keep is no printer.
+TEST_F(LetterTargetsTest, AnInstanceOfLpoptionsPrintsWithItsOptions)
+{
+    PrintServer server;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", path(u"home"_s).toUtf8());
+    QDir().mkpath(path(u"home/.cups"_s));
+    writeFile(path(u"home/.cups/lpoptions"_s), "Dest sink/held job-hold-until=indefinite\n");
+    const QString letter = fileWith(u"letter.txt"_s, "one letter\n");
+    QStringList failures;
+    QList<PrinterDestination> listed;
+    std::thread fresh([&] {  // libcups reads HOME once in a thread
+        for (const QString& printer : {u"sink/held"_s, u"sink/hold"_s})
+            failures << failureOf([&] { LetterPrinter(printer).print(letter, u"letter"_s); });
+        listed = LetterPrinter::destinations();
+    });
+    fresh.join();
+    qputenv("HOME", home);
+    EXPECT_EQ(
+        failures,
+        QStringList({u"<no failure>"_s,
+                     u"למדפסת \"%1\" אין מופע \"%2\" בהגדרות lpoptions."_s.arg(isolated(u"sink"_s), isolated(u"hold"_s))
+                         + u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s}))
+        << "an instance lpoptions does not keep is refused";
+    QStringList names;
+    for (const PrinterDestination& printer : listed)
+        names << printer.name;
+    EXPECT_EQ(names, QStringList({u"sink"_s, u"sink/held"_s}));
+    const QString jobs = runOrThrow(u"lpstat"_s, {u"-l"_s, u"-o"_s, u"sink"_s});
+    EXPECT_TRUE(jobs.contains(u"job-hold-until-specified"_s)) << jobs.toStdString();
+}
+
 // The window's printer list, read while a letter waits for room, leaves the wait going.
 TEST_F(LetterTargetsTest, ThePrinterListReadWhileALetterWaitsLeavesTheWaitGoing)
 {
