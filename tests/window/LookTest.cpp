@@ -188,6 +188,10 @@ TEST_F(QtSeams, NoToCreatingTheFileGoesBackToTheSaveDialog)
         seen << u"dialog"_s;
         if (seen.size() > 2)
             return dialog.reject();
+        // The name box keeps its text through selectFile while it has the focus, which it may
+        // have by now once the dialog is active (on a busy machine, before this runs).
+        if (QWidget* focused = files->focusWidget())
+            focused->clearFocus();
         files->selectFile(wanted);
         QMetaObject::invokeMethod(files, "accept");
     });
