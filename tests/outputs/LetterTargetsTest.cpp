@@ -127,6 +127,17 @@ protected:
 
     QStringList pdfsIn(const QString& folder) const { return QDir(folder).entryList({u"*.pdf"_s}, QDir::Files); }
 
+    // Stops the printer and gives it three jobs of another user, all a server of PrintServer(3)
+    // holds: the next letter waits for room. Returns the other user's file.
+    QString fillTheQueue(const QString& sink) const
+    {
+        runOrThrow(u"cupsdisable"_s, {sink});
+        const QString other = fileWith(u"other.txt"_s, "another user's job");
+        for (int job = 0; job < 3; ++job)
+            runOrThrow(u"lp"_s, {u"-d"_s, sink, other});
+        return other;
+    }
+
     QString outcome;
     Delivery delivery;
 };
@@ -304,10 +315,7 @@ TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsSoThePrintedOnesAreTheFir
 {
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
-    runOrThrow(u"cupsdisable"_s, {sink});
-    const QString other = fileWith(u"other.txt"_s, "another user's job");
-    for (int job = 0; job < 3; ++job)
-        runOrThrow(u"lp"_s, {u"-d"_s, sink, other});
+    fillTheQueue(sink);
     // The stop is seen while the server is full; the other jobs are then cancelled.
     const LetterPrinter printer(sink, [&sink] {
         runOrThrow(u"cancel"_s, {u"-a"_s, sink});
@@ -361,10 +369,7 @@ TEST_F(LetterTargetsTest, ThePrinterListReadWhileALetterWaitsLeavesTheWaitGoing)
 {
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
-    runOrThrow(u"cupsdisable"_s, {sink});
-    const QString other = fileWith(u"other.txt"_s, "another user's job");
-    for (int job = 0; job < 3; ++job)
-        runOrThrow(u"lp"_s, {u"-d"_s, sink, other});
+    const QString other = fillTheQueue(sink);
     const LetterPrinter printer(sink, [&sink] {
         LetterPrinter::destinations();
         runOrThrow(u"cancel"_s, {u"-a"_s, sink});
