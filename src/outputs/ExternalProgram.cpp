@@ -3,9 +3,24 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
+
+void startOnItsOwn(QProcess& process)
+{
+    const pid_t program = ::getpid();
+    process.setChildProcessModifier([program] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != program)
+            ::_exit(1);  // this program died before the signal was asked for
+    });
+}
 
 QString ProgramResult::reason() const
 {
@@ -22,12 +37,14 @@ ProgramResult runProgram(const QString& name, const QStringList& arguments, int 
     if (program.isEmpty())
         return result;
     QProcess process;
+    startOnItsOwn(process);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments);
     if (!process.waitForStarted())
         return result;
     result.found = true;
     if (!process.waitForFinished(timeoutMs)) {
+        ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);  // and what it started (filters)
         process.kill();
         process.waitForFinished();
     }

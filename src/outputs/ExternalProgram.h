@@ -3,7 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace pelmar {
+
+// Starts the process's program in a session of its own: a Ctrl-C at the terminal, or a stop of
+// the terminal's or a timer's process group, reaches this program alone, which stops at the end
+// of the recipient in hand, and not the program it waits for. The program still gets SIGTERM
+// when this one dies.
+void startOnItsOwn(QProcess& process);
 
 // What a program of the system's own (lp, sendfax) answered.
 struct ProgramResult {
@@ -18,7 +26,7 @@ struct ProgramResult {
 };
 
 // Runs the program found on PATH with the arguments, each reaching it as one argument as it
-// stands (no shell), and waits for it up to timeoutMs (then kills it).
+// stands (no shell), on its own (startOnItsOwn), and waits for it up to timeoutMs (then kills it).
 ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs);
 
 }  // namespace pelmar

@@ -4,6 +4,7 @@
 #include "common/PrivateFiles.h"
 #include "common/TempFolder.h"
 #include "common/UserText.h"
+#include "outputs/ExternalProgram.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,7 +20,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,18 +87,12 @@ OfficeConverter::~OfficeConverter()
 void OfficeConverter::start()
 {
     removeStaleProfiles();
-    const pid_t program = ::getpid();
-    profile_ = std::make_unique<QTemporaryDir>(tempFolder() + u"/pelmar-office-%1-XXXXXX"_s.arg(program));
+    profile_ = std::make_unique<QTemporaryDir>(tempFolder() + u"/pelmar-office-%1-XXXXXX"_s.arg(::getpid()));
     if (!profile_->isValid())
         throw Failure(u"לא ניתן ליצור תיקייה זמנית עבור LibreOffice: "_s + profile_->errorString());
     // A session of its own: LibreOffice and its helpers can then be ended together. The script
     // is told when this program dies (SIGTERM), and then ends its whole group.
-    process_.setChildProcessModifier([program] {
-        ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != program)
-            ::_exit(1);  // the program died before the signal was asked for
-    });
+    startOnItsOwn(process_);
     process_.setStandardErrorFile(QProcess::nullDevice());
     const QString pipe
         = u"pelmar-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(QFileInfo(profile_->path()).fileName());

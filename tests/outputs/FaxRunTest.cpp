@@ -1,3 +1,4 @@
+#include "outputs/ExternalProgram.h"
 #include "outputs/FaxSending.h"
 #include "outputs/LetterFixture.h"
 #include "selection/SelectedCards.h"
@@ -5,7 +6,10 @@
 #include "support/PgCluster.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -66,6 +70,24 @@ protected:
 
     std::unique_ptr<FaxServer> server;
 };
+
+// A Ctrl-C at the terminal goes to its whole foreground process group: a program a run waits for
+// (sendfax, pdfunite) is in a group of its own, so that the run finishes the recipient in hand.
+TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroup)
+{
+    const ProgramResult group = runProgram(u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat"_s}, 30'000);
+    ASSERT_TRUE(group.succeeded()) << group.reason().toStdString();
+    EXPECT_NE(group.output.trimmed().toInt(), ::getpgrp());
+
+    // A program past its time is killed with what it started.
+    const ProgramResult late = runProgram(u"sh"_s, {u"-c"_s, u"sleep 60 & echo $!; wait"_s}, 500);
+    EXPECT_EQ(late.exitCode, -1);
+    const QString started = u"/proc/%1/stat"_s.arg(late.output.trimmed());
+    QDeadlineTimer patience(10'000);
+    while (QFile::exists(started) && !readFile(started).contains(") Z ") && !patience.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(!QFile::exists(started) || readFile(started).contains(") Z ")) << "the sleep it started lives on";
+}
 
 TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
 {
