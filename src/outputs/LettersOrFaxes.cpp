@@ -99,6 +99,7 @@ public:
 
 private:
     QString lettersOutcome() const;
+    static QString noFieldTicked();
     // Shows the step with the count so far; the finish with none.
     void show(const QString& text, bool counted = true)
     {
@@ -283,6 +284,8 @@ void LetterRun::faxFailed(const Recordset& rows, const QString& error)
 
 QString LetterRun::lettersOutcome() const
 {
+    if (!mergesAField())
+        return u"לא הופק אף מכתב: "_s + noFieldTicked();
     const qint64 reached = context_.delivery.reached;
     switch (target_.kind) {
     case LetterTarget::Kind::Print: return u"הודפסו %1 מכתבים."_s.arg(reached);
@@ -335,9 +338,11 @@ void LetterRun::run()
         context_.delivery.total = count(*rows, wanted);
         if (target_.kind == LetterTarget::Kind::Preview)
             context_.delivery.total = 1;
-        if (letters_ && target_.kind == LetterTarget::Kind::Print)
+        // Letters with no field to merge are not made, only counted: no printer, no file to replace.
+        const bool makesLetters = letters_ && mergesAField();
+        if (makesLetters && target_.kind == LetterTarget::Kind::Print)
             printer_.findDestination();
-        if (letters_ && !mayReplaceFiles()) {
+        if (makesLetters && !mayReplaceFiles()) {
             context_.outcome = u"לא נכתב דבר; הקבצים הקיימים נשארו כפי שהיו."_s;
             return show(u"הדיוור הסתיים"_s, false);
         }
@@ -356,11 +361,17 @@ void LetterRun::run()
     show(u"הדיוור הסתיים"_s, false);
 }
 
+// Why letters with no field ticked are not made.
+QString LetterRun::noFieldTicked()
+{
+    return u"לא סומן אף נתון לשילוב במכתב, ומכתב בלי נתונים אינו מופק."_s;
+}
+
 // Why a preview that ended opens nothing: the preview has no finish message to say it.
 QString LetterRun::nothingToPreview() const
 {
     if (!mergesAField())
-        return u"אין מכתב להצגה: לא סומן אף נתון לשילוב במכתב, ומכתב בלי נתונים אינו מופק."_s;
+        return u"אין מכתב להצגה: "_s + noFieldTicked();
     return u"אין מכתב להצגה: אין נמענים המתאימים לטווח."_s;
 }
 

@@ -171,6 +171,13 @@ TEST_F(LetterTargetsTest, EachRecipientsLetterIsAPdfNamedByItsCardCodeAndAFileOf
         << "names and addresses: readable by their owner only";
     EXPECT_EQ(outcome, u"נכתבו 7 מכתבים לתיקייה %1."_s.arg(isolated(folder)));
     EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+
+    options.faxField.fill(false);
+    messages.boxes.clear();
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "no file to replace: nothing asked";
+    EXPECT_EQ(outcome, u"לא הופק אף מכתב: לא סומן אף נתון לשילוב במכתב, ומכתב בלי נתונים אינו מופק."_s);
+    EXPECT_EQ(pdfsIn(folder).size(), 7);
 }
 
 // The letters are filled on a second run of the statement, after the question: a selection that
