@@ -62,7 +62,8 @@ DatabaseConnection::~DatabaseConnection()
 Failure commandTimedOut(int seconds, const QString& reason)
 {
     return Failure(QStringLiteral("השרת לא סיים את השאילתה בתוך %1 שניות, והיא בוטלה (%2). יש לצמצם את "
-                                  "הבחירה או להגדיל את זמן ההמתנה (CommandTimeout).")
+                                  "הבחירה, או להגדיל את זמן ההמתנה בשניות בהגדרה CommandTimeout בקטע [Params] של "
+                                  "קובץ ההגדרות.")
                        .arg(seconds)
                        .arg(reason));
 }

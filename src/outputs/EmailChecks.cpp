@@ -148,7 +148,7 @@ int groupSizeOf(const MailingOptions& o)
 {
     if (o.emailMethod != 2 || !numeric(o.emailGroupSize))
         return 1;
-    return wholeNumberIn(o.emailGroupSize, u"גודל הקבוצה"_s, 1, kLargestGroup);
+    return wholeNumberIn(o.emailGroupSize, u"דיוור בקבוצות של"_s, 1, kLargestGroup);
 }
 
 QStringList messageMergeFields(const MailingOptions& options, const QString& htmlBody)

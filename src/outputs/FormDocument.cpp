@@ -290,7 +290,7 @@ FormDocument::FormDocument(const QString& path) : path_(path), xml_(std::make_un
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         notADocument(path, file.errorString());
-    package_ = readAtMost(file, kTemplateLimit, u"תבנית המכתב"_s);
+    package_ = readAtMost(file, kTemplateLimit, u"קובץ המכתב"_s);
     const MemoryArchive archive(package_, path);
     mainPart_ = mainPartOf(archive);
     const QByteArray main = archive.entry(mainPart_);
@@ -322,7 +322,7 @@ bool FormDocument::isPackage(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.peek(4) != QByteArray("PK\x03\x04", 4))
         return false;
     try {
-        const MemoryArchive archive(readAtMost(file, kTemplateLimit, u"תבנית המכתב"_s), path);
+        const MemoryArchive archive(readAtMost(file, kTemplateLimit, u"קובץ המכתב"_s), path);
         return !archive.entry(mainPartOf(archive)).isNull();
     } catch (const Failure&) {
         return false;

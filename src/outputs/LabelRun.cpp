@@ -44,8 +44,9 @@ LabelGeometry chosenGeometry(const MailingOptions& options)
     }
     const auto product = installedLabelProduct(name);
     if (!product)
-        throw Failure(u"מוצר המדבקות %1 אינו בין תבניות המדבקות שבתיקייה %2. יש להתקין את החבילה glabels-data, "
-                      "או לבחור מוצר אחר בדף המדבקות."_s.arg(isolated(name), isolated(labelTemplatesFolder())));
+        throw Failure(
+            u"מוצר המדבקות %1 אינו בין תבניות המדבקות שבתיקייה %2. יש להתקין את החבילה glabels-data, "
+            "או לבחור מוצר אחר בעמוד הגדרות מדבקת כתובת."_s.arg(isolated(name), isolated(labelTemplatesFolder())));
     return LabelGeometry::of(*product);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 const QString& checkAdvice()
 {
-    static const QString advice = u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s;
+    static const QString advice = u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות למשלוח מכתב."_s;
     return advice;
 }
 

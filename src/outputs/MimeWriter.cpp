@@ -350,7 +350,7 @@ MimePart attachmentPart(const MailAttachment& attachment)
 MimePart imagePart(const InlineImage& image)
 {
     return filePart(image.path, QFileInfo(image.path).fileName(), "inline",
-                    "Content-ID: <" + withoutLineBreaks(image.contentId) + ">\r\n", u"התמונה שבגוף ההודעה"_s);
+                    "Content-ID: <" + withoutLineBreaks(image.contentId) + ">\r\n", u"קובץ התמונה שבגוף ההודעה"_s);
 }
 
 }  // namespace

@@ -99,13 +99,14 @@ void OfficeConverter::start()
     ++starts_;
     process_.start(QString::fromUtf16(kPython), {u"-I"_s, u"-c"_s, converterScript(), profile_->path(), pipe});
     if (!process_.waitForStarted())
-        throw Failure(u"לא נמצא python3 של המערכת (%1). "_s.arg(QString::fromUtf16(kPython)) + installAdvice());
+        throw Failure(u"לא נמצא python3 של המערכת (%1). "_s.arg(isolated(QString::fromUtf16(kPython)))
+                      + installAdvice());
     group_ = process_.processId();
     const QString first = answer(kStartMs);
     if (first.startsWith(u"missing "_s))
         throw Failure(u"חסר רכיב של LibreOffice (%1). "_s.arg(first.mid(8)) + installAdvice());
     if (first != u"ready"_s)
-        throw Failure(u"LibreOffice לא עלה: "_s + first.section(u' ', 1));
+        throw Failure(u"תוכנת LibreOffice לא עלתה: "_s + first.section(u' ', 1));
 }
 
 // The converter's next line; "failed ..." when it ended or did not answer in time.
@@ -128,7 +129,7 @@ namespace {
 void putInPlace(const QString& written, const QString& target, const QString& source)
 {
     if (QFileInfo(written).size() <= 0)
-        throw Failure(u"LibreOffice לא הצליח להמיר את המסמך \"%1\": no file was written"_s.arg(isolated(source)));
+        throw Failure(u"לא ניתן להמיר ב-LibreOffice את המסמך \"%1\": לא נכתב קובץ."_s.arg(isolated(source)));
     moveIntoPlace(written, target);
 }
 
@@ -148,7 +149,7 @@ QStringList OfficeConverter::reply(const QString& source)
     const QString reply = answer(kDocumentMs);
     if (reply != u"ok"_s && !reply.startsWith(u"ok "_s))
         throw Failure(
-            u"LibreOffice לא הצליח להמיר את המסמך \"%1\": %2"_s.arg(isolated(source), reply.section(u' ', 1)));
+            u"לא ניתן להמיר ב-LibreOffice את המסמך \"%1\": %2"_s.arg(isolated(source), reply.section(u' ', 1)));
     return reply.split(u' ', Qt::SkipEmptyParts).mid(1);
 }
 
@@ -194,7 +195,7 @@ QList<int> OfficeConverter::finishBook()
     const QStringList counts = reply(book.path);
     if (counts.size() != book.letters)
         throw Failure(
-            u"LibreOffice לא הצליח להמיר את המסמך \"%1\": the letters were not found"_s.arg(isolated(book.path)));
+            u"לא ניתן להמיר ב-LibreOffice את המסמך \"%1\": המכתבים לא נמצאו בקובץ שהומר."_s.arg(isolated(book.path)));
     for (qsizetype i = 0; i < book.letterPdfs.size(); ++i)
         putInPlace(profile_->filePath(u"letter-%1.pdf"_s.arg(i + 1)), book.letterPdfs[i], book.path);
     if (!book.wholePdf.isEmpty())

@@ -29,7 +29,7 @@ QStringList linesOf(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את רשימת ההסרה \"%1\": %2"_s.arg(isolated(path), file.errorString()));
-    return decodeUserLines(readAtMost(file, kMessageFileLimit, u"רשימת ההסרה"_s));
+    return decodeUserLines(readAtMost(file, kMessageFileLimit, u"קובץ רשימת ההסרה"_s));
 }
 
 // A line's value: the text before a "#", without the blanks around it.
@@ -64,7 +64,8 @@ QStringList formsOf(const QString& number, const QString& region)
 QString missingListText(const QString& path)
 {
     return u"רשימת ההסרה \"%1\" אינה נמצאת, ובלעדיה אין לדעת מי ביקשו שלא יפנו אליהם, ולכן לא נעשה דבר. יש "
-           "לבדוק את הנתיב בשדה \"רשימת הסרה\" (לרשימה חדשה: ליצור שם קובץ ריק), או לרוקן אותו כדי להשתמש ברשימה "
+           "לבדוק את הנתיב בשדה \"רשימת הסרה\" בעמוד הגדרות למשלוח דוא\"ל (לרשימה חדשה: ליצור שם קובץ ריק), או לרוקן "
+           "אותו כדי להשתמש ברשימה "
            "של המשתמש."_s.arg(isolated(path));
 }
 

@@ -77,9 +77,8 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     if (result != CURLE_OK) {
         const QString reason
             = QString::fromUtf8(session_->error[0] ? session_->error.data() : curl_easy_strerror(result));
-        throw Failure(
-            u"שער ה-SMS בכתובת %1 אינו עונה: %2\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS ושהשער פועל."_s.arg(
-                isolated(account_.address.trimmed()), isolated(reason)));
+        throw Failure(u"שער ה-SMS בכתובת %1 אינו עונה: %2\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s.arg(
+            isolated(account_.address.trimmed()), isolated(reason)));
     }
     long status = 0;
     curl_easy_getinfo(session_->curl, CURLINFO_RESPONSE_CODE, &status);
@@ -91,18 +90,18 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
         // answers "Unknown command" with 200, so does many a web server) took nothing.
         if (said.startsWith(u"0:"_s) || said.startsWith(u"3:"_s) || said.startsWith(u"Sent."_s))
             return {true, {}};
-        throw Failure(u"הכתובת %1 ענתה, אבל אינה שער SMS (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS: כתובת "
+        throw Failure(u"הכתובת %1 ענתה, אבל אינה שער SMS (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות SMS: כתובת "
                       "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(gateway, isolated(answer)));
     }
     // A login the gateway refuses (Kannel's 403 "Authorization failed for sendsms") would fail
     // every recipient alike: the run stops at the first.
     if (status == 403 && said.startsWith(u"Authorization failed"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד "
-                      "הגדרות ה-SMS."_s.arg(gateway, isolated(answer)));
+                      "הגדרות SMS."_s.arg(gateway, isolated(answer)));
     // Kannel's refusal of a message without a sender, where the user has no default one.
     if (status == 400 && said.startsWith(u"Sender missing"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות "
-                      "ה-SMS."_s.arg(gateway, isolated(answer)));
+                      "SMS."_s.arg(gateway, isolated(answer)));
     // A gateway that cannot take messages now (its operator link is down, its queue full, too
     // many requests) fails every recipient alike: the run stops, its journal kept, rather than
     // list them all as not reached and end as if done.
@@ -115,7 +114,7 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     if (status != 400 && status != 403)
         throw Failure(
             u"שער ה-SMS בכתובת %1 ענה HTTP %2 ולא קיבל את ההודעה%3.\nיש לבדוק את כתובת השער בעמוד הגדרות "
-            "ה-SMS: כתובת ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(
+            "SMS: כתובת ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(
                 gateway, QString::number(status), said.isEmpty() ? QString() : u" (%1)"_s.arg(isolated(answer))));
     return {false, answer};
 }

@@ -164,8 +164,9 @@ void SmtpTransport::Session::refuseIfTooLarge(qint64 messageSize) const
     if (announcedSize <= 0 || messageSize <= announcedSize)
         return;
     const auto kilobytes = [](qint64 bytes) { return QString::number((bytes + 1023) / 1024); };
-    throw Failure(u"ההודעה, בגודל %1 KB עם הקובץ המצורף, גדולה ממה ששרת הדואר היוצא %2 מקבל (%3 KB). יש לצרף קובץ "
-                  "קטן יותר."_s.arg(kilobytes(messageSize), isolated(serverName), kilobytes(announcedSize)));
+    throw Failure(u"ההודעה, בגודל %1 KB עם הקובץ המצורף והתמונות שבגוף ההודעה, גדולה ממה ששרת הדואר היוצא %2 מקבל "
+                  "(%3 KB). יש להקטין את הקובץ המצורף או את התמונות."_s.arg(
+                      kilobytes(messageSize), isolated(serverName), kilobytes(announcedSize)));
 }
 
 SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_unique<Session>())
@@ -284,12 +285,13 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
     // first: the user reads it once, in Hebrew.
     if (code == CURLE_OPERATION_TIMEDOUT)
         throw Failure(u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל ואת "
-                      "הגדרות השרת בדף הדואר האלקטרוני."_s.arg(isolated(session.serverName),
-                                                               QString::number(session.answerSeconds)));
+                      "הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(isolated(session.serverName),
+                                                                      QString::number(session.answerSeconds)));
     const QString detail
         = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
-    throw Failure(u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בדף הדואר האלקטרוני."_s.arg(
-        isolated(session.serverName), isolated(detail)));
+    throw Failure(
+        u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(
+            isolated(session.serverName), isolated(detail)));
 }
 
 }  // namespace pelmar

@@ -173,8 +173,8 @@ TEST(DatabaseClientServers, AnEmbeddedStatementThatRunsOnIsInterruptedAtTheComma
     const QString message = failureOf([&] { client.open(endless, embedded->connString(u"stall"_s)); });
     EXPECT_LT(timer.elapsed(), 6000);
     EXPECT_EQ(message,
-              u"השרת לא סיים את השאילתה בתוך 1 שניות, והיא בוטלה (interrupted). יש לצמצם את הבחירה או "
-              "להגדיל את זמן ההמתנה (CommandTimeout)."_s);
+              u"השרת לא סיים את השאילתה בתוך 1 שניות, והיא בוטלה (interrupted). יש לצמצם את הבחירה, או "
+              "להגדיל את זמן ההמתנה בשניות בהגדרה CommandTimeout בקטע [Params] של קובץ ההגדרות."_s);
     EXPECT_NO_THROW(client.open(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                                 "SELECT count(*) FROM n"_s,
                                 embedded->connString(u"stall"_s)))

@@ -312,7 +312,7 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInO
     using O = MailingOptions;
     const QString missing = path(u"missing.html"_s);
     const auto groupOutOfRange = [](const QString& size) {
-        return u"הערך %1 בשדה \"גודל הקבוצה\" מחוץ לתחום המותר: 1 עד 32767."_s.arg(isolated(size));
+        return u"הערך %1 בשדה \"דיוור בקבוצות של\" מחוץ לתחום המותר: 1 עד 32767."_s.arg(isolated(size));
     };
     const std::pair<std::function<void(O&)>, QString> cases[] = {
         {[&](O& o) { o.emailAttachFile = missing; },

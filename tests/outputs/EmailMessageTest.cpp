@@ -328,8 +328,8 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
         }
         EXPECT_EQ(failure,
                   u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל "
-                  "ואת הגדרות השרת בדף הדואר האלקטרוני."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())),
-                                                               QString::number(c.answerSeconds)));
+                  "ואת הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())),
+                                                                      QString::number(c.answerSeconds)));
         EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100);
         EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000);
     }
@@ -345,8 +345,8 @@ TEST(SmtpTransportTest, AMessageOverTheServersAnnouncedSizeIsRefusedNamingBothSi
     SmtpTransport transport(serverAt(sink.port()));
     const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + (QByteArray(74, 'x') + "\r\n").repeated(66);
     const QString expected
-        = u"ההודעה, בגודל 5 KB עם הקובץ המצורף, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש לצרף קובץ קטן יותר."_s
-              .arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
+        = u"ההודעה, בגודל 5 KB עם הקובץ המצורף והתמונות שבגוף ההודעה, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש "
+          "להקטין את הקובץ המצורף או את התמונות."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
     for (int attempt = 0; attempt < 2; ++attempt)  // the server's answer, then what the connection learnt
         EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, large); }), expected);
     EXPECT_TRUE(sink.messages().isEmpty());

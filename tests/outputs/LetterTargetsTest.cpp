@@ -361,7 +361,7 @@ TEST_F(LetterTargetsTest, AnInstanceOfLpoptionsPrintsWithItsOptions)
         failures,
         QStringList({u"<no failure>"_s,
                      u"למדפסת \"%1\" אין מופע \"%2\" בהגדרות lpoptions."_s.arg(isolated(u"sink"_s), isolated(u"hold"_s))
-                         + u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות המכתב."_s}))
+                         + u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות למשלוח מכתב."_s}))
         << "an instance lpoptions does not keep is refused";
     QStringList names;
     for (const PrinterDestination& printer : listed)

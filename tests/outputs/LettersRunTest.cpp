@@ -109,8 +109,8 @@ TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
     const QString missing = path(u"missing.docx"_s);
     const QString lacking = fileWith(u"short.docx"_s, docxWith(paragraph(formField(u"ContactName"_s, {}))));
     const QString unknown = u"המדפסת \"%1\" אינה מוכרת לשרת ההדפסה (%2).\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" "
-                            "בעמוד הגדרות המכתב."_s.arg(isolated(u"no-such-printer"_s),
-                                                        isolated(u"The printer or class does not exist."_s));
+                            "בעמוד הגדרות למשלוח מכתב."_s.arg(isolated(u"no-such-printer"_s),
+                                                              isolated(u"The printer or class does not exist."_s));
     const QString notFound = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(missing));
     const QString noField
         = u"במסמך המכתב \"%1\" אין שדה טופס בשם \"%2\"."_s.arg(isolated(lacking), isolated(u"CustomerName"_s));

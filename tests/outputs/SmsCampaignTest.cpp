@@ -184,7 +184,7 @@ TEST_F(SmsCampaignTest, ALoginTheGatewayRefusesEndsTheRunAtTheFirstMessageSaying
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(
         messages.boxes[1].text,
-        u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות ה-SMS."_s.arg(
+        u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות SMS."_s.arg(
             isolated(gateway.address()), isolated(u"Authorization failed for sendsms"_s)));
     EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the login";
 }
@@ -200,7 +200,7 @@ TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck
     const QString text = messages.boxes[1].text;
     EXPECT_TRUE(text.startsWith(u"שער ה-SMS בכתובת \u2068"_s + gateway.address() + u"\u2069 אינו עונה: "_s))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith(u"\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS ושהשער פועל."_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s)) << text.toStdString();
 }
 
 TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJournal)
@@ -234,11 +234,11 @@ TEST_F(SmsCampaignTest, AnAnswerAboutTheAddressOrTheSenderStopsTheRunAtTheFirstM
         QString address, user, sender, box;
     } cases[] = {
         {nowhere, u"pelmar"_s, u"Pelmar"_s,
-         u"שער ה-SMS בכתובת %1 ענה HTTP 404 ולא קיבל את ההודעה (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות ה-SMS: כתובת "
+         u"שער ה-SMS בכתובת %1 ענה HTTP 404 ולא קיבל את ההודעה (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות SMS: כתובת "
          "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(isolated(nowhere),
                                                                            isolated(u"Unknown request."_s))},
         {gateway.address(), u"nameless"_s, QString(),
-         u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות ה-SMS."_s.arg(
+         u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות SMS."_s.arg(
              isolated(gateway.address()), isolated(u"Sender missing and no global set, rejected"_s))},
     };
     for (const auto& c : cases) {

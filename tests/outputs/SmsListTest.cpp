@@ -70,7 +70,8 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOu
     files.answers = {path};
     EXPECT_EQ(failureOf([&] { run(u"sms"_s); }),
               u"רשימת ההסרה \"%1\" אינה נמצאת, ובלעדיה אין לדעת מי ביקשו שלא יפנו אליהם, ולכן לא נעשה דבר. יש "
-              "לבדוק את הנתיב בשדה \"רשימת הסרה\" (לרשימה חדשה: ליצור שם קובץ ריק), או לרוקן אותו כדי להשתמש "
+              "לבדוק את הנתיב בשדה \"רשימת הסרה\" בעמוד הגדרות למשלוח דוא\"ל (לרשימה חדשה: ליצור שם קובץ ריק), או "
+              "לרוקן אותו כדי להשתמש "
               "ברשימה של המשתמש."_s.arg(isolated(options.optOutFile)));
     messages.boxes.clear();
 

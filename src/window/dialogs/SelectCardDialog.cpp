@@ -186,7 +186,7 @@ void SelectCardDialog::findAndCheck(CheckListModel::Column column, const QString
         return;
     const int found = model.findPrefix(column, prefix);
     if (found < 0) {
-        const QString what = column == CheckListModel::kKeyColumn ? u"שקוד שלו"_s : u"ששמו"_s;
+        const QString what = column == CheckListModel::kKeyColumn ? u"שהקוד שלו"_s : u"ששמו"_s;
         return services_.messages.information(u"הודעה"_s,
                                               u"לא נמצא כרטיס %1 מתחיל ב-\"%2\"."_s.arg(what, isolated(prefix)));
     }
