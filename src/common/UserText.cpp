@@ -54,6 +54,13 @@ QString isolatedLines(const QString& text)
     return lines.join(u'\n');
 }
 
+QString emptyPasswordNote()
+{
+    return u"\nהסיסמה שנשלחה ריקה. אם היא שמורה במחזיק הסיסמאות של שולחן העבודה, ייתכן שאין אליו גישה בהפעלה זו (כמו "
+           "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות את PasswordStore=file ואת "
+           "הסיסמאות."_s;
+}
+
 QString withoutIsolates(QString text)
 {
     return text.remove(kFirstStrongIsolate).remove(kPopDirectionalIsolate);

@@ -23,6 +23,10 @@ QString isolated(const QString& text);
 // language (a database's own message) reads as written, its full stop at its end.
 QString isolatedLines(const QString& text);
 
+// Said after a login refused with an empty password: a password the window keeps in the desktop's
+// keyring reads as empty where that keyring cannot be reached (a cron job, an ssh login).
+QString emptyPasswordNote();
+
 // The text without the isolates, for a file.
 QString withoutIsolates(QString text);
 

@@ -55,12 +55,23 @@ void refuseFileDataSourceLookalike(const ConnectionTarget& target)
                   "\".dsn\" ולהתחבר דרכו."_s.arg(what, isolated(holds(target.host) ? target.host : target.database)));
 }
 
+// Whether the driver's words are a login the server refused (SQL Server, FreeTDS, PostgreSQL).
+bool loginRefused(const QString& driverWords)
+{
+    return driverWords.contains(u"28000"_s) || driverWords.contains(u"Login failed"_s, Qt::CaseInsensitive)
+        || driverWords.contains(u"password authentication failed"_s) || driverWords.contains(u"no password supplied"_s);
+}
+
 // A connection the driver could not make, led by what failed and what to check; the driver's
-// own words follow on a line of their own, and the number stays.
+// own words follow on a line of their own, and the number stays. A login refused with no password
+// says so (a data source's own may hold one, and then none was sent empty).
 Failure connectionFailure(const ConnectionTarget& target, const Failure& driver)
 {
+    const bool noPassword = target.kind == ConnectionTarget::Kind::SqlServer && !target.user.isEmpty()
+        && target.password.isEmpty() && loginRefused(driver.description());
     return Failure(u"לא ניתן להתחבר למסד הנתונים %1. יש לבדוק את שם השרת, את שם מסד הנתונים, את שם המשתמש והסיסמה "
-                   "ואת החיבור לרשת.\n%2"_s.arg(targetName(target), driver.description()),
+                   "ואת החיבור לרשת.\n%2"_s.arg(targetName(target), driver.description())
+                       + (noPassword ? emptyPasswordNote() : QString()),
                    driver.number());
 }
 

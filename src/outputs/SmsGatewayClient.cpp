@@ -97,7 +97,8 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     // every recipient alike: the run stops at the first.
     if (status == 403 && said.startsWith(u"Authorization failed"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד "
-                      "הגדרות SMS."_s.arg(gateway, isolated(answer)));
+                      "הגדרות SMS."_s.arg(gateway, isolated(answer))
+                      + (!account_.user.isEmpty() && account_.password.isEmpty() ? emptyPasswordNote() : QString()));
     // Kannel's refusal of a message without a sender, where the user has no default one.
     if (status == 400 && said.startsWith(u"Sender missing"_s))
         throw Failure(u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות "

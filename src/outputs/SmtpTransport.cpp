@@ -60,6 +60,7 @@ struct SmtpTransport::Session {
     CURL* curl = nullptr;
     QString serverName;
     bool loginNeedsTls = false;  // a login with "STARTTLS when offered": TLS was required for it
+    bool emptyPassword = false;  // a login with no password
     long answerSeconds = 0;
     std::array<char, CURL_ERROR_SIZE> error{};
 
@@ -180,6 +181,7 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     curl_easy_setopt(curl, CURLOPT_URL, serverUrl(server).constData());
     // A login goes only inside TLS: "when offered" becomes "required" once there is a password.
     session_->loginNeedsTls = server.security == SmtpServer::Security::StartTlsWhenOffered && !server.user.isEmpty();
+    session_->emptyPassword = !server.user.isEmpty() && server.password.isEmpty();
     const bool tryTls = server.security == SmtpServer::Security::StartTlsWhenOffered && server.user.isEmpty();
     curl_easy_setopt(curl, CURLOPT_USE_SSL, tryTls ? CURLUSESSL_TRY : CURLUSESSL_ALL);
     if (!server.caFile.isEmpty())
@@ -291,7 +293,8 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
         = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
     throw Failure(
         u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(
-            isolated(session.serverName), isolated(detail)));
+            isolated(session.serverName), isolated(detail))
+        + (code == CURLE_LOGIN_DENIED && session.emptyPassword ? emptyPasswordNote() : QString()));
 }
 
 }  // namespace pelmar

@@ -78,7 +78,8 @@ TEST_F(ConnectionForms, EveryFormOfConnectionWritesTheSameSheet)
 }
 
 // On a desktop with a keyring the password is kept there: the run reads it from there and it is
-// in no file the program writes.
+// in no file the program writes. Without the keyring (cron) the refused login says its password
+// was empty.
 TEST_F(ConnectionForms, APasswordInTheKeyringConnectsAndIsInNoFile)
 {
     const std::unique_ptr<Engine> postgres = makePostgresEngine();
@@ -96,6 +97,11 @@ TEST_F(ConnectionForms, APasswordInTheKeyringConnectsAndIsInNoFile)
         const QString file = files.next();
         EXPECT_FALSE(readFile(file).contains(password.toUtf8())) << file.toStdString();
     }
+    QProcessEnvironment cron;  // no session bus: the keyring cannot be reached
+    cron.insert(u"PELMAR_SQLSERVER_DRIVER"_s, QString::fromLatin1(PgCluster::kDriver));
+    const ProgramResult run = runProgram(folder(), {u"labels"_s, u"-o"_s, path(u"cron.htm"_s)}, cron);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains(u"\nהסיסמה שנשלחה ריקה."_s)) << run.err.toStdString();
 }
 
 }  // namespace

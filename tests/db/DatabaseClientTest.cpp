@@ -192,6 +192,9 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
               u"לא ניתן להתחבר למסד הנתונים \"%1\" בשרת \"%2\". יש לבדוק את שם השרת, את שם מסד הנתונים, את שם "
               "המשתמש והסיסמה ואת החיבור לרשת."_s.arg(isolated(u"SBO"_s), isolated(u"127.0.0.1,%1"_s.arg(port))));
     EXPECT_FALSE(lines[1].isEmpty()) << "the driver's own description";
+    const QString withoutPassword = failureOf(
+        [&] { client.open(u"SELECT 1"_s, BuildConnString(u"127.0.0.1,%1"_s.arg(port), u"sa"_s, {}, u"SBO"_s), 4); });
+    EXPECT_FALSE(withoutPassword.contains(u"הסיסמה שנשלחה ריקה"_s)) << "a server out of reach refused no login";
 
     const QString embedded = failureOf([] {
         DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:/no/such/folder"_s, {}, {}, u"demo"_s));

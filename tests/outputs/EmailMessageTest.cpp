@@ -149,6 +149,7 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
     } cases[] = {
         {"STARTTLS and a login", tlsLogin, 1, user, password, true, true},
         {"a wrong password", tlsLogin, 1, user, u"wrong"_s, true, false},
+        {"no password (one the keyring could not give)", tlsLogin, 1, user, {}, true, false},
         {"a certificate nobody vouches for", tlsLogin, 1, user, password, false, false},
         {"a login where STARTTLS is offered", tlsLogin, 0, user, password, true, true},
         {"TLS from the start", tls, 2, {}, {}, true, true},
@@ -176,6 +177,8 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
         EXPECT_EQ(c.sink.messages().size(), before);
         ASSERT_EQ(messages.boxes.size(), 1);
         EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
+        EXPECT_EQ(messages.boxes[0].text.endsWith(emptyPasswordNote()), !c.user.isEmpty() && c.password.isEmpty())
+            << messages.boxes[0];
         QDir(journalFolder()).removeRecursively();  // so that the next row is a campaign of its own
         state.StopRequested = false;
     }

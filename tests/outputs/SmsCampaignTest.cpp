@@ -187,6 +187,17 @@ TEST_F(SmsCampaignTest, ALoginTheGatewayRefusesEndsTheRunAtTheFirstMessageSaying
         u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות SMS."_s.arg(
             isolated(gateway.address()), isolated(u"Authorization failed for sendsms"_s)));
     EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the login";
+
+    options.smsPassword.clear();  // as one the keyring could not give reads
+    messages.boxes.clear();
+    state.StopRequested = false;
+    send();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(messages.boxes[1].text.endsWith(
+        u"\nהסיסמה שנשלחה ריקה. אם היא שמורה במחזיק הסיסמאות של שולחן העבודה, ייתכן שאין אליו גישה בהפעלה זו (כמו "
+        "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות את PasswordStore=file ואת "
+        "הסיסמאות."_s))
+        << messages.boxes[1];
 }
 
 TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck)
