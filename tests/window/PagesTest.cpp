@@ -275,6 +275,7 @@ TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAnd
     control<QPushButton>(u"cmdSmsInsertField"_s)->click();
     EXPECT_EQ(text->toPlainText(), u"שלום {{CardName}}"_s);
     EXPECT_EQ(length->text(), u"17 תווים, הודעה אחת (בקידוד יוניקוד)"_s);
+    EXPECT_TRUE(text->tabChangesFocus()) << "Tab moves on: a tab typed in would make every message Unicode";
     EXPECT_EQ(control<QLineEdit>(u"txtSmsPassword"_s)->echoMode(), QLineEdit::Password);
 
     SmsGateway gateway;

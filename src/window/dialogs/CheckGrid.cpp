@@ -18,6 +18,9 @@ QTableView* checkGrid(const QString& name, QAbstractItemModel* model, QWidget* p
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the search boxes and the buttons (OK among them); the arrows move
+    // within it and Space ticks.
+    grid->setTabKeyNavigation(false);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -54,6 +54,9 @@ QPlainTextEdit* messageBox(const QString& name, const QString& text)
 {
     auto* box = new QPlainTextEdit(text);
     box->setObjectName(name);
+    // Tab moves on, as in every other box: a tab typed into a message is never meant, and makes
+    // an SMS Unicode, at 70 characters a part.
+    box->setTabChangesFocus(true);
     QTextOption option = box->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);

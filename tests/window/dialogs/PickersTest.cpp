@@ -395,6 +395,10 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
         enter(grid);
         EXPECT_TRUE(model.checkedKeys().isEmpty()) << dialog.windowTitle().toStdString();
         EXPECT_TRUE(dialog.isVisible());
+        grid->setCurrentIndex(model.index(0, 1));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(grid, &tab);
+        EXPECT_EQ(grid->currentIndex(), model.index(0, 1)) << "Tab leaves the grid rather than walk its cells";
     }
 }
 
