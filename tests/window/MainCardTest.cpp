@@ -101,6 +101,13 @@ TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagADoubleClickIsOneCl
     doubleClick(c().LblDept, QPoint(2, 2));
     EXPECT_EQ(card->options().deptTag, u"1"_s) << "a double click is one click";
     EXPECT_EQ(tagOf(c().LblDept), u"1"_s);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(c().LblDept, &space);
+    EXPECT_EQ(card->options().deptTag, u"0"_s) << "Space, where Tab brings the focus, is a click";
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(c().LblDept, &enter);
+    EXPECT_EQ(card->options().deptTag, u"1"_s) << "and so is Enter";
+    EXPECT_EQ(c().LblDept->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 
     for (const auto& [key, value] : {std::pair{u"DeptField"_s, u"7"_s}, {u"UseCity"_s, u"1"_s}})
         store->setValue(u"Pelmar"_s, u"Params"_s, key, value);

@@ -10,7 +10,9 @@ namespace pelmar {
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    // Reached by Tab as well, and shown so when it has the focus: Space or Enter there is a click
+    // (and, for a label whose action is a double click, that too).
+    explicit ClickableLabel(const QString& text, QWidget* parent = nullptr);
 
 signals:
     void clicked();
@@ -19,6 +21,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QElapsedTimer sinceClick_;
