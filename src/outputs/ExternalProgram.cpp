@@ -24,10 +24,10 @@ void startOnItsOwn(QProcess& process)
 
 QString ProgramResult::reason() const
 {
-    const QString text = errors.trimmed().isEmpty() ? output.trimmed() : errors.trimmed();
-    if (!text.isEmpty())
-        return text.split(u'\n').join(u' ');
-    return exitCode < 0 ? u"it did not finish in time, or ended abnormally"_s : u"exit status %1"_s.arg(exitCode);
+    const QString text = (errors.trimmed().isEmpty() ? output.trimmed() : errors.trimmed()).split(u'\n').join(u' ');
+    if (exitCode < 0)  // what it said before it was stopped may read as success ("request id is")
+        return u"התוכנה לא הסתיימה בזמן, או נעצרה בתקלה"_s + (text.isEmpty() ? QString() : u": "_s + text);
+    return text.isEmpty() ? u"התוכנה הסתיימה בקוד %1"_s.arg(exitCode) : text;
 }
 
 ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs)

@@ -21,7 +21,8 @@ struct ProgramResult {
     QString errors;
 
     bool succeeded() const { return found && exitCode == 0; }
-    // Its own words on what went wrong: the standard error, else the standard output, one line.
+    // Its own words on what went wrong (the standard error, else the standard output, one line),
+    // after a note that it did not end by itself when it was killed or crashed.
     QString reason() const;
 };
 

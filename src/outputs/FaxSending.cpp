@@ -75,8 +75,8 @@ QString FaxServerClient::submit(const QStringList& jobOptions, const QString& de
     if (sendfax.succeeded())
         return {};
     if (!sendfax.found)
-        return u"Error number: %1, sendfax was not found: install hylafax-client (sudo apt-get install hylafax-client)"_s
-            .arg(kNotFound);
+        return u"Error number: %1, לשליחת הפקסים חסרה התוכנה sendfax. יש להתקין את החבילה hylafax-client: "
+               "sudo apt-get install hylafax-client"_s.arg(kNotFound);
     return u"Error number: %1, %2"_s.arg(sendfax.exitCode).arg(sendfax.reason());
 }
 

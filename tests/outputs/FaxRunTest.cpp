@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <unistd.h>
@@ -82,11 +83,27 @@ TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroup)
     // A program past its time is killed with what it started.
     const ProgramResult late = runProgram(u"sh"_s, {u"-c"_s, u"sleep 60 & echo $!; wait"_s}, 500);
     EXPECT_EQ(late.exitCode, -1);
+    EXPECT_EQ(late.reason(), u"התוכנה לא הסתיימה בזמן, או נעצרה בתקלה: "_s + late.output.trimmed())
+        << "what it printed before it was killed is no answer of its own";
     const QString started = u"/proc/%1/stat"_s.arg(late.output.trimmed());
     QDeadlineTimer patience(10'000);
     while (QFile::exists(started) && !readFile(started).contains(") Z ") && !patience.hasExpired())
         QThread::msleep(20);
     EXPECT_TRUE(!QFile::exists(started) || readFile(started).contains(") Z ")) << "the sleep it started lives on";
+}
+
+TEST(ExternalProgram, AFailureWithNoWordsOfItsOwnOrNoProgramIsToldInHebrew)
+{
+    EXPECT_EQ(runProgram(u"sh"_s, {u"-c"_s, u"exit 3"_s}, 30'000).reason(), u"התוכנה הסתיימה בקוד 3"_s);
+
+    const QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    const QString missing = FaxServerClient(QString()).submit({}, u"1234"_s, u"fax.pdf"_s);
+    qputenv("PATH", path);
+    EXPECT_EQ(missing,
+              u"Error number: 127, לשליחת הפקסים חסרה התוכנה sendfax. יש להתקין את החבילה "
+              "hylafax-client: sudo apt-get install hylafax-client"_s);
 }
 
 TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
