@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/SessionState.h"
+#include "common/UserText.h"
 #include "db/ConnString.h"
 #include "db/DatabaseClient.h"
 #include "db/OdbcDrivers.h"
@@ -65,16 +66,40 @@ QString connectionProblem(const DatabaseClient& client, const SessionState& stat
     return {};
 }
 
+namespace {
+
+// A database whose company table cannot be read is not a company, whatever else a run was to ask
+// of it: the failure says so, and is no longer one of the run's own statements refused.
+std::unique_ptr<Recordset> versionRows(const DatabaseClient& client, const QString& connString)
+{
+    try {
+        return client.open(u"SELECT Version FROM CINF"_s, connString);
+    } catch (const Failure& refused) {
+        if (!refused.fromDatabase())
+            throw;
+        throw Failure(u"בסיס הנתונים שנבחר אינו חברה של SAP Business One: לא ניתן לקרוא בו את טבלת פרטי החברה (CINF). "
+                      "יש לבחור חברה אחרת בהגדרות ההתחברות.\n"_s
+                          + refused.description(),
+                      refused.number());
+    }
+}
+
+}  // namespace
+
 short GetSboVersionLevel(const DatabaseClient& client, const QString& connString)
 {
-    auto versions = client.open(u"SELECT Version FROM CINF"_s, connString);
+    const auto versions = versionRows(client, connString);
     if (versions->eof())
         throw Failure(u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
                       "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
     bool numeric = false;
-    const double stored = versions->value(u"Version"_s).toString().trimmed().toDouble(&numeric);
+    const QString text = versions->value(u"Version"_s).toString().trimmed();
+    const double stored = text.toDouble(&numeric);
     if (!numeric || stored < INT32_MIN || stored > INT32_MAX)
-        throw Failure(u"Type mismatch: the company database's version is not a number."_s, 13);
+        throw Failure(
+            u"גרסת החברה בטבלת פרטי החברה (CINF) אינה מספר שלם: %1. יש לבחור חברה אחרת בהגדרות ההתחברות."_s.arg(
+                isolated(text)),
+            13);
     const auto version = static_cast<qint32>(std::nearbyint(stored));
     return version / 1000 >= 62 ? 1 : 0;
 }

@@ -118,7 +118,12 @@ private:
     void perform(RunContext& context) const override
     {
         const QString path = runFile(context, u"pelmar3.htm"_s);
-        CreateCardFile(path, context.request.cardCode, context);
+        try {
+            CreateCardFile(path, context.request.cardCode, context);
+        } catch (const Failure& failure) {
+            // Its statements hold none of the mailing's conditions: the database's words as they stand.
+            throw Failure(failure.description(), failure.number());
+        }
         context.services.browser.open(path);
     }
 };

@@ -48,11 +48,15 @@ TEST_P(ConnectionTest, TheSchemaLevelFollowsTheVersionInThousandsAndAnUnreadable
     EXPECT_EQ(levelOf(version(u"DECIMAL(10,1)"_s, u"930000.0"_s)), 1) << "a version stored as a decimal number";
 
     const auto failure = [&](const QStringList& statements) { return failureOf([&] { levelOf(statements); }); };
-    EXPECT_TRUE(failure({u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s}).contains(u"cinf"_s, Qt::CaseInsensitive));
+    const QString noTable = failure({u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
+    EXPECT_TRUE(noTable.startsWith(u"בסיס הנתונים שנבחר אינו חברה של SAP Business One: לא ניתן לקרוא בו את טבלת פרטי "
+                                   "החברה (CINF). יש לבחור חברה אחרת בהגדרות ההתחברות.\n"_s))
+        << noTable.toStdString();
+    EXPECT_TRUE(noTable.section(u'\n', 1).contains(u"cinf"_s, Qt::CaseInsensitive)) << "and the database's own words";
     for (const QString& text : {u"'nine'"_s, u"3000000000"_s, u"-3000000000"_s})
         EXPECT_EQ(failure(version(u"VARCHAR(12)"_s, text)),
-                  u"Type mismatch: the company database's version is not a number."_s)
-            << text.toStdString();
+                  u"גרסת החברה בטבלת פרטי החברה (CINF) אינה מספר שלם: \u2068%1\u2069. יש לבחור חברה אחרת בהגדרות "
+                  "ההתחברות."_s.arg(QString(text).remove(u'\'')));
     EXPECT_EQ(failure({u"CREATE TABLE CINF (Version INTEGER)"_s}),
               u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
               "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);

@@ -269,6 +269,15 @@ TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBoxAndLeavesTheEarlie
     options.sqlWhereText = u"OCRD.CardCode <> ''"_s;
     state.ConnDataBase = u"nosuchcompany"_s;
     EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "nor a company it cannot open";
+    engine->createDatabase(u"notacompany"_s, {u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
+    state.ConnDataBase = u"notacompany"_s;
+    EXPECT_TRUE(failureOf([&] { run(u"labels"_s); }).startsWith(u"בסיס הנתונים שנבחר אינו חברה של SAP Business One"_s))
+        << "nor one that is no company";
+    engine->createDatabase(u"nocontacts"_s, handMadeCompany(62000, labelCards()) << u"DROP TABLE OCPR"_s);
+    state.ConnDataBase = u"nocontacts"_s;
+    RunRequest card;
+    card.cardCode = u"C1"_s;
+    EXPECT_EQ(failureOf([&] { run(u"card"_s, card); }), u"no such table: OCPR"_s) << "nor a card page's statement";
 }
 
 TEST_F(LabelSheet, TheRunOpensTheSheetLogsTheCountingQueryAndReportsItsStepsWithTheCount)
