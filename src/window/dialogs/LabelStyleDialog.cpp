@@ -154,11 +154,14 @@ void LabelStyleDialog::cmdOK_Click()
             return;
         }
     }
+    const LabelDefTable taken = defs_;
     GetSetFormLabDefs(2);
     try {
         SetGetLabelDefs(1, store_, defs_);
     } catch (const Failure& failure) {
-        // The dialog stays with what was typed, to be saved again once the fault is mended.
+        // The dialog stays with what was typed, to be saved again once the fault is mended; the
+        // sheets go on with the styles they had, whatever Cancel does next.
+        defs_ = taken;
         messages_.critical(u"תקלה"_s, failure.description());
         return;
     }

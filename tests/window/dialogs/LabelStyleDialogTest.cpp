@@ -78,6 +78,8 @@ TEST_F(LabelStyles, StylesThatCannotBeSavedAreSaidToBeAndTheDialogStaysOpen)
     EXPECT_EQ(messages.boxes, (QList<FakeMessages::Box>{{u"critical"_s, u"תקלה"_s, garbled}}));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.txtFixed[12]->text(), u"מבצע"_s);
+    dialog.cmdCancel_Click();
+    EXPECT_EQ(defs[12].FixedText, QString()) << "the sheets keep the styles they had";
 }
 
 }  // namespace
