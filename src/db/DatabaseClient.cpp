@@ -65,8 +65,16 @@ bool loginRefused(const QString& driverWords)
 // A connection the driver could not make, led by what failed and what to check; the driver's
 // own words follow on a line of their own, and the number stays. A login refused with no password
 // says so (a data source's own may hold one, and then none was sent empty).
-Failure connectionFailure(const ConnectionTarget& target, const Failure& driver)
+Failure connectionFailure(const ConnectionTarget& target, const QString& sqlServerDriver, const Failure& driver)
 {
+    // unixODBC's words for a driver name odbcinst does not know, or whose library is gone.
+    if (target.kind == ConnectionTarget::Kind::SqlServer && driver.description().contains(u"Can't open lib"_s))
+        return Failure(
+            u"מנהל ההתקן של ODBC %1 אינו מותקן, ובלעדיו אין חיבור ל-SQL Server. יש להתקין את FreeTDS "
+            "(sudo apt-get install tdsodbc) או את מנהל ההתקן של Microsoft, או לכתוב בהגדרה SqlServerDriver "
+            "שבקטע [Params] של קובץ ההגדרות שם של מנהל התקן מותקן (הפקודה odbcinst -q -d מציגה אותם).\n%2"_s.arg(
+                isolated(sqlServerDriver), driver.description()),
+            driver.number());
     const bool noPassword = target.kind == ConnectionTarget::Kind::SqlServer && !target.user.isEmpty()
         && target.password.isEmpty() && loginRefused(driver.description());
     return Failure(u"לא ניתן להתחבר למסד הנתונים %1. יש לבדוק את שם השרת, את שם מסד הנתונים, את שם המשתמש והסיסמה "
@@ -89,7 +97,7 @@ std::unique_ptr<DatabaseConnection> DatabaseClient::openConnection(const QString
     try {
         return connectTo(target, loginTimeoutSeconds);
     } catch (const Failure& failure) {
-        throw connectionFailure(target, failure);
+        throw connectionFailure(target, sqlServerDriver_, failure);
     }
 }
 

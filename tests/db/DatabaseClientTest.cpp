@@ -195,6 +195,10 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
     const QString withoutPassword = failureOf(
         [&] { client.open(u"SELECT 1"_s, BuildConnString(u"127.0.0.1,%1"_s.arg(port), u"sa"_s, {}, u"SBO"_s), 4); });
     EXPECT_FALSE(withoutPassword.contains(u"הסיסמה שנשלחה ריקה"_s)) << "a server out of reach refused no login";
+    const QString noDriver = failureOf([&] { DatabaseClient(u"No Such Driver"_s).open(u"SELECT 1"_s, connString, 4); });
+    EXPECT_TRUE(noDriver.startsWith(u"מנהל ההתקן של ODBC \u2068No Such Driver\u2069 אינו מותקן, ובלעדיו אין חיבור "
+                                    "ל-SQL Server. יש להתקין את FreeTDS (sudo apt-get install tdsodbc)"_s))
+        << noDriver.toStdString();
 
     const QString embedded = failureOf([] {
         DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:/no/such/folder"_s, {}, {}, u"demo"_s));
