@@ -37,9 +37,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "direct mailing for the customers of SAP B
 set(CPACK_PACKAGE_DESCRIPTION
     "Pelmar picks recipients from the business partners and contact persons of an\n\
 SAP Business One company by criteria and produces address labels (also as PDF\n\
-on the exact geometry of label products), a recipient list, an SMS number list\n\
-or an e-mail campaign, in a Hebrew, right-to-left window or from the command\n\
-line.")
+on the exact geometry of label products), a recipient list, printed letters,\n\
+faxes, an e-mail campaign or SMS messages, in a Hebrew, right-to-left window or\n\
+from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -53,5 +53,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libqt6sql6-sqlite, libqt6svg6
 # The outside programs and data the outputs use, each where it is needed, and Qt's Hebrew for
 # the buttons of its own boxes and dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "tdsodbc | odbc-postgresql, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client, qt6-translations-l10n")
+    "tdsodbc | msodbcsql18 | msodbcsql17, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client, qt6-translations-l10n")
 include(CPack)
