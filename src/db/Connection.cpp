@@ -68,8 +68,9 @@ QString connectionProblem(const DatabaseClient& client, const SessionState& stat
 
 namespace {
 
-// A database whose company table cannot be read is not a company, whatever else a run was to ask
-// of it: the failure says so, and is no longer one of the run's own statements refused.
+// A company table the database will not give is named as such, whatever else a run was to ask
+// of it (no company, or a login without the right to read it), and is no longer one of the run's
+// own statements refused.
 std::unique_ptr<Recordset> versionRows(const DatabaseClient& client, const QString& connString)
 {
     try {
@@ -77,8 +78,8 @@ std::unique_ptr<Recordset> versionRows(const DatabaseClient& client, const QStri
     } catch (const Failure& refused) {
         if (!refused.fromDatabase())
             throw;
-        throw Failure(u"בסיס הנתונים שנבחר אינו חברה של SAP Business One: לא ניתן לקרוא בו את טבלת פרטי החברה (CINF). "
-                      "יש לבחור חברה אחרת בהגדרות ההתחברות.\n"_s
+        throw Failure(u"לא ניתן לקרוא את טבלת פרטי החברה (CINF) במסד הנתונים שנבחר. יש לבדוק שהוא חברה של SAP "
+                      "Business One ושלמשתמש יש הרשאה לקרוא בו, או לבחור חברה אחרת בהגדרות ההתחברות.\n"_s
                           + refused.description(),
                       refused.number());
     }
@@ -96,10 +97,9 @@ short GetSboVersionLevel(const DatabaseClient& client, const QString& connString
     const QString text = versions->value(u"Version"_s).toString().trimmed();
     const double stored = text.toDouble(&numeric);
     if (!numeric || stored < INT32_MIN || stored > INT32_MAX)
-        throw Failure(
-            u"גרסת החברה בטבלת פרטי החברה (CINF) אינה מספר שלם: %1. יש לבחור חברה אחרת בהגדרות ההתחברות."_s.arg(
-                isolated(text)),
-            13);
+        throw Failure(u"גרסת החברה בטבלת פרטי החברה (CINF) %1. יש לבחור חברה אחרת בהגדרות ההתחברות."_s.arg(
+                          text.isEmpty() ? u"ריקה"_s : u"אינה מספר: "_s + isolated(text)),
+                      13);
     const auto version = static_cast<qint32>(std::nearbyint(stored));
     return version / 1000 >= 62 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "common/BrowserWindow.h"
 #include "common/Failure.h"
+#include "common/UserText.h"
 #include "options/MailingOptions.h"
 #include "outputs/EmailCampaign.h"
 #include "outputs/LetterDelivery.h"
@@ -121,8 +122,12 @@ private:
         try {
             CreateCardFile(path, context.request.cardCode, context);
         } catch (const Failure& failure) {
-            // Its statements hold none of the mailing's conditions: the database's words as they stand.
-            throw Failure(failure.description(), failure.number());
+            // Its statements hold none of the mailing's conditions, which the run's lead would blame.
+            if (!failure.fromDatabase())
+                throw;
+            throw Failure(u"לא ניתן לקרוא את הכרטיס %1 ממסד הנתונים.\n"_s.arg(isolated(context.request.cardCode))
+                              + failure.description(),
+                          failure.number());
         }
         context.services.browser.open(path);
     }

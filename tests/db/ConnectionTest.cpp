@@ -49,14 +49,17 @@ TEST_P(ConnectionTest, TheSchemaLevelFollowsTheVersionInThousandsAndAnUnreadable
 
     const auto failure = [&](const QStringList& statements) { return failureOf([&] { levelOf(statements); }); };
     const QString noTable = failure({u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
-    EXPECT_TRUE(noTable.startsWith(u"בסיס הנתונים שנבחר אינו חברה של SAP Business One: לא ניתן לקרוא בו את טבלת פרטי "
-                                   "החברה (CINF). יש לבחור חברה אחרת בהגדרות ההתחברות.\n"_s))
+    EXPECT_TRUE(noTable.startsWith(u"לא ניתן לקרוא את טבלת פרטי החברה (CINF) במסד הנתונים שנבחר. יש לבדוק שהוא חברה "
+                                   "של SAP Business One ושלמשתמש יש הרשאה לקרוא בו, או לבחור חברה אחרת בהגדרות "
+                                   "ההתחברות.\n"_s))
         << noTable.toStdString();
     EXPECT_TRUE(noTable.section(u'\n', 1).contains(u"cinf"_s, Qt::CaseInsensitive)) << "and the database's own words";
     for (const QString& text : {u"'nine'"_s, u"3000000000"_s, u"-3000000000"_s})
         EXPECT_EQ(failure(version(u"VARCHAR(12)"_s, text)),
-                  u"גרסת החברה בטבלת פרטי החברה (CINF) אינה מספר שלם: \u2068%1\u2069. יש לבחור חברה אחרת בהגדרות "
+                  u"גרסת החברה בטבלת פרטי החברה (CINF) אינה מספר: \u2068%1\u2069. יש לבחור חברה אחרת בהגדרות "
                   "ההתחברות."_s.arg(QString(text).remove(u'\'')));
+    EXPECT_EQ(failure(version(u"VARCHAR(12)"_s, u"NULL"_s)),
+              u"גרסת החברה בטבלת פרטי החברה (CINF) ריקה. יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
     EXPECT_EQ(failure({u"CREATE TABLE CINF (Version INTEGER)"_s}),
               u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
               "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);

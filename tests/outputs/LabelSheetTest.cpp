@@ -271,13 +271,19 @@ TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBoxAndLeavesTheEarlie
     EXPECT_FALSE(failureOf([&] { run(u"labels"_s); }).contains(u"חתך SQL"_s)) << "nor a company it cannot open";
     engine->createDatabase(u"notacompany"_s, {u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
     state.ConnDataBase = u"notacompany"_s;
-    EXPECT_TRUE(failureOf([&] { run(u"labels"_s); }).startsWith(u"בסיס הנתונים שנבחר אינו חברה של SAP Business One"_s))
+    EXPECT_TRUE(failureOf([&] { run(u"labels"_s); }).startsWith(u"לא ניתן לקרוא את טבלת פרטי החברה (CINF)"_s))
         << "nor one that is no company";
     engine->createDatabase(u"nocontacts"_s, handMadeCompany(62000, labelCards()) << u"DROP TABLE OCPR"_s);
     state.ConnDataBase = u"nocontacts"_s;
     RunRequest card;
     card.cardCode = u"C1"_s;
-    EXPECT_EQ(failureOf([&] { run(u"card"_s, card); }), u"no such table: OCPR"_s) << "nor a card page's statement";
+    EXPECT_EQ(failureOf([&] { run(u"card"_s, card); }),
+              u"לא ניתן לקרוא את הכרטיס \u2068C1\u2069 ממסד הנתונים.\nno such table: OCPR"_s)
+        << "nor a card page's statement";
+    state.ConnDataBase = u"labels"_s;
+    card.outputPath = tempPath(u"no/such/folder/card.htm"_s);
+    EXPECT_TRUE(failureOf([&] { run(u"card"_s, card); }).startsWith(u"לא ניתן לכתוב את הקובץ"_s))
+        << "a page it could not write is no card it could not read";
 }
 
 TEST_F(LabelSheet, TheRunOpensTheSheetLogsTheCountingQueryAndReportsItsStepsWithTheCount)
