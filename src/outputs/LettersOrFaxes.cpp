@@ -260,15 +260,18 @@ void LetterRun::fax(const Recordset& rows, const QString& document)
     fax_.DocFile = pdfOf(document);
     const QString error
         = o_.faxTransport == 1 ? SendFaxByWinFax(fax_, faxServer_) : SendFaxByFaxService(fax_, faxServer_);
-    if (error.isEmpty())
+    if (error.isEmpty()) {
         ++context_.delivery.reached;
-    else
+        askedToGoOn_ = false;  // the server may go down before a later failure
+    } else {
         faxFailed(rows, error);
+    }
 }
 
 // A fax the server did not take: its recipient is listed among those not reached. The first
-// such failure asks whether to go on with the others (a server that is down would fail them
-// all); stopping ends the run as the stop button does.
+// failure of a run, and the first after a fax the server took, asks whether to go on with the
+// others (a server that is down would fail them all); stopping ends the run as the stop button
+// does.
 void LetterRun::faxFailed(const Recordset& rows, const QString& error)
 {
     dropped_.add(FieldText(rows.value(u"CardCode"_s)), FieldText(rows.value(u"CName"_s)), fax_.FaxNumber, error);

@@ -2,6 +2,7 @@
 #include "outputs/FaxSending.h"
 #include "outputs/LetterFixture.h"
 #include "selection/SelectedCards.h"
+#include "support/CompanyRows.h"
 #include "support/FaxServer.h"
 #include "support/PgCluster.h"
 
@@ -208,6 +209,29 @@ TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
         EXPECT_EQ(listed.count("\r\n"), 1 + run.delivery.notReached);
         EXPECT_TRUE(listed.contains("\r\nL1,דנה לוי,041234567,\"Error number: 255, ")) << listed.toStdString();
     }
+}
+
+// A number that is only the local prefix leaves the fax service nothing to dial: sendfax refuses
+// that fax alone. A failure after a fax the server took asks again; failures in a row ask once.
+TEST_F(FaxTest, AFailureAfterAFaxTheServerTookAsksAgainWhetherToGoOn)
+{
+    const auto prefixOnly = [](const QString& code) {
+        return insertRow(u"OCRD"_s,
+                         {{u"CardCode"_s, code}, {u"CardName"_s, code}, {u"CardType"_s, u"C"_s}, {u"Fax"_s, u"04"_s}});
+    };
+    const MailingOptions kept = options;
+    connectTo(u"streaks"_s, letterCards() << prefixOnly(u"L0"_s) << prefixOnly(u"L6"_s) << prefixOnly(u"L7"_s));
+    options = kept;
+    options.faxTransport = 2;
+    options.fromCard = u"L0"_s;
+    options.toCard = u"L7"_s;
+    messages.answers = {true, true};
+    runLetters(false);
+    QStringList asked;
+    for (const auto& box : messages.boxes)
+        asked << box.text.section(u'\n', 0, 0);
+    EXPECT_EQ(asked, QStringList({u"שליחת הפקס אל \u2068L0\u2069 נכשלה:"_s, u"שליחת הפקס אל \u2068L6\u2069 נכשלה:"_s}));
+    EXPECT_EQ(server->jobs().size(), 4);
 }
 
 TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaidAndTheProgressNamesEachRecipient)
