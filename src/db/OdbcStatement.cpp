@@ -11,6 +11,8 @@
 #include <sqlext.h>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace pelmar {
 
 namespace {
@@ -58,10 +60,13 @@ QString fromOdbc(const SQLWCHAR* text, qsizetype length)
 }
 
 // The diagnostics of a handle, one description after another, and the first native error number.
+// A connection lost on the way (SQLSTATE class 08: a server restarted, a network gone) is said to
+// be so, rather than taken for a statement the database refused.
 Failure diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     QStringList descriptions;
     long number = 0;
+    QString firstState;
     SQLWCHAR state[SQL_SQLSTATE_SIZE + 1];
     SQLWCHAR message[SQL_MAX_MESSAGE_LENGTH + 1];
     for (SQLSMALLINT record = 1;; ++record) {
@@ -74,8 +79,14 @@ Failure diagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle)
         descriptions << fromOdbc(message, qMin<qsizetype>(length, SQL_MAX_MESSAGE_LENGTH)).trimmed();
         if (number == 0)
             number = native;
+        if (firstState.isEmpty())
+            firstState = fromOdbc(state, SQL_SQLSTATE_SIZE);
     }
     Failure failure = databaseFailure(descriptions.join(u' ').trimmed(), number);
+    if (firstState.startsWith(u"08"_s))
+        return Failure(u"הקשר עם מסד הנתונים נותק באמצע הפעולה. יש לבדוק את השרת ואת החיבור לרשת ולהפעיל שוב.\n"_s
+                           + failure.description(),
+                       failure.number());
     failure.markFromDatabase();
     return failure;
 }

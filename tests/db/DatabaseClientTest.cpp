@@ -7,11 +7,14 @@
 #include "support/PgCluster.h"
 #include "support/QtPrinting.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -159,6 +162,42 @@ TEST(DatabaseClientServers, AStatementThatStallsIsCancelledAtTheCommandTimeoutAn
         << "a caller's own limit stands before the client's";
     EXPECT_LT(timer.elapsed(), 6000);
     EXPECT_NO_THROW(client.open(u"SELECT pg_sleep(0.1)"_s, postgres->connString(u"stall"_s)));
+}
+
+// A connection cut while a statement runs (a server restarted, a network gone) is said to be so, and
+// is no refusal a run's lead would blame on its query.
+TEST(DatabaseClientServers, AConnectionCutWhileAStatementRunsIsSaidToBeLost)
+{
+    const std::unique_ptr<Engine> postgres = makePostgresEngine();
+    postgres->createDatabase(u"cut"_s, {});
+    const DatabaseClient client(QLatin1String(PgCluster::kDriver));
+    std::thread cutter([] {
+        // Once the statement runs, ss destroys every socket that reaches the server (this program's
+        // own cluster), through the kernel's socket diagnostics.
+        QDeadlineTimer patience(20'000);
+        for (bool running = false; !running && !patience.hasExpired();) {
+            try {
+                PgCluster::shared().runAsSuperuser(
+                    u"postgres"_s,
+                    u"DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE state = 'active' "
+                    "AND query LIKE '%pg_sleep(10)%' AND pid <> pg_backend_pid()) THEN RAISE 'not yet'; END IF; "
+                    "END $$"_s);
+                running = true;
+            } catch (const std::runtime_error&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        QProcess::execute(
+            u"ss"_s,
+            {u"-K"_s, u"dst"_s, u"127.0.0.1"_s, u"dport"_s, u"="_s, QString::number(PgCluster::shared().port())});
+    });
+    const QString lost = failureOf([&] { client.open(u"SELECT pg_sleep(10)"_s, postgres->connString(u"cut"_s)); });
+    cutter.join();
+    if (lost == u"<no failure>"_s)
+        GTEST_SKIP() << "ss -K may not destroy sockets here (it needs CAP_NET_ADMIN and the kernel's support)";
+    EXPECT_TRUE(
+        lost.startsWith(u"הקשר עם מסד הנתונים נותק באמצע הפעולה. יש לבדוק את השרת ואת החיבור לרשת ולהפעיל שוב.\n"_s))
+        << lost.toStdString();
 }
 
 TEST(DatabaseClientServers, AnEmbeddedStatementThatRunsOnIsInterruptedAtTheCommandTimeoutToo)
