@@ -43,8 +43,11 @@ ProgramResult runProgram(const QString& name, const QStringList& arguments, int 
     if (!process.waitForStarted())
         return result;
     result.found = true;
+    // Its session's group, taken while it surely runs: a process id read after it ended is 0, and
+    // a signal to group 0 would reach this program's own group.
+    const auto group = static_cast<pid_t>(process.processId());
     if (!process.waitForFinished(timeoutMs)) {
-        ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);  // and what it started (filters)
+        ::kill(-group, SIGKILL);  // and what it started (filters)
         process.kill();
         process.waitForFinished();
     }
