@@ -55,6 +55,20 @@ void removeWorkDocuments()
         folder.remove(name);
 }
 
+// Whether the fax's number stands on the list in a form that dials the same line: a local number
+// is listed with the local area prefix or without it, whichever way the card has it.
+bool optedOut(const FaxDetails& fax, const OptOutList& list)
+{
+    const QString number = comparableNumber(fax.FaxNumber);
+    const QString& prefix = fax.LocalAreaPrefix;
+    QString otherForm;
+    if (!prefix.isEmpty() && number.startsWith(prefix))
+        otherForm = number.mid(prefix.size());
+    else if (!prefix.isEmpty() && !number.startsWith(u'0'))
+        otherForm = prefix + number;
+    return list.hasNumber(fax.FaxNumber) || (!otherForm.isEmpty() && list.hasNumber(otherForm));
+}
+
 // txtFaxDelay as a whole number of minutes when it is numeric, else 0.
 int delayOf(const QString& text)
 {
@@ -255,7 +269,7 @@ void LetterRun::fax(const Recordset& rows, const QString& document)
         return;
     if (fax_.FaxNumber.trimmed().isEmpty())
         return void(++withoutNumber_);
-    if (optOut_.hasNumber(fax_.FaxNumber))
+    if (optedOut(fax_, optOut_))
         return void(++optedOut_);
     fax_.DocFile = pdfOf(document);
     const QString error

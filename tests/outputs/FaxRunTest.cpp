@@ -161,14 +161,17 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
 }
 
+// A number on the list gets no fax in any form the same line is dialled in: international, or with
+// and without the local area prefix on either side.
 TEST_F(FaxTest, ANumberOnTheOptOutListGetsNoFax)
 {
     options.faxTransport = 2;
-    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n");
+    options.toCard = u"L6"_s;
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n987-6543\n04-8123456\n");
     RunContext run = context();
     CreateLettersOrFaxes(false, run, converter);
-    EXPECT_EQ(numbers(), QStringList({u"97248112233"_s, u"9876543"_s, u"097654321"_s})) << "L1 asked to be left alone";
-    EXPECT_EQ(run.outcome, u"נשלחו 3 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס. 1 נמענים ביקשו שלא לפנות אליהם."_s);
+    EXPECT_EQ(numbers(), QStringList({u"97248112233"_s, u"097654321"_s})) << "L1, L3 and L6 asked to be left alone";
+    EXPECT_EQ(run.outcome, u"נשלחו 2 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס. 3 נמענים ביקשו שלא לפנות אליהם."_s);
 }
 
 TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
@@ -220,18 +223,18 @@ TEST_F(FaxTest, AFailureAfterAFaxTheServerTookAsksAgainWhetherToGoOn)
                          {{u"CardCode"_s, code}, {u"CardName"_s, code}, {u"CardType"_s, u"C"_s}, {u"Fax"_s, u"04"_s}});
     };
     const MailingOptions kept = options;
-    connectTo(u"streaks"_s, letterCards() << prefixOnly(u"L0"_s) << prefixOnly(u"L6"_s) << prefixOnly(u"L7"_s));
+    connectTo(u"streaks"_s, letterCards() << prefixOnly(u"L0"_s) << prefixOnly(u"L8"_s) << prefixOnly(u"L9"_s));
     options = kept;
     options.faxTransport = 2;
     options.fromCard = u"L0"_s;
-    options.toCard = u"L7"_s;
+    options.toCard = u"L9"_s;
     messages.answers = {true, true};
     runLetters(false);
     QStringList asked;
     for (const auto& box : messages.boxes)
         asked << box.text.section(u'\n', 0, 0);
-    EXPECT_EQ(asked, QStringList({u"שליחת הפקס אל \u2068L0\u2069 נכשלה:"_s, u"שליחת הפקס אל \u2068L6\u2069 נכשלה:"_s}));
-    EXPECT_EQ(server->jobs().size(), 4);
+    EXPECT_EQ(asked, QStringList({u"שליחת הפקס אל \u2068L0\u2069 נכשלה:"_s, u"שליחת הפקס אל \u2068L8\u2069 נכשלה:"_s}));
+    EXPECT_EQ(server->jobs().size(), 5);
 }
 
 TEST_F(FaxTest, WithNeitherTransportChosenNothingIsSentOrSaidAndTheProgressNamesEachRecipient)
