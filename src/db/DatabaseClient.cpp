@@ -62,19 +62,30 @@ bool loginRefused(const QString& driverWords)
         || driverWords.contains(u"password authentication failed"_s) || driverWords.contains(u"no password supplied"_s);
 }
 
+// What to do when the ODBC driver a connection needs is not installed: a data source names its
+// own in odbc.ini; SQL Server's is the one this program chose, by the environment or the setting.
+QString missingDriverText(const ConnectionTarget& target, const QString& sqlServerDriver)
+{
+    if (target.kind == ConnectionTarget::Kind::DataSourceName)
+        return u"מנהל ההתקן של מקור הנתונים %1 אינו מותקן. יש לבדוק את השורה Driver שלו בקובץ odbc.ini "
+               "(~/.odbc.ini או /etc/odbc.ini) מול מנהלי ההתקן המותקנים (הפקודה odbcinst -q -d מציגה אותם)."_s.arg(
+                   isolated(target.host));
+    const QString where = qEnvironmentVariableIsEmpty("PELMAR_SQLSERVER_DRIVER")
+        ? u"לכתוב בהגדרה SqlServerDriver שבקטע [Params] של קובץ ההגדרות"_s
+        : u"לכתוב במשתנה הסביבה PELMAR_SQLSERVER_DRIVER"_s;
+    return u"מנהל ההתקן של ODBC %1 אינו מותקן, ובלעדיו אין חיבור ל-SQL Server. יש להתקין את FreeTDS "
+           "(sudo apt-get install tdsodbc) או את מנהל ההתקן של Microsoft, או %2 שם של מנהל התקן מותקן (הפקודה "
+           "odbcinst -q -d מציגה אותם) ולהפעיל את התוכנה מחדש."_s.arg(isolated(sqlServerDriver), where);
+}
+
 // A connection the driver could not make, led by what failed and what to check; the driver's
 // own words follow on a line of their own, and the number stays. A login refused with no password
 // says so (a data source's own may hold one, and then none was sent empty).
 Failure connectionFailure(const ConnectionTarget& target, const QString& sqlServerDriver, const Failure& driver)
 {
     // unixODBC's words for a driver name odbcinst does not know, or whose library is gone.
-    if (target.kind == ConnectionTarget::Kind::SqlServer && driver.description().contains(u"Can't open lib"_s))
-        return Failure(
-            u"מנהל ההתקן של ODBC %1 אינו מותקן, ובלעדיו אין חיבור ל-SQL Server. יש להתקין את FreeTDS "
-            "(sudo apt-get install tdsodbc) או את מנהל ההתקן של Microsoft, או לכתוב בהגדרה SqlServerDriver "
-            "שבקטע [Params] של קובץ ההגדרות שם של מנהל התקן מותקן (הפקודה odbcinst -q -d מציגה אותם).\n%2"_s.arg(
-                isolated(sqlServerDriver), driver.description()),
-            driver.number());
+    if (driver.description().contains(u"Can't open lib"_s))
+        return Failure(missingDriverText(target, sqlServerDriver) + u'\n' + driver.description(), driver.number());
     const bool noPassword = target.kind == ConnectionTarget::Kind::SqlServer && !target.user.isEmpty()
         && target.password.isEmpty() && loginRefused(driver.description());
     return Failure(u"לא ניתן להתחבר למסד הנתונים %1. יש לבדוק את שם השרת, את שם מסד הנתונים, את שם המשתמש והסיסמה "

@@ -4,12 +4,15 @@
 #include "db/DatabaseConnection.h"
 #include "support/Engines.h"
 #include "support/FailureOf.h"
+#include "support/Isolated.h"
 #include "support/PgCluster.h"
 #include "support/QtPrinting.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -234,10 +237,28 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
     const QString withoutPassword = failureOf(
         [&] { client.open(u"SELECT 1"_s, BuildConnString(u"127.0.0.1,%1"_s.arg(port), u"sa"_s, {}, u"SBO"_s), 4); });
     EXPECT_FALSE(withoutPassword.contains(u"הסיסמה שנשלחה ריקה"_s)) << "a server out of reach refused no login";
-    const QString noDriver = failureOf([&] { DatabaseClient(u"No Such Driver"_s).open(u"SELECT 1"_s, connString, 4); });
-    EXPECT_TRUE(noDriver.startsWith(u"מנהל ההתקן של ODBC \u2068No Such Driver\u2069 אינו מותקן, ובלעדיו אין חיבור "
-                                    "ל-SQL Server. יש להתקין את FreeTDS (sudo apt-get install tdsodbc)"_s))
-        << noDriver.toStdString();
+    // A driver that is not installed is named, with where the name comes from.
+    const auto noDriver
+        = [&] { return failureOf([&] { DatabaseClient(u"No Such Driver"_s).open(u"SELECT 1"_s, connString, 4); }); };
+    const QString fromSetting = noDriver();
+    EXPECT_TRUE(fromSetting.startsWith(u"מנהל ההתקן של ODBC \u2068No Such Driver\u2069 אינו מותקן, ובלעדיו אין חיבור "
+                                       "ל-SQL Server. יש להתקין את FreeTDS (sudo apt-get install tdsodbc) או את מנהל "
+                                       "ההתקן של Microsoft, או לכתוב בהגדרה SqlServerDriver שבקטע [Params]"_s))
+        << fromSetting.toStdString();
+    qputenv("PELMAR_SQLSERVER_DRIVER", "No Such Driver");
+    const QString fromEnvironment = noDriver();
+    qunsetenv("PELMAR_SQLSERVER_DRIVER");
+    EXPECT_TRUE(fromEnvironment.contains(u"או לכתוב במשתנה הסביבה PELMAR_SQLSERVER_DRIVER שם של מנהל התקן"_s))
+        << fromEnvironment.toStdString();
+    const QTemporaryDir odbc;
+    writeFile(odbc.filePath(u"odbc.ini"_s), "[Broken]\nDriver=/no/such/libdriver.so\n");
+    qputenv("ODBCINI", QFile::encodeName(odbc.filePath(u"odbc.ini"_s)));
+    const QString dataSource
+        = failureOf([&] { client.open(u"SELECT 1"_s, BuildConnString(u"Broken"_s, u"sa"_s, u"pw"_s, {}), 4); });
+    qunsetenv("ODBCINI");
+    EXPECT_TRUE(dataSource.startsWith(u"מנהל ההתקן של מקור הנתונים \u2068Broken\u2069 אינו מותקן. יש לבדוק את השורה "
+                                      "Driver שלו בקובץ odbc.ini"_s))
+        << dataSource.toStdString();
 
     const QString embedded = failureOf([] {
         DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:/no/such/folder"_s, {}, {}, u"demo"_s));
