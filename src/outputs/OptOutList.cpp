@@ -5,6 +5,7 @@
 #include "common/PrivateFiles.h"
 #include "common/UserText.h"
 #include "options/MailingOptions.h"
+#include "outputs/MimeWriter.h"
 #include "outputs/MobileNumbers.h"
 
 #include <QDir>
@@ -43,10 +44,19 @@ bool isAddress(const QString& value)
     return value.contains(u'@');
 }
 
+// The mailbox an address value names: the part in "<>" of one copied with its name
+// ("Dana Cohen <dana@example.com>"), else the value.
+QString mailboxOf(const QString& value)
+{
+    const qsizetype open = value.indexOf(u'<');
+    const qsizetype close = value.indexOf(u'>', open + 1);
+    return (open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value).trimmed();
+}
+
 // The form in which two values are one.
 QString comparable(const QString& value)
 {
-    return isAddress(value) ? value.trimmed().toCaseFolded() : comparableNumber(value);
+    return isAddress(value) ? mailboxOf(value).toCaseFolded() : comparableNumber(value);
 }
 
 // The forms in which a number is compared: as written, and in its international form when it
@@ -165,6 +175,9 @@ int OptOutList::add(const QString& path, const QStringList& values)
         if (!value.trimmed().isEmpty() && comparable(value).isEmpty())
             throw Failure(u"הערך \"%1\" אינו כתובת דואר אלקטרוני ואינו מספר טלפון, ולכן לא נוסף דבר."_s.arg(
                 isolated(value.trimmed())));
+        if (isAddress(value) && !isMailbox(mailboxOf(value)))
+            throw Failure(u"הערך \"%1\" אינו כתובת דואר אלקטרוני אחת (כמו name@example.com), ולכן לא נוסף דבר. "
+                          "כמה כתובות נכתבות כערכים נפרדים."_s.arg(isolated(value.trimmed())));
         if (value.trimmed().isEmpty() || held.contains(comparable(value)))
             continue;
         held.insert(comparable(value));
