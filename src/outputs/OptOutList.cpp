@@ -44,11 +44,11 @@ bool isAddress(const QString& value)
     return value.contains(u'@');
 }
 
-// The mailbox an address value names: the part in "<>" of one copied with its name
-// ("Dana Cohen <dana@example.com>"), else the value.
+// The mailbox an address value names: the part in the last "<>" of one copied with its name
+// ("Dana Cohen <dana@example.com>"; a quoted name may hold one too), else the value.
 QString mailboxOf(const QString& value)
 {
-    const qsizetype open = value.indexOf(u'<');
+    const qsizetype open = value.lastIndexOf(u'<');
     const qsizetype close = value.indexOf(u'>', open + 1);
     return (open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value).trimmed();
 }
@@ -102,7 +102,10 @@ QString comparableNumber(const QString& number)
     }
     if (digits.startsWith(u"00972"_s))
         return u'0' + digits.mid(5);
-    if (digits.startsWith(u"972"_s))
+    // Israel's code without its "+" only when a whole national number (eight digits or more)
+    // follows: a local number may begin with the same digits.
+    const bool international = number.trimmed().startsWith(u'+') || digits.size() - 3 >= 8;
+    if (digits.startsWith(u"972"_s) && international)
         return u'0' + digits.mid(3);
     return digits;
 }

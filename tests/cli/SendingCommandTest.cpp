@@ -157,10 +157,10 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
 TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
 {
     // An address copied with its name is matched by its mailbox.
-    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"C1 Info <Info@C1.co.il>"_s, u"+972-52-000"_s}).exit, 0);
+    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"\"C1 <Info>\" <Info@C1.co.il>"_s, u"+972-52-000"_s}).exit, 0);
     EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"info@c1.co.il"_s}).err,
               u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(path(u"data/Pelmar/optout.txt"_s)));
-    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"C1 Info <Info@C1.co.il>\n+972-52-000\n"_s);
+    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"\"C1 <Info>\" <Info@C1.co.il>\n+972-52-000\n"_s);
     EXPECT_EQ(QFile::permissions(path(u"data/Pelmar/optout.txt"_s)) & (QFile::ReadOther | QFile::ReadGroup), 0);
     SmtpSink sink;
     const Result sent = pelmar(email(sink, {u"--yes"_s}));

@@ -167,7 +167,7 @@ TEST_F(FaxTest, ANumberOnTheOptOutListGetsNoFax)
 {
     options.faxTransport = 2;
     options.toCard = u"L6"_s;
-    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n987-6543\n04-8123456\n");
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n987-6543\n04-9721234\n");
     RunContext run = context();
     CreateLettersOrFaxes(false, run, converter);
     EXPECT_EQ(numbers(), QStringList({u"97248112233"_s, u"097654321"_s})) << "L1, L3 and L6 asked to be left alone";
