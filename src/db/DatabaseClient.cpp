@@ -4,6 +4,7 @@
 #include "common/UserText.h"
 #include "db/ConnectionTarget.h"
 #include "db/DatabaseConnection.h"
+#include "db/OdbcDrivers.h"
 
 #include <QFileInfo>
 
@@ -62,17 +63,22 @@ bool loginRefused(const QString& driverWords)
         || driverWords.contains(u"password authentication failed"_s) || driverWords.contains(u"no password supplied"_s);
 }
 
-// What to do when the ODBC driver a connection needs is not installed: a data source names its
-// own in odbc.ini; SQL Server's is the one this program chose, by the environment or the setting.
-QString missingDriverText(const ConnectionTarget& target, const QString& sqlServerDriver)
+// What to do when the ODBC driver a connection needs cannot be loaded: a data source names its
+// own in odbc.ini; SQL Server's is the one this program chose, by the environment or the setting,
+// and is either unknown to odbcinst or known with a library that will not load.
+QString driverNotLoadedText(const ConnectionTarget& target, const QString& sqlServerDriver)
 {
     if (target.kind == ConnectionTarget::Kind::DataSourceName)
-        return u"מנהל ההתקן של מקור הנתונים %1 אינו מותקן. יש לבדוק את השורה Driver שלו בקובץ odbc.ini "
-               "(~/.odbc.ini או /etc/odbc.ini) מול מנהלי ההתקן המותקנים (הפקודה odbcinst -q -d מציגה אותם)."_s.arg(
-                   isolated(target.host));
+        return u"לא ניתן לטעון את מנהל ההתקן של מקור הנתונים %1: הוא אינו מותקן, או שחסרה ספרייה שהוא צריך. יש לבדוק "
+               "את השורה Driver שלו בקובץ odbc.ini (~/.odbc.ini או /etc/odbc.ini) מול מנהלי ההתקן המותקנים "
+               "(הפקודה odbcinst -q -d מציגה אותם)."_s.arg(isolated(target.host));
     const QString where = qEnvironmentVariableIsEmpty("PELMAR_SQLSERVER_DRIVER")
         ? u"לכתוב בהגדרה SqlServerDriver שבקטע [Params] של קובץ ההגדרות"_s
         : u"לכתוב במשתנה הסביבה PELMAR_SQLSERVER_DRIVER"_s;
+    if (installedOdbcDrivers().contains(sqlServerDriver))
+        return u"מנהל ההתקן של ODBC %1 מותקן, אך לא ניתן לטעון אותו: ייתכן שחסרה ספרייה שהוא צריך או שהוא בנוי "
+               "למעבד אחר (הפקודה ldd על קובץ הספרייה שלו מראה מה חסר). יש להתקין אותו מחדש, או %2 שם של מנהל התקן "
+               "אחר ולהפעיל את התוכנה מחדש."_s.arg(isolated(sqlServerDriver), where);
     return u"מנהל ההתקן של ODBC %1 אינו מותקן, ובלעדיו אין חיבור ל-SQL Server. יש להתקין את FreeTDS "
            "(sudo apt-get install tdsodbc) או את מנהל ההתקן של Microsoft, או %2 שם של מנהל התקן מותקן (הפקודה "
            "odbcinst -q -d מציגה אותם) ולהפעיל את התוכנה מחדש."_s.arg(isolated(sqlServerDriver), where);
@@ -83,9 +89,9 @@ QString missingDriverText(const ConnectionTarget& target, const QString& sqlServ
 // says so (a data source's own may hold one, and then none was sent empty).
 Failure connectionFailure(const ConnectionTarget& target, const QString& sqlServerDriver, const Failure& driver)
 {
-    // unixODBC's words for a driver name odbcinst does not know, or whose library is gone.
+    // unixODBC's words for a driver name odbcinst does not know, or a library that will not load.
     if (driver.description().contains(u"Can't open lib"_s))
-        return Failure(missingDriverText(target, sqlServerDriver) + u'\n' + driver.description(), driver.number());
+        return Failure(driverNotLoadedText(target, sqlServerDriver) + u'\n' + driver.description(), driver.number());
     const bool noPassword = target.kind == ConnectionTarget::Kind::SqlServer && !target.user.isEmpty()
         && target.password.isEmpty() && loginRefused(driver.description());
     return Failure(u"לא ניתן להתחבר למסד הנתונים %1. יש לבדוק את שם השרת, את שם מסד הנתונים, את שם המשתמש והסיסמה "

@@ -80,6 +80,24 @@ TEST_F(ConnectionForms, EveryFormOfConnectionWritesTheSameSheet)
 // On a desktop with a keyring the password is kept there: the run reads it from there and it is
 // in no file the program writes. Without the keyring (cron) the refused login says its password
 // was empty.
+// A driver odbcinst knows whose library will not load (one it needs is missing) is not called
+// missing: installing another would change nothing while this one is chosen.
+TEST_F(ConnectionForms, ADriverThatWillNotLoadIsNotCalledMissing)
+{
+    SettingsStore store(configFolder());
+    store.setValues(u"Pelmar"_s, u"Params"_s,
+                    {{u"ConnServer"_s, u"127.0.0.1,1"_s}, {u"ConnUID"_s, u"sa"_s}, {u"ConnDataBase"_s, u"SBO"_s}});
+    writeFile(path(u"notalibrary.so"_s), "text");
+    writeFile(path(u"odbcinst.ini"_s), u"[Broken Driver]\nDriver=%1\n"_s.arg(path(u"notalibrary.so"_s)).toUtf8());
+    QProcessEnvironment broken;
+    broken.insert(u"ODBCSYSINI"_s, path({}));
+    broken.insert(u"PELMAR_SQLSERVER_DRIVER"_s, u"Broken Driver"_s);
+    const ProgramResult run = runProgram(folder(), {u"labels"_s}, broken);
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(run.err.contains(u"מנהל ההתקן של ODBC Broken Driver מותקן, אך לא ניתן לטעון אותו"_s))
+        << run.err.toStdString();
+}
+
 TEST_F(ConnectionForms, APasswordInTheKeyringConnectsAndIsInNoFile)
 {
     const std::unique_ptr<Engine> postgres = makePostgresEngine();

@@ -256,8 +256,8 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
     const QString dataSource
         = failureOf([&] { client.open(u"SELECT 1"_s, BuildConnString(u"Broken"_s, u"sa"_s, u"pw"_s, {}), 4); });
     qunsetenv("ODBCINI");
-    EXPECT_TRUE(dataSource.startsWith(u"מנהל ההתקן של מקור הנתונים \u2068Broken\u2069 אינו מותקן. יש לבדוק את השורה "
-                                      "Driver שלו בקובץ odbc.ini"_s))
+    EXPECT_TRUE(dataSource.startsWith(u"לא ניתן לטעון את מנהל ההתקן של מקור הנתונים \u2068Broken\u2069: הוא אינו "
+                                      "מותקן, או שחסרה ספרייה שהוא צריך. יש לבדוק את השורה Driver שלו"_s))
         << dataSource.toStdString();
 
     const QString embedded = failureOf([] {
