@@ -89,7 +89,7 @@ QString cellSizeText(int cells);
 // recipients (count, then labels); nothing but the current row is held. When either statement
 // returns no row the file ends after its head. Values from the database and fixed texts are
 // HTML-escaped; the markup the sheet adds itself is not.
-// Throws Failure on a database or file failure; the file then holds what was written.
+// Throws Failure on a database or file failure; an earlier file of that name stays as it was.
 void writeLabelSheet(const QString& path, const MailingOptions& options, const LabelDefTable& styles,
                      const LabelQueries& queries);
 

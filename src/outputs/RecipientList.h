@@ -33,7 +33,7 @@ struct ListPageLayout {
 // before card values where the kind has both), the count and, for labels, the pages needed.
 // A statement without rows leaves the file ending after the header's second separator.
 // Database values are HTML-escaped; Null shows as "&nbsp;". pages must be given for kind 2.
-// Throws Failure on a database or file failure; the file then holds what was written.
+// Throws Failure on a database or file failure; an earlier file of that name stays as it was.
 void writeRecipientList(const QString& path, short kind, const ListQuery& query,
                         const std::optional<ListPageLayout>& pages, const QDate& today);
 
