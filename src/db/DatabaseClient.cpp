@@ -75,7 +75,7 @@ QString driverNotLoadedText(const ConnectionTarget& target, const QString& sqlSe
     const QString where = qEnvironmentVariableIsEmpty("PELMAR_SQLSERVER_DRIVER")
         ? u"לכתוב בהגדרה SqlServerDriver שבקטע [Params] של קובץ ההגדרות"_s
         : u"לכתוב במשתנה הסביבה PELMAR_SQLSERVER_DRIVER"_s;
-    if (installedOdbcDrivers().contains(sqlServerDriver))
+    if (installedOdbcDrivers().contains(sqlServerDriver.trimmed(), Qt::CaseInsensitive))
         return u"מנהל ההתקן של ODBC %1 מותקן, אך לא ניתן לטעון אותו: ייתכן שחסרה ספרייה שהוא צריך או שהוא בנוי "
                "למעבד אחר (הפקודה ldd על קובץ הספרייה שלו מראה מה חסר). יש להתקין אותו מחדש, או %2 שם של מנהל התקן "
                "אחר ולהפעיל את התוכנה מחדש."_s.arg(isolated(sqlServerDriver), where);

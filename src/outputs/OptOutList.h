@@ -10,9 +10,9 @@ struct MailingOptions;
 
 // The addresses and numbers that must never be written to, whatever the channel: a text file
 // (UTF-8, one a line, "#" starting a comment, blank lines passed over) that the user keeps or
-// "pelmar optout" does. An address is compared without the blanks around it and without regard
-// to case; a number by its digits, a leading country code 972 (or 00972) read as 0, so that
-// "+972-52-123 4567" and "0521234567" are one number.
+// "pelmar optout" does. An address is compared by its mailbox (the part in "<>" of one copied
+// with its name) without regard to case; a number by its digits, Israel's country code read as
+// 0, so that "+972-52-123 4567" and "0521234567" are one number.
 class OptOutList {
 public:
     // The list of the file; a file that is not there is an empty list. Throws Failure naming the
@@ -48,7 +48,8 @@ private:
     QString region_;
 };
 
-// A number as the opt-out list compares it: its ASCII digits, 972 or 00972 first read as 0.
+// A number as the opt-out list compares it: its ASCII digits, a leading 00972, +972, or 972
+// before eight digits or more, read as 0.
 QString comparableNumber(const QString& number);
 
 }  // namespace pelmar

@@ -77,11 +77,9 @@ TEST_F(ConnectionForms, EveryFormOfConnectionWritesTheSameSheet)
     EXPECT_FALSE(log.contains(password.toUtf8())) << "and never the password";
 }
 
-// On a desktop with a keyring the password is kept there: the run reads it from there and it is
-// in no file the program writes. Without the keyring (cron) the refused login says its password
-// was empty.
 // A driver odbcinst knows whose library will not load (one it needs is missing) is not called
-// missing: installing another would change nothing while this one is chosen.
+// missing: installing another would change nothing while this one is chosen. odbcinst knows a
+// name in any case.
 TEST_F(ConnectionForms, ADriverThatWillNotLoadIsNotCalledMissing)
 {
     SettingsStore store(configFolder());
@@ -91,13 +89,16 @@ TEST_F(ConnectionForms, ADriverThatWillNotLoadIsNotCalledMissing)
     writeFile(path(u"odbcinst.ini"_s), u"[Broken Driver]\nDriver=%1\n"_s.arg(path(u"notalibrary.so"_s)).toUtf8());
     QProcessEnvironment broken;
     broken.insert(u"ODBCSYSINI"_s, path({}));
-    broken.insert(u"PELMAR_SQLSERVER_DRIVER"_s, u"Broken Driver"_s);
+    broken.insert(u"PELMAR_SQLSERVER_DRIVER"_s, u"broken driver"_s);
     const ProgramResult run = runProgram(folder(), {u"labels"_s}, broken);
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(run.err.contains(u"מנהל ההתקן של ODBC Broken Driver מותקן, אך לא ניתן לטעון אותו"_s))
+    EXPECT_TRUE(run.err.contains(u"מנהל ההתקן של ODBC broken driver מותקן, אך לא ניתן לטעון אותו"_s))
         << run.err.toStdString();
 }
 
+// On a desktop with a keyring the password is kept there: the run reads it from there and it is
+// in no file the program writes. Without the keyring (cron) the refused login says its password
+// was empty.
 TEST_F(ConnectionForms, APasswordInTheKeyringConnectsAndIsInNoFile)
 {
     const std::unique_ptr<Engine> postgres = makePostgresEngine();
