@@ -53,6 +53,21 @@ QString mailboxOf(const QString& value)
     return (open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value).trimmed();
 }
 
+// Whether an address value names one mailbox: one "@" outside the quoted name, and that
+// mailbox a whole one. "Dana <d@x.co>; Ron <r@y.co>", pasted from a mail program, names two.
+bool namesOneMailbox(const QString& value)
+{
+    qsizetype ats = 0;
+    bool quoted = false;
+    for (const QChar c : value) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u'@' && !quoted)
+            ++ats;
+    }
+    return ats == 1 && isMailbox(mailboxOf(value));
+}
+
 // The form in which two values are one.
 QString comparable(const QString& value)
 {
@@ -178,7 +193,7 @@ int OptOutList::add(const QString& path, const QStringList& values)
         if (!value.trimmed().isEmpty() && comparable(value).isEmpty())
             throw Failure(u"הערך \"%1\" אינו כתובת דואר אלקטרוני ואינו מספר טלפון, ולכן לא נוסף דבר."_s.arg(
                 isolated(value.trimmed())));
-        if (isAddress(value) && !isMailbox(mailboxOf(value)))
+        if (isAddress(value) && !namesOneMailbox(value))
             throw Failure(u"הערך \"%1\" אינו כתובת דואר אלקטרוני אחת (כמו name@example.com), ולכן לא נוסף דבר. "
                           "כמה כתובות נכתבות כערכים נפרדים."_s.arg(isolated(value.trimmed())));
         if (value.trimmed().isEmpty() || held.contains(comparable(value)))

@@ -157,10 +157,10 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
 TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
 {
     // An address copied with its name is matched by its mailbox.
-    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"\"C1 <Info>\" <Info@C1.co.il>"_s, u"+972-52-000"_s}).exit, 0);
+    EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"\"Info@C1 <Info>\" <Info@C1.co.il>"_s, u"+972-52-000"_s}).exit, 0);
     EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"info@c1.co.il"_s}).err,
               u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(path(u"data/Pelmar/optout.txt"_s)));
-    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"\"C1 <Info>\" <Info@C1.co.il>\n+972-52-000\n"_s);
+    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"\"Info@C1 <Info>\" <Info@C1.co.il>\n+972-52-000\n"_s);
     EXPECT_EQ(QFile::permissions(path(u"data/Pelmar/optout.txt"_s)) & (QFile::ReadOther | QFile::ReadGroup), 0);
     SmtpSink sink;
     const Result sent = pelmar(email(sink, {u"--yes"_s}));
@@ -178,10 +178,12 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
     EXPECT_EQ(hash.err,
               u"תקלה: הערך \"sales#il@acme.com\" מכיל את התו #, שמתחיל הערה ברשימת ההסרה, ולכן לא נוסף דבר.\n"_s);
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, QString());
-    const Result two = pelmar({u"optout"_s, u"add"_s, u"a@b.com; c@d.com"_s});
-    EXPECT_EQ(two.exit, 1);
-    EXPECT_TRUE(two.err.startsWith(u"תקלה: הערך \"a@b.com; c@d.com\" אינו כתובת דואר אלקטרוני אחת"_s))
-        << two.err.toStdString();
+    for (const QString& two : {u"a@b.com; c@d.com"_s, u"A <a@b.com>; \"C, D\" <c@d.com>"_s}) {
+        const Result refused = pelmar({u"optout"_s, u"add"_s, two});
+        EXPECT_EQ(refused.exit, 1);
+        EXPECT_TRUE(refused.err.startsWith(u"תקלה: הערך \"%1\" אינו כתובת דואר אלקטרוני אחת"_s.arg(two)))
+            << refused.err.toStdString();
+    }
     const Result word = pelmar({u"optout"_s, u"add"_s, u"john.smith"_s});
     EXPECT_EQ(word.exit, 1);
     EXPECT_TRUE(word.err.contains(u"אינו כתובת דואר אלקטרוני ואינו מספר טלפון"_s)) << word.err.toStdString();
