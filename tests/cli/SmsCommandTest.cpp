@@ -66,11 +66,11 @@ TEST_F(SmsCommandTest, TheExitStatusSaysWhetherNobodySomeOrEveryoneWasReached)
     EXPECT_TRUE(refused.err.contains(u"נשלחו 0 הודעות; 2 מספרים לא הושגו."_s)) << refused.err.toStdString();
 
     const Result all = pelmar(send(u"pelmar"_s, {u"--yes"_s}));
-    const QList<ReceivedSms> received = gateway.received(250);
-    EXPECT_GT(received.size(), 250);
     EXPECT_EQ(all.exit, 3) << "some of the demo company's numbers are no valid mobiles: " << all.err.toStdString();
-    EXPECT_TRUE(all.err.startsWith(u"הודעה: שליחת הודעות ה-SMS הסתיימה\nנשלחו %1 הודעות;"_s.arg(received.size())))
-        << all.err.toStdString();
+    static const QRegularExpression sentLine(u"^הודעה: שליחת הודעות ה-SMS הסתיימה\nנשלחו (\\d+) הודעות;"_s);
+    const int sent = sentLine.match(all.err).captured(1).toInt();
+    EXPECT_GT(sent, 250) << all.err.toStdString();
+    EXPECT_EQ(gateway.received(sent).size(), sent) << "the gateway passes on the last ones after the run ends";
 }
 
 // The demo company's campaign killed once the gateway has passed on twenty messages: the rerun

@@ -8,6 +8,7 @@
 #include "support/FailureOf.h"
 #include "support/PrintServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -98,6 +99,15 @@ TEST_F(JoinPdfsTest, MorePartsThanTheSessionMayOpenAreJoinedInOrder)
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(order, expected);
     EXPECT_EQ(QDir(tempPath({})).entryList(QDir::Files), QStringList());
+}
+
+// Waits, up to a minute, until the print server holds count letters not yet printed: a run with
+// more waits then for room.
+void waitForQueued(int count)
+{
+    QDeadlineTimer patience(60'000);
+    while (runOrThrow(u"lpstat"_s, {u"-o"_s}).count(u'\n') < count && !patience.hasExpired())
+        QThread::msleep(50);
 }
 
 // The letters company with a card whose code holds "/" and a card of two contacts, every
@@ -293,7 +303,7 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(LetterPrinter::destinations(), (QList<PrinterDestination>{{u"office"_s, false}, {sink, true}}));
     runOrThrow(u"cupsdisable"_s, {sink});
     std::thread printerBack([&sink] {
-        QThread::sleep(3);
+        waitForQueued(3);
         runOrThrow(u"cupsenable"_s, {sink});
     });
     runTo(LetterTarget::Kind::Print, {});
@@ -304,7 +314,7 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
 
     runOrThrow(u"cupsdisable"_s, {sink});
     std::thread stopper([this] {
-        QThread::sleep(3);
+        waitForQueued(3);
         state.StopRequested = true;
     });
     runTo(LetterTarget::Kind::Print, {});
@@ -393,9 +403,8 @@ TEST_F(LetterTargetsTest, APrinterThatStopsTakingLettersLeavesTheLettersItTookCo
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
     runOrThrow(u"cupsdisable"_s, {sink});
     // Once the queue holds what it may, the printer stops taking letters.
-    std::thread refuser([&sink, &server] {
-        for (int waited = 0; server.jobs().size() < 3 && waited < 1200; ++waited)
-            QThread::msleep(50);
+    std::thread refuser([&sink] {
+        waitForQueued(3);
         runOrThrow(u"cupsreject"_s, {sink});
     });
     runTo(LetterTarget::Kind::Print, {});

@@ -115,7 +115,7 @@ QString KeyringDaemon::lookup(const QString& name) const
 
 void KeyringDaemon::start(QProcess& process, const QString& program, const QStringList& arguments)
 {
-    process.setChildProcessModifier([] { ::setsid(); });
+    inASessionDyingWithTheTests(process);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);

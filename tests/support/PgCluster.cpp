@@ -93,10 +93,20 @@ int bindToLoopback(int s, int port)
 
 int freeLoopbackPort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int port = bindToLoopback(s, 0);
-    ::close(s);
-    return port;
+    return freeLoopbackPorts(1).front();
+}
+
+QList<int> freeLoopbackPorts(int count)
+{
+    QList<int> sockets;
+    QList<int> ports;
+    for (int i = 0; i < count; ++i) {
+        sockets << ::socket(AF_INET, SOCK_STREAM, 0);
+        ports << bindToLoopback(sockets.back(), 0);
+    }
+    for (const int s : sockets)
+        ::close(s);
+    return ports;
 }
 
 int listeningLoopbackSocket(int& port)

@@ -48,6 +48,8 @@ private:
 
 // A port on 127.0.0.1 that nothing listens on right now.
 int freeLoopbackPort();
+// As many such ports, all different: each is held until the last is drawn.
+QList<int> freeLoopbackPorts(int count);
 
 // A socket listening on 127.0.0.1 and a free port, which it sets.
 int listeningLoopbackSocket(int& port);

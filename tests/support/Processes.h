@@ -33,6 +33,16 @@ inline void dieWithTheTests(QProcess& process)
     process.setProcessChannelMode(QProcess::MergedChannels);
 }
 
+// Starts the child in a session of its own (killGroups ends it with what it starts), killed too
+// when the test program dies.
+inline void inASessionDyingWithTheTests(QProcess& process)
+{
+    process.setChildProcessModifier([] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+}
+
 // Kills each running process that was started in a session of its own (setsid), together with
 // everything it started, and waits for it.
 inline void killGroups(std::initializer_list<QProcess*> processes)

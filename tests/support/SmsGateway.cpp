@@ -63,9 +63,11 @@ QString ReceivedSms::text(bool asUcs2) const
     return text;
 }
 
-SmsGateway::SmsGateway(Centre centre)
-    : adminPort_(freeLoopbackPort()), boxPort_(freeLoopbackPort()), centrePort_(freeLoopbackPort()),
-      sendPort_(freeLoopbackPort())
+SmsGateway::SmsGateway(Centre centre) : SmsGateway(centre, freeLoopbackPorts(4))
+{}
+
+SmsGateway::SmsGateway(Centre centre, const QList<int>& ports)
+    : adminPort_(ports[0]), boxPort_(ports[1]), centrePort_(ports[2]), sendPort_(ports[3])
 {
     writeConfiguration(centre);
     const QString conf = dir_.filePath(u"kannel.conf"_s);
@@ -161,7 +163,7 @@ password = secret
 
 void SmsGateway::start(QProcess& process, const QString& program, const QStringList& arguments, const QString& log)
 {
-    process.setChildProcessModifier([] { ::setsid(); });
+    inASessionDyingWithTheTests(process);
     process.setStandardOutputFile(dir_.filePath(log));
     process.setStandardErrorFile(dir_.filePath(log));
     process.setStandardInputFile(QProcess::nullDevice());

@@ -48,6 +48,7 @@ public:
     void stop();
 
 private:
+    SmsGateway(Centre centre, const QList<int>& ports);
     void writeConfiguration(Centre centre) const;
     void start(QProcess& process, const QString& program, const QStringList& arguments, const QString& log);
     void waitForStatus(const QString& text) const;
