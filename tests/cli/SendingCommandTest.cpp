@@ -215,9 +215,13 @@ TEST_F(SendingCommandTest, ACampaignKilledOnFourConnectionsGoesOnWithoutASecondC
     SmtpSink first(hanging);
     QProcess run;
     startProgram(run, folder(), email(first, fourConnections));
-    pollUntil([&] { return first.messages().size() >= 10 && journalLines().size() >= first.messages().size(); });
-    QThread::msleep(300);
+    // Once every connection hangs, no message can be accepted any more.
+    pollUntil([&] {
+        return first.stalled() >= 4 && first.stalled() >= first.connections()
+            && journalLines().size() >= first.messages().size();
+    });
     const qsizetype accepted = first.messages().size();
+    ASSERT_GE(accepted, 10);
     ASSERT_EQ(journalLines().size(), accepted) << "every accepted message journaled while the server hangs";
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();

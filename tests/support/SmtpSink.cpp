@@ -184,4 +184,9 @@ int SmtpSink::connections() const
     return readFile(dir_.filePath(QStringLiteral("mail/connections"))).trimmed().toInt();
 }
 
+int SmtpSink::stalled() const
+{
+    return readFile(dir_.filePath(QStringLiteral("mail/stalled"))).trimmed().toInt();
+}
+
 }  // namespace pelmar::test

@@ -78,6 +78,8 @@ public:
     QList<ReceivedMail> messages() const;
     // The connections accepted so far (a STARTTLS does not count as a new one).
     int connections() const;
+    // The connections left hanging once the stall limit was reached.
+    int stalled() const;
 
 private:
     void makeCertificate();

@@ -8,6 +8,7 @@ Run it with Debian's /usr/bin/python3 (it needs the python3-aiosmtpd package). I
   000001.json  {"mail_from": ..., "rcpt_tos": [...]}, written after the .eml and renamed into
                place, so a reader that sees the .json sees the whole message
   connections  the number of connections accepted so far
+  stalled      the number of connections left hanging at the stall limit
 
 Both files of a message exist before the client gets its 250 for the DATA. The server stops on
 SIGTERM and when the process that started it dies.
@@ -45,10 +46,15 @@ class Recorder:
         self.accepted = 0
         self.connections = 0
         self.count_connection(0)
+        self.stalled = 0
 
     def count_connection(self, increment=1):
         self.connections += increment
         write_atomically(os.path.join(self.folder, "connections"), str(self.connections).encode())
+
+    def count_stall(self):
+        self.stalled += 1
+        write_atomically(os.path.join(self.folder, "stalled"), str(self.stalled).encode())
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if 0 <= self.busy_after <= self.accepted:
@@ -96,11 +102,13 @@ class Session(SMTP):
     async def smtp_DATA(self, arg):
         if self.stalls_at("data"):
             await self.push("354 End data with <CR><LF>.<CR><LF>")
+            self.recorder.count_stall()
             await asyncio.sleep(3600)
         await super().smtp_DATA(arg)
 
     async def smtp_MAIL(self, arg):
         if self.stalls_at("mail"):
+            self.recorder.count_stall()
             await asyncio.sleep(3600)
         if 0 <= self.accept_limit <= self.recorder.accepted:
             await self.push("421 4.3.2 Service shutting down")
