@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,11 +194,14 @@ TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatus
     const QByteArray folder = QFile::encodeName(configFolder());
     const bool root = ::getuid() == 0;
     // Read-only for root too: the folder mounted on itself without the right to write.
-    ASSERT_EQ(root ? ::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr)
-                   : ::chmod(folder.constData(), 0555),
-              0);
-    if (root) {
-        ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    if (!root) {
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    } else if (::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no folder can be mounted here: " << std::strerror(errno);
+    } else if (::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        const int why = errno;
+        ::umount2(folder.constData(), MNT_DETACH);
+        GTEST_SKIP() << "no folder can be made read-only here: " << std::strerror(why);
     }
     const Result saved = pelmar({u"sql"_s, u"--set"_s, u"txtRows=9"_s, u"--save"_s});
     if (root)

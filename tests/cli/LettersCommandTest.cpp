@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -105,6 +107,8 @@ TEST_F(CommandLineTest, AKilledLettersRunTakesItsLibreOfficeAlongAndTheNextRunRe
 
 TEST_F(CommandLineTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)
 {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "the fax server's spool belongs to its own user: run as root";
     FaxServer server;
     const ProgramResult result = pelmar(
         letters(u"fax"_s, QStringList{u"--yes"_s} + sets({u"OptOLE_2=1"_s, u"txtFaxHost="_s + server.host()})));

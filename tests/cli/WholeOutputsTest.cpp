@@ -3,11 +3,11 @@
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/Isolated.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -82,10 +82,10 @@ TEST_F(WholeOutputs, AFullDiskLeavesTheEarlierSheetAndSaysSo)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "a small file system for a full disk can only be mounted as root";
-    const QString disk = path(u"disk"_s);
-    QDir().mkpath(disk);
-    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=512k") != 0)
-        GTEST_SKIP() << "this machine does not allow mounting a small file system: " << std::strerror(errno);
+    const SmallDisk small("size=512k");
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNot();
+    const QString disk = small.path();
     company(20000);
     for (const QString& option : {u"-o"_s, u"--pdf"_s}) {
         const QString sheet = disk + (option == u"-o"_s ? u"/sheet.htm"_s : u"/sheet.pdf"_s);
@@ -97,7 +97,6 @@ TEST_F(WholeOutputs, AFullDiskLeavesTheEarlierSheetAndSaysSo)
         QFile::remove(sheet);
         EXPECT_EQ(filesOf(disk), QStringList()) << option.toStdString() << ": no temporary file is left";
     }
-    ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
 }
 
 }  // namespace
