@@ -156,8 +156,8 @@ PgCluster::PgCluster() : dir_(QDir::tempPath() + QStringLiteral("/pelmar-pg-XXXX
     if (!dir_.isValid())
         throw std::runtime_error("cannot create the cluster folder");
     openToOtherUsers(dir_.path());
-    port_ = freeLoopbackPort();
     initialise();
+    port_ = freeLoopbackPort();  // drawn after initdb's seconds, for no other program to take it meanwhile
     start();
     waitUntilReady();
     runAsSuperuser(QStringLiteral("postgres"),
