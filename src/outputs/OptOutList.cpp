@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -53,19 +55,18 @@ QString mailboxOf(const QString& value)
     return (open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value).trimmed();
 }
 
-// Whether an address value names one mailbox: one "@" outside the quoted name, and that
-// mailbox a whole one. "Dana <d@x.co>; Ron <r@y.co>", pasted from a mail program, names two.
+// Whether an address value names one mailbox, however its name is written ("כהן בע\"מ", or the
+// address itself in quotes): its words holding an "@" are all one address, and a whole one.
+// "Dana <d@x.co>; Ron <r@y.co>", pasted from a mail program, names two.
 bool namesOneMailbox(const QString& value)
 {
-    qsizetype ats = 0;
-    bool quoted = false;
-    for (const QChar c : value) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (c == u'@' && !quoted)
-            ++ats;
+    static const QRegularExpression separators(u"[\\s\"'<>,;]+"_s);
+    QSet<QString> addresses;
+    for (const QString& word : value.split(separators, Qt::SkipEmptyParts)) {
+        if (word.contains(u'@'))
+            addresses.insert(word.toCaseFolded());
     }
-    return ats == 1 && isMailbox(mailboxOf(value));
+    return addresses.size() == 1 && isMailbox(mailboxOf(value));
 }
 
 // The form in which two values are one.
