@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <functional>
 #include <numeric>
 #include <sys/resource.h>
 #include <thread>
@@ -101,13 +102,18 @@ TEST_F(JoinPdfsTest, MorePartsThanTheSessionMayOpenAreJoinedInOrder)
     EXPECT_EQ(QDir(tempPath({})).entryList(QDir::Files), QStringList());
 }
 
-// Waits, up to a minute, until the print server holds count letters not yet printed: a run with
-// more waits then for room.
-void waitForQueued(int count)
+// Waits, up to a minute, until done() holds of the number of letters the print server holds
+// not yet printed. A run with more than its queue takes waits for room.
+void waitForQueued(const std::function<bool(qsizetype)>& done)
 {
     QDeadlineTimer patience(60'000);
-    while (runOrThrow(u"lpstat"_s, {u"-o"_s}).count(u'\n') < count && !patience.hasExpired())
+    while (!done(runOrThrow(u"lpstat"_s, {u"-o"_s}).count(u'\n')) && !patience.hasExpired())
         QThread::msleep(50);
+}
+
+bool full(qsizetype queued)
+{
+    return queued >= 3;
 }
 
 // The letters company with a card whose code holds "/" and a card of two contacts, every
@@ -303,7 +309,7 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(LetterPrinter::destinations(), (QList<PrinterDestination>{{u"office"_s, false}, {sink, true}}));
     runOrThrow(u"cupsdisable"_s, {sink});
     std::thread printerBack([&sink] {
-        waitForQueued(3);
+        waitForQueued(full);
         runOrThrow(u"cupsenable"_s, {sink});
     });
     runTo(LetterTarget::Kind::Print, {});
@@ -312,9 +318,11 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
     EXPECT_EQ(server.received(7).size(), 7);
 
+    // The last letter done, lest the printer's stop put it back in the queue.
+    waitForQueued([](qsizetype queued) { return queued == 0; });
     runOrThrow(u"cupsdisable"_s, {sink});
     std::thread stopper([this] {
-        waitForQueued(3);
+        waitForQueued(full);
         state.StopRequested = true;
     });
     runTo(LetterTarget::Kind::Print, {});
@@ -404,7 +412,7 @@ TEST_F(LetterTargetsTest, APrinterThatStopsTakingLettersLeavesTheLettersItTookCo
     runOrThrow(u"cupsdisable"_s, {sink});
     // Once the queue holds what it may, the printer stops taking letters.
     std::thread refuser([&sink] {
-        waitForQueued(3);
+        waitForQueued(full);
         runOrThrow(u"cupsreject"_s, {sink});
     });
     runTo(LetterTarget::Kind::Print, {});
