@@ -189,7 +189,7 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
     EXPECT_TRUE(missing.err.contains(u"תקלה"_s));
 }
 
-TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatusOne)
+TEST_F(CommandLineTest, SettingsThatCannotBeWrittenEndTheCommandWithStatusOne)
 {
     const QByteArray folder = QFile::encodeName(configFolder());
     const bool root = ::getuid() == 0;
@@ -211,7 +211,10 @@ TEST_F(CommandLineTest, SettingsThatCannotBeWrittenOrReadEndTheCommandWithStatus
     EXPECT_EQ(saved.exit, 1);
     EXPECT_TRUE(saved.err.contains(u"לא ניתן לשמור את קובץ ההגדרות %1"_s.arg(store->filePath(u"Pelmar"_s))))
         << saved.err.toStdString();
+}
 
+TEST_F(CommandLineTest, SettingsThatCannotBeReadEndTheCommandWithStatusOne)
+{
     writeFile(store->filePath(u"Pelmar"_s), "[Params\nConnServer=server\n");
     const QString garbled
         = u"תקלה: קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו.\n"_s.arg(store->filePath(u"Pelmar"_s));
