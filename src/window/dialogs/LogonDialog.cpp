@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -110,15 +111,22 @@ QString LogonDialog::user() const
 }
 
 // The buttons that start a wait for the server, or end the dialog, wait with it: a second press
-// would start another wait inside the first, and OK would close the dialog under a check.
+// would start another wait inside the first, and OK would close the dialog under a check. The
+// focus goes back where it was: Qt passes it on from each button disabled, and it would end on
+// Cancel, the default then for an Enter that drops the edits.
 QScopeGuard<std::function<void()>> LogonDialog::waitingForServer()
 {
     const auto enable = [this](bool on) {
         for (QPushButton* button : {cmdRefresh, CmdCheck, cmdOK})
             button->setEnabled(on);
     };
+    const QPointer<QWidget> focused = focusWidget();
     enable(false);
-    return QScopeGuard<std::function<void()>>([enable] { enable(true); });
+    return QScopeGuard<std::function<void()>>([enable, focused] {
+        enable(true);
+        if (focused)
+            focused->setFocus();
+    });
 }
 
 // Picking the first entry does not copy it into the database box: the user's text stays.

@@ -9,6 +9,7 @@
 #include "window/dialogs/LogonDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,7 +134,11 @@ TEST(LogonDialogWait, TheButtonsWaitWithTheServer)
     DatabaseClient client{QLatin1String(PgCluster::kDriver)};
     client.setWaiter(windowWaiter(state.StopRequested));
     LogonDialog dialog(Services{messages, browser, files, store, client}, state);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
     for (QPushButton* press : {dialog.cmdRefresh, dialog.CmdCheck}) {
+        press->setFocus();
         bool enabledMeanwhile = true;
         QTimer::singleShot(200, &dialog, [&] {
             enabledMeanwhile
@@ -144,6 +149,9 @@ TEST(LogonDialogWait, TheButtonsWaitWithTheServer)
         press->click();
         EXPECT_FALSE(enabledMeanwhile) << press->objectName().toStdString();
         EXPECT_TRUE(dialog.cmdRefresh->isEnabled() && dialog.CmdCheck->isEnabled() && dialog.cmdOK->isEnabled());
+        // Not on Cancel, where the wait's disabled buttons passed it, for Enter to drop the edits.
+        EXPECT_TRUE(press->hasFocus()) << press->objectName().toStdString();
+        EXPECT_FALSE(dialog.cmdCancel->isDefault());
     }
 }
 
