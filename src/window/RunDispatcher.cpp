@@ -3,6 +3,7 @@
 #include "common/SessionState.h"
 #include "outputs/Output.h"
 #include "window/MainCard.h"
+#include "window/widgets/Widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,8 +79,13 @@ QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
     // A stop pressed before the card got busy is no request to stop what it now waits for.
     if (before == Activity::Idle)
         state_.StopRequested = false;
+    // A run started from the keyboard leaves the focus on its button, not on "שמור הגדרות".
+    const std::function<void()> focusBack = focusGoingBack(*this);
     set(activity);
-    return QScopeGuard<std::function<void()>>([set, before] { set(before); });
+    return QScopeGuard<std::function<void()>>([set, before, focusBack] {
+        set(before);
+        focusBack();
+    });
 }
 
 bool MainCard::guarded(const std::function<void()>& handler)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -218,6 +219,19 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndAnothe
                                      {u"SmtpSecurity"_s, u"2"_s},
                                      {u"SmtpPassword"_s, u"secret"_s}})
         EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, key, {}), value) << key.toStdString();
+}
+
+// Qt passes the focus on from each button a run disables; it would end on "שמור הגדרות", which
+// stays enabled, for the next Space to press.
+TEST_F(MainCardTest, ARunLeavesTheFocusOnTheButtonThatStartedIt)
+{
+    card->show();
+    card->activateWindow();
+    QCoreApplication::processEvents();
+    c().CmdPreview->setFocus();
+    c().CmdPreview->click();
+    EXPECT_FALSE(messages.boxes.isEmpty()) << "the run ended: there is no company to read";
+    EXPECT_TRUE(c().CmdPreview->hasFocus());
 }
 
 TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)

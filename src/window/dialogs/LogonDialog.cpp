@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -112,20 +111,19 @@ QString LogonDialog::user() const
 
 // The buttons that start a wait for the server, or end the dialog, wait with it: a second press
 // would start another wait inside the first, and OK would close the dialog under a check. The
-// focus goes back where it was: Qt passes it on from each button disabled, and it would end on
-// Cancel, the default then for an Enter that drops the edits.
+// focus goes back where it was, not on Cancel, the default then for an Enter that drops the
+// edits.
 QScopeGuard<std::function<void()>> LogonDialog::waitingForServer()
 {
     const auto enable = [this](bool on) {
         for (QPushButton* button : {cmdRefresh, CmdCheck, cmdOK})
             button->setEnabled(on);
     };
-    const QPointer<QWidget> focused = focusWidget();
+    const std::function<void()> focusBack = focusGoingBack(*this);
     enable(false);
-    return QScopeGuard<std::function<void()>>([enable, focused] {
+    return QScopeGuard<std::function<void()>>([enable, focusBack] {
         enable(true);
-        if (focused)
-            focused->setFocus();
+        focusBack();
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextOption>
@@ -137,6 +138,14 @@ QToolButton* folderButton(const QString& name, const QString& toolTip)
     pick->setIcon(QIcon(QStringLiteral(":/pelmar/folder.svg")));
     pick->setToolTip(toolTip);
     return pick;
+}
+
+std::function<void()> focusGoingBack(const QWidget& window)
+{
+    return [focused = QPointer<QWidget>(window.focusWidget())] {
+        if (focused)
+            focused->setFocus();
+    };
 }
 
 }  // namespace pelmar

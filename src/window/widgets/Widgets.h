@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -57,5 +59,10 @@ QToolButton* folderButton(const QString& name, const QString& toolTip = {});
 
 // A titled group whose content is laid out on a grid.
 QGroupBox* groupBox(const QString& title, QGridLayout*& grid);
+
+// Gives the focus back to the widget of window that has it now. Qt passes the focus on from
+// each control a wait disables, and it would end on whatever comes next (a Cancel, a Save) for
+// an Enter or a Space to press.
+std::function<void()> focusGoingBack(const QWidget& window);
 
 }  // namespace pelmar
