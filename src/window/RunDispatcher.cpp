@@ -80,8 +80,7 @@ QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
     if (before == Activity::Idle)
         state_.StopRequested = false;
     // A run started from the keyboard leaves the focus on its button, not on "שמור הגדרות".
-    const std::function<void()> focusBack = focusGoingBack(*this);
-    set(activity);
+    const std::function<void()> focusBack = disablingKeepsFocus(*this, [set, activity] { set(activity); });
     return QScopeGuard<std::function<void()>>([set, before, focusBack] {
         set(before);
         focusBack();

@@ -119,8 +119,7 @@ QScopeGuard<std::function<void()>> LogonDialog::waitingForServer()
         for (QPushButton* button : {cmdRefresh, CmdCheck, cmdOK})
             button->setEnabled(on);
     };
-    const std::function<void()> focusBack = focusGoingBack(*this);
-    enable(false);
+    const std::function<void()> focusBack = disablingKeepsFocus(*this, [enable] { enable(false); });
     return QScopeGuard<std::function<void()>>([enable, focusBack] {
         enable(true);
         focusBack();

@@ -140,10 +140,13 @@ QToolButton* folderButton(const QString& name, const QString& toolTip)
     return pick;
 }
 
-std::function<void()> focusGoingBack(const QWidget& window)
+std::function<void()> disablingKeepsFocus(const QWidget& window, const std::function<void()>& disable)
 {
-    return [focused = QPointer<QWidget>(window.focusWidget())] {
-        if (focused)
+    const QPointer<QWidget> focused = window.focusWidget();
+    disable();
+    const QPointer<QWidget> passedTo = window.focusWidget();
+    return [owner = QPointer<const QWidget>(&window), focused, passedTo] {
+        if (owner && focused && owner->focusWidget() == passedTo)
             focused->setFocus();
     };
 }

@@ -60,9 +60,10 @@ QToolButton* folderButton(const QString& name, const QString& toolTip = {});
 // A titled group whose content is laid out on a grid.
 QGroupBox* groupBox(const QString& title, QGridLayout*& grid);
 
-// Gives the focus back to the widget of window that has it now. Qt passes the focus on from
-// each control a wait disables, and it would end on whatever comes next (a Cancel, a Save) for
-// an Enter or a Space to press.
-std::function<void()> focusGoingBack(const QWidget& window);
+// Runs disable (a wait turning its buttons off) and returns what gives the focus back to the
+// widget of window that had it. Qt passes the focus on from each control disabled, and it would
+// end on whatever comes next (a Cancel, a Save) for an Enter or a Space to press. The focus goes
+// back only from where Qt left it: one the user or a page switch has moved meanwhile stays.
+std::function<void()> disablingKeepsFocus(const QWidget& window, const std::function<void()>& disable);
 
 }  // namespace pelmar

@@ -153,6 +153,15 @@ TEST(LogonDialogWait, TheButtonsWaitWithTheServer)
         EXPECT_TRUE(press->hasFocus()) << press->objectName().toStdString();
         EXPECT_FALSE(dialog.cmdCancel->isDefault());
     }
+    // A focus the user moved during the wait stays where the user put it.
+    QTimer::singleShot(200, &dialog, [&] {
+        dialog.txtConnPWD->setFocus();
+        state.StopRequested = true;
+    });
+    state.StopRequested = false;
+    dialog.CmdCheck->setFocus();
+    dialog.CmdCheck->click();
+    EXPECT_TRUE(dialog.txtConnPWD->hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LogonDialogTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
