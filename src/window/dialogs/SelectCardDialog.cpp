@@ -224,7 +224,10 @@ void SelectCardDialog::sortInBackground(bool checkedFirst)
                 [this, sorted] {
                     model.setRows(std::move(*sorted));
                     VSSelectItems->setEnabled(true);
-                    VSSelectItems->setFocus();
+                    // From the button the wait left the focus on, not from a search box the user
+                    // has gone on typing in, whose keys would tick rows unseen.
+                    if (!qobject_cast<QLineEdit*>(focusWidget()))
+                        VSSelectItems->setFocus();
                     selectTopLeft();
                 });
 }

@@ -374,10 +374,15 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
     enter(picker.txtToItemkey);
     EXPECT_EQ(picker.model.checkedKeys(), (QStringList{u"A1"_s, u"Z9"_s}));
 
+    picker.findChild<QPushButton*>(u"cmdShowAll"_s)->setFocus();
     picker.cmdShowAll_Click();
     waitUntilIdle(picker);
     EXPECT_TRUE(picker.VSSelectItems->hasFocus() || !QApplication::focusWidget())
         << "the grid, not Cancel, after a sort";
+    picker.cmdShowMarked_Click();
+    picker.txtToItemName->setFocus();
+    waitUntilIdle(picker);
+    EXPECT_EQ(picker.focusWidget(), picker.txtToItemName) << "but not from a box the user went on typing in";
     for (QPushButton* any : picker.findChildren<QPushButton*>()) {
         EXPECT_FALSE(any->isDefault() || any->autoDefault()) << any->objectName().toStdString();
         enter(any);
