@@ -55,18 +55,21 @@ QString mailboxOf(const QString& value)
     return (open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value).trimmed();
 }
 
-// Whether an address value names one mailbox, however its name is written ("כהן בע\"מ", or the
-// address itself in quotes): its words holding an "@" are all one address, and a whole one.
+// Whether an address value names one mailbox, however its name is written ("כהן בע\"מ", the
+// address itself in quotes or brackets, an "@" alone): of its words, without the quotes and
+// brackets around them, those that are mailboxes are all the one in its "<>".
 // "Dana <d@x.co>; Ron <r@y.co>", pasted from a mail program, names two.
 bool namesOneMailbox(const QString& value)
 {
-    static const QRegularExpression separators(u"[\\s\"'<>,;]+"_s);
-    QSet<QString> addresses;
-    for (const QString& word : value.split(separators, Qt::SkipEmptyParts)) {
-        if (word.contains(u'@'))
-            addresses.insert(word.toCaseFolded());
+    static const QRegularExpression separators(u"[\\s<>,;]+"_s);
+    static const QRegularExpression wrapping(u"^[\"'()\\[\\]]+|[\"'()\\[\\]]+$"_s);
+    QSet<QString> mailboxes;
+    for (QString word : value.split(separators, Qt::SkipEmptyParts)) {
+        word.remove(wrapping);
+        if (isMailbox(word))
+            mailboxes.insert(word.toCaseFolded());
     }
-    return addresses.size() == 1 && isMailbox(mailboxOf(value));
+    return mailboxes == QSet<QString>{mailboxOf(value).toCaseFolded()};
 }
 
 // The form in which two values are one.
