@@ -28,6 +28,8 @@ void FakeMessages::information(const QString& title, const QString& text)
 void FakeMessages::critical(const QString& title, const QString& text)
 {
     boxes.append({QStringLiteral("critical"), title, text});
+    if (whileWarning)
+        whileWarning();
 }
 
 void FakeMessages::exclamation(const QString& text)

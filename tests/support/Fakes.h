@@ -35,6 +35,7 @@ public:
     QList<bool> answers;
     bool defaultAnswer = true;
     std::function<void()> whileAsking;  // runs at each question, as if while the user reads it
+    std::function<void()> whileWarning;  // runs at each failure shown, likewise
     QList<Answer> threeWayAnswers;
 };
 

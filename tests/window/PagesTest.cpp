@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLabel>
@@ -296,6 +297,23 @@ TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAnd
     files.answers = {path(u"numbers.txt"_s)};
     control<QPushButton>(u"cmdSmsList"_s)->click();
     EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
+
+    // The focus goes back to a run's button only where the user can see it: not after the user
+    // has turned to another page while the run went on.
+    card->show();
+    card->activateWindow();
+    QCoreApplication::processEvents();
+    auto* list = control<QPushButton>(u"cmdSmsList"_s);
+    for (int page = 0; page < c().SSTab1->count(); ++page) {
+        if (c().SSTab1->widget(page)->isAncestorOf(list))
+            c().SSTab1->setCurrentIndex(page);
+    }
+    list->setFocus();
+    files.answers = {path(u"no/such/folder/numbers.txt"_s)};
+    messages.whileWarning = [this] { c().SSTab1->setCurrentIndex(0); };
+    list->click();
+    EXPECT_EQ(messages.boxes.last().kind, u"critical"_s);
+    EXPECT_FALSE(list->hasFocus());
 }
 
 TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButtonDrawsItAndAGoneOneIsKept)

@@ -146,7 +146,7 @@ std::function<void()> disablingKeepsFocus(const QWidget& window, const std::func
     disable();
     const QPointer<QWidget> passedTo = window.focusWidget();
     return [owner = QPointer<const QWidget>(&window), focused, passedTo] {
-        if (owner && focused && owner->focusWidget() == passedTo)
+        if (owner && focused && focused->isVisible() && owner->focusWidget() == passedTo)
             focused->setFocus();
     };
 }

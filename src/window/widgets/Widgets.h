@@ -63,7 +63,8 @@ QGroupBox* groupBox(const QString& title, QGridLayout*& grid);
 // Runs disable (a wait turning its buttons off) and returns what gives the focus back to the
 // widget of window that had it. Qt passes the focus on from each control disabled, and it would
 // end on whatever comes next (a Cancel, a Save) for an Enter or a Space to press. The focus goes
-// back only from where Qt left it: one the user or a page switch has moved meanwhile stays.
+// back only from where Qt left it (one the user or a page switch has moved meanwhile stays), and
+// only to a widget still shown (not on a page the user has turned from).
 std::function<void()> disablingKeepsFocus(const QWidget& window, const std::function<void()>& disable);
 
 }  // namespace pelmar
