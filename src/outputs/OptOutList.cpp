@@ -47,29 +47,30 @@ bool isAddress(const QString& value)
 }
 
 // The mailbox an address value names: the part in the last "<>" of one copied with its name
-// ("Dana Cohen <dana@example.com>"; a quoted name may hold one too), else the value.
+// ("Dana Cohen <dana@example.com>"; a quoted name may hold one too), else the value; without the
+// direction marks a right-to-left program puts around it.
 QString mailboxOf(const QString& value)
 {
+    static const QRegularExpression directionMarks(u"[\u200E\u200F\u202A-\u202E\u2066-\u2069]"_s);
     const qsizetype open = value.lastIndexOf(u'<');
     const qsizetype close = value.indexOf(u'>', open + 1);
-    return (open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value).trimmed();
+    QString mailbox = open >= 0 && close > open ? value.mid(open + 1, close - open - 1) : value;
+    return mailbox.remove(directionMarks).trimmed();
 }
 
 // Whether an address value names one mailbox, however its name is written ("כהן בע\"מ", the
-// address itself in quotes or brackets, an "@" alone): of its words, without the quotes and
-// brackets around them, those that are mailboxes are all the one in its "<>".
-// "Dana <d@x.co>; Ron <r@y.co>", pasted from a mail program, names two.
+// address itself in quotes or brackets, an "@" alone): every address-like run in it, without the
+// dots and apostrophes around it, is the one in its "<>". "Dana <d@x.co>; Ron <r@y.co>", pasted
+// from a mail program, names two; so does "Dana <d@x.co> ו-r@y.co".
 bool namesOneMailbox(const QString& value)
 {
-    static const QRegularExpression separators(u"[\\s<>,;]+"_s);
-    static const QRegularExpression wrapping(u"^[\"'()\\[\\]]+|[\"'()\\[\\]]+$"_s);
-    QSet<QString> mailboxes;
-    for (QString word : value.split(separators, Qt::SkipEmptyParts)) {
-        word.remove(wrapping);
-        if (isMailbox(word))
-            mailboxes.insert(word.toCaseFolded());
-    }
-    return mailboxes == QSet<QString>{mailboxOf(value).toCaseFolded()};
+    static const QRegularExpression addressLike(u"[A-Za-z0-9!#$%&'*+/=?^_`{|}~.-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*"_s);
+    static const QRegularExpression wrapping(u"^['.]+|['.]+$"_s);
+    QSet<QString> addresses;
+    for (const QRegularExpressionMatch& match : addressLike.globalMatch(value))
+        addresses.insert(match.captured().remove(wrapping).toCaseFolded());
+    const QString mailbox = mailboxOf(value);
+    return isMailbox(mailbox) && addresses == QSet<QString>{mailbox.toCaseFolded()};
 }
 
 // The form in which two values are one.

@@ -159,7 +159,8 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
     // An address copied with its name is matched by its mailbox, whatever the name holds.
     EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"כהן בע\"מ <Info@C1.co.il>"_s, u"+972-52-000"_s}).exit, 0);
     EXPECT_EQ(pelmar({u"optout"_s, u"add"_s, u"info@c1.co.il"_s, u"\"C1 <Info>\" <info@c1.co.il>"_s,
-                      u"'info@c1.co.il' <INFO@c1.co.il>"_s, u"\"Sales @ C1 (info@c1.co.il)\" <info@c1.co.il>"_s})
+                      u"'info@c1.co.il' <INFO@c1.co.il>"_s, u"\"Sales @ C1 (info@c1.co.il)\" <info@c1.co.il>"_s,
+                      u"\u200Einfo@c1.co.il\u200E"_s})
                   .err,
               u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(path(u"data/Pelmar/optout.txt"_s)));
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"כהן בע\"מ <Info@C1.co.il>\n+972-52-000\n"_s);
@@ -182,7 +183,8 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, QString());
     for (const QString& two :
          {u"a@b.com; c@d.com"_s, u"A <a@b.com>; \"C, D\" <c@d.com>"_s, u"Dana <d@x.co>; כהן בע\"מ <i@c.co.il>"_s,
-          u"Sean <s.o'brien@x.ie>; Mary <m.o'brien@x.ie>"_s, u"\"ron@y.co\" <dana@x.co>"_s}) {
+          u"Sean <s.o'brien@x.ie>; Mary <m.o'brien@x.ie>"_s, u"\"ron@y.co\" <dana@x.co>"_s, u"Dana <d@x.co>, r@y.co."_s,
+          u"דנה <d@x.co> ו-r@y.co"_s, u"Dana <d@x.co>; mailto:r@y.co"_s, u"a..b@x.co"_s}) {
         const Result refused = pelmar({u"optout"_s, u"add"_s, two});
         EXPECT_EQ(refused.exit, 1);
         EXPECT_TRUE(refused.err.startsWith(u"תקלה: הערך \"%1\" אינו כתובת דואר אלקטרוני אחת"_s.arg(two)))
