@@ -58,19 +58,26 @@ QString mailboxOf(const QString& value)
     return mailbox.remove(directionMarks).trimmed();
 }
 
-// Whether an address value names one mailbox, however its name is written ("כהן בע\"מ", the
-// address itself in quotes or brackets, an "@" alone): every address-like run in it, without the
-// dots and apostrophes around it, is the one in its "<>". "Dana <d@x.co>; Ron <r@y.co>", pasted
-// from a mail program, names two; so does "Dana <d@x.co> ו-r@y.co".
-bool namesOneMailbox(const QString& value)
+// The address-like runs of a value, without the dots, apostrophes and hyphens around them (a
+// Hebrew "ו-" before one) and without regard to case: "Dana <d@x.co>, r@y.co." holds two.
+QSet<QString> addressesIn(const QString& value)
 {
     static const QRegularExpression addressLike(u"[A-Za-z0-9!#$%&'*+/=?^_`{|}~.-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*"_s);
-    static const QRegularExpression wrapping(u"^['.]+|['.]+$"_s);
+    static const QRegularExpression wrapping(u"^['.-]+|['.]+$"_s);
     QSet<QString> addresses;
     for (const QRegularExpressionMatch& match : addressLike.globalMatch(value))
         addresses.insert(match.captured().remove(wrapping).toCaseFolded());
+    return addresses;
+}
+
+// Whether an address value names one mailbox, however its name is written ("כהן בע\"מ", the
+// address itself in quotes or brackets, an "@" alone): every address in it is the one in its
+// "<>". "Dana <d@x.co>; Ron <r@y.co>", pasted from a mail program, names two; so does
+// "Dana <d@x.co> ו-r@y.co".
+bool namesOneMailbox(const QString& value)
+{
     const QString mailbox = mailboxOf(value);
-    return isMailbox(mailbox) && addresses == QSet<QString>{mailbox.toCaseFolded()};
+    return isMailbox(mailbox) && addressesIn(value) == QSet<QString>{mailbox.toCaseFolded()};
 }
 
 // The form in which two values are one.
@@ -138,7 +145,10 @@ OptOutList OptOutList::read(const QString& path, const QString& region)
         if (value.isEmpty())
             continue;
         if (isAddress(value)) {
+            // A line written by hand, or added before two in one value were refused, may name
+            // several: each is left alone.
             list.addresses_.insert(comparable(value));
+            list.addresses_.unite(addressesIn(value));
             continue;
         }
         for (const QString& form : formsOf(value, region))

@@ -87,6 +87,10 @@ TEST_F(OptOutTest, AddressesCompareTrimmedAndCaseBlindAndNumbersByDigitsWith972A
     for (const QString& address : {u"dana@example.test"_s, u" DANA@EXAMPLE.test "_s})
         EXPECT_TRUE(list.hasAddress(address)) << address.toStdString();
     EXPECT_FALSE(list.hasAddress(u"dan@example.test"_s));
+    const OptOutList pasted = OptOutList::read(
+        fileWith(u"pasted.txt"_s, "Dana <d@x.co>; Ron <r@y.co>\na@b.com; c@d.com\nדנה <e@x.co> ו-f@y.co.\n"));
+    for (const QString& address : {u"d@x.co"_s, u"r@y.co"_s, u"a@b.com"_s, u"c@d.com"_s, u"e@x.co"_s, u"f@y.co"_s})
+        EXPECT_TRUE(pasted.hasAddress(address)) << "every address of a line written by hand: " << address.toStdString();
     for (const QString& number : {u"052-1234567"_s, u"0521234567"_s, u"00972521234567"_s, u"972 52 123 4567"_s})
         EXPECT_TRUE(list.hasNumber(number)) << number.toStdString();
     EXPECT_FALSE(list.hasNumber(u"0521234568"_s));
