@@ -86,6 +86,18 @@ QString comparable(const QString& value)
     return isAddress(value) ? mailboxOf(value).toCaseFolded() : comparableNumber(value);
 }
 
+// What a value of the list stands for, as compared: its own form, and for an address line every
+// address in it (a line written by hand, or added before two in one value were refused, may name
+// several, and each is left alone).
+QSet<QString> comparedForms(const QString& value)
+{
+    QSet<QString> forms{comparable(value)};
+    if (isAddress(value))
+        forms.unite(addressesIn(value));
+    forms.remove(QString());
+    return forms;
+}
+
 // The forms in which a number is compared: as written, and in its international form when it
 // reads as a valid number of the region.
 QStringList formsOf(const QString& number, const QString& region)
@@ -145,10 +157,7 @@ OptOutList OptOutList::read(const QString& path, const QString& region)
         if (value.isEmpty())
             continue;
         if (isAddress(value)) {
-            // A line written by hand, or added before two in one value were refused, may name
-            // several: each is left alone.
-            list.addresses_.insert(comparable(value));
-            list.addresses_.unite(addressesIn(value));
+            list.addresses_.unite(comparedForms(value));
             continue;
         }
         for (const QString& form : formsOf(value, region))
@@ -197,7 +206,7 @@ int OptOutList::add(const QString& path, const QStringList& values)
         lines.removeLast();
     QSet<QString> held;
     for (const QString& line : lines)
-        held.insert(comparable(valueOf(line)));
+        held.unite(comparedForms(valueOf(line)));
     int added = 0;
     for (const QString& value : values) {
         // Read back, the "#" would start a comment and the entry would be lost; a value that is
@@ -229,11 +238,16 @@ int OptOutList::remove(const QString& path, const QStringList& values)
     QStringList kept;
     int removed = 0;
     for (const QString& line : linesOf(path)) {
-        const QString value = valueOf(line);
-        if (!value.isEmpty() && gone.contains(comparable(value)))
-            ++removed;
-        else
+        QSet<QString> forms = comparedForms(valueOf(line));
+        if (!forms.intersects(gone)) {
             kept << line;
+        } else if (forms.subtract(gone).isEmpty()) {
+            ++removed;
+        } else {
+            // Removing the line would write to the others again; keeping it, to this one.
+            throw Failure(u"השורה \"%1\" ברשימת ההסרה מכילה גם כתובות אחרות, ולכן לא הוסר דבר. יש לערוך אותה "
+                          "ביד, או להסיר את כל הכתובות שבה יחד."_s.arg(isolated(line.trimmed())));
+        }
     }
     while (!kept.isEmpty() && kept.last().isEmpty())
         kept.removeLast();

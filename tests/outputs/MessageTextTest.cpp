@@ -91,6 +91,16 @@ TEST_F(OptOutTest, AddressesCompareTrimmedAndCaseBlindAndNumbersByDigitsWith972A
         fileWith(u"pasted.txt"_s, "Dana <d@x.co>; Ron <r@y.co>\na@b.com; c@d.com\nדנה <e@x.co> ו-f@y.co.\n"));
     for (const QString& address : {u"d@x.co"_s, u"r@y.co"_s, u"a@b.com"_s, u"c@d.com"_s, u"e@x.co"_s, u"f@y.co"_s})
         EXPECT_TRUE(pasted.hasAddress(address)) << "every address of a line written by hand: " << address.toStdString();
+    // Adding and removing see the same addresses: one already in a line is not added again, and a
+    // line is removed only with all its addresses, lest the others be written to again.
+    const QString hand = fileWith(u"hand.txt"_s, "Dana <d@x.co>, r@y.co.\nנרשמו בטלפון\n");
+    EXPECT_EQ(OptOutList::add(hand, {u"R@y.co"_s}), 0);
+    EXPECT_EQ(failureOf([&] { OptOutList::remove(hand, {u"r@y.co"_s}); }),
+              u"השורה \"\u2068Dana <d@x.co>, r@y.co.\u2069\" ברשימת ההסרה מכילה גם כתובות אחרות, ולכן לא הוסר דבר. "
+              "יש לערוך אותה ביד, או להסיר את כל הכתובות שבה יחד."_s);
+    EXPECT_EQ(OptOutList::remove(hand, {u"Dana"_s}), 0) << "a note is no address to remove";
+    EXPECT_EQ(OptOutList::remove(hand, {u"r@y.co"_s, u"d@x.co"_s}), 1);
+    EXPECT_EQ(readFile(hand), "נרשמו בטלפון\n");
     for (const QString& number : {u"052-1234567"_s, u"0521234567"_s, u"00972521234567"_s, u"972 52 123 4567"_s})
         EXPECT_TRUE(list.hasNumber(number)) << number.toStdString();
     EXPECT_FALSE(list.hasNumber(u"0521234568"_s));
