@@ -23,14 +23,18 @@ QString attribute(const pugi::xml_node& node, const char* name)
     return QString::fromUtf8(node.attribute(name).value());
 }
 
-// A length in millimetres; nullopt for a missing or unreadable one.
+// A length in millimetres; nullopt for a missing or unreadable one. The makers' files write
+// numbers as C does: "11.in", "3.93386e-16pt".
 std::optional<double> length(const pugi::xml_node& node, const char* name)
 {
-    static const QRegularExpression pattern(u"^\\s*([0-9]*\\.?[0-9]+)\\s*(mm|cm|in|pc|pt)?\\s*$"_s);
+    static const QRegularExpression pattern(
+        u"^\\s*((?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][-+]?[0-9]+)?)\\s*(mm|cm|in|pc|pt)?\\s*$"_s);
     const QRegularExpressionMatch match = pattern.match(attribute(node, name));
     if (!match.hasMatch())
         return std::nullopt;
     const double value = match.captured(1).toDouble();
+    if (!std::isfinite(value))
+        return std::nullopt;
     const QString unit = match.captured(2);
     if (unit == u"mm"_s)
         return value;
@@ -67,11 +71,13 @@ std::optional<double> pitch(const pugi::xml_node& layout, const char* name, int 
     return given || labels != 1 ? given : 0.0;
 }
 
-// True when the labels lie side by side without overlapping (a tenth of a millimetre allowed, as
-// makers round their sizes) and the grid stays on the page, holding at most 32767 labels.
+// True when the labels lie side by side without overlapping and the grid stays on the page,
+// holding at most 32767 labels. Half a millimetre is allowed: makers give sizes in points,
+// rounded (Zweckform 3475's 70 mm labels are 70.05, three of them 0.15 over A4), and a label's
+// text keeps a margin and is cut at its edge.
 bool whole(const LabelProduct& p)
 {
-    constexpr double kRounding = 0.1;
+    constexpr double kRounding = 0.5;
     const auto fits = [](int labels, double pitch, double size, double start, double page) {
         return (labels == 1 || pitch >= size - kRounding) && start + (labels - 1) * pitch + size <= page + kRounding;
     };

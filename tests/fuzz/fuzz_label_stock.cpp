@@ -29,7 +29,7 @@ void checkProduct(const LabelProduct& p)
         fuzz::check(std::isfinite(length) && length >= 0, "every length finite and not negative", name);
     fuzz::check(p.labelWidth > 0 && p.labelHeight > 0, "a label of some size", name);
     fuzz::check(p.across >= 1 && p.down >= 1 && qint64(p.across) * p.down <= 32767, "1 to 32767 labels", name);
-    constexpr double kRounding = 0.1;
+    constexpr double kRounding = 0.5;
     const auto fits = [](int labels, double pitch, double size, double start, double page) {
         const bool apart = labels == 1 || pitch >= size - kRounding;
         return apart && start + (labels - 1) * pitch + size <= page + kRounding;

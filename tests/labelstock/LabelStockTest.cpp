@@ -53,13 +53,14 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetresAndOnlyWholeGridsOnA4An
     const QByteArray square = "width=\"50mm\" height=\"50mm\"";
     const QByteArray label = "width=\"50mm\" height=\"40mm\"";
     templates(u"a-templates.xml"_s,
-              rectangle("MM", "width=\"70mm\" height=\"3.7cm\"",
+              rectangle("MM", "width=\"7.e1mm\" height=\"3.7cm\"",
                         "nx=\"3\" ny=\"7\" x0=\"0\" y0=\"0.5in\" dx=\"70mm\" dy=\"37mm\"")
-                  + rectangle("PT", "width=\"144pt\" height=\"72\"",
+                  + rectangle("PT", "width=\"144pt\" height=\"72.\"",
                               "nx=\"2\" ny=\"1\" x0=\"1pc\" y0=\"0pt\" dx=\"150pt\" dy=\"72pt\"", "US-Letter")
                   + rectangle("Good", square, grid) + rectangle("NoWidth", "height=\"50mm\"", grid)
                   + rectangle("NoPitch", square, "nx=\"2\" ny=\"2\" x0=\"0\" y0=\"0\" dy=\"50mm\"")
                   + rectangle("Unitless", "width=\"fifty\" height=\"50mm\"", grid)
+                  + rectangle("Wide", square, "nx=\"1\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"1e400mm\" dy=\"50mm\"")
                   + rectangle("Zero", "width=\"0mm\" height=\"50mm\"", grid)
                   + rectangle("NoCount", square, "nx=\"0\" ny=\"2\" x0=\"0\" y0=\"0\" dx=\"50mm\" dy=\"50mm\"")
                   + rectangle("A5", square, grid, "A5")
@@ -71,7 +72,7 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetresAndOnlyWholeGridsOnA4An
                   + "<Template brand=\"Test\" part=\"Orphan\" equiv=\"Missing\"/>\n"
                   + "<Template brand=\"Other\" part=\"Good2\" equiv=\"Good\"/>\n"
                   + rectangle("Touching", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"8.5mm\" dx=\"49.95mm\" dy=\"40mm\"")
-                  + rectangle("Overlapping", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"49.8mm\" dy=\"40mm\"")
+                  + rectangle("Overlapping", label, "nx=\"4\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"49.4mm\" dy=\"40mm\"")
                   + rectangle("ZeroPitch", label, "nx=\"1\" ny=\"7\" x0=\"5mm\" y0=\"0\" dx=\"0\" dy=\"0\"")
                   + rectangle("OffThePage", label, "nx=\"4\" ny=\"8\" x0=\"5mm\" y0=\"0\" dx=\"50mm\" dy=\"40mm\"")
                   + rectangle("OneLabel", label, "nx=\"1\" ny=\"1\" x0=\"80mm\" y0=\"128mm\"")
@@ -84,10 +85,10 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetresAndOnlyWholeGridsOnA4An
     const QList<LabelProduct> products = readLabelProducts(path(u"templates"_s));
     EXPECT_EQ(namesOf(products),
               (QStringList{u"Test Column"_s, u"Test Good"_s, u"Test MM"_s, u"Test OneLabel"_s, u"Test PT"_s,
-                           u"Test Same"_s, u"Test Second"_s, u"Test Third"_s, u"Test Touching"_s}))
+                           u"Test Same"_s, u"Test Second"_s, u"Test Third"_s, u"Test Touching"_s, u"Test Wide"_s}))
         << "a pitch may be left out only where the grid has one label that way; an equal of another brand or of a "
            "missing part is no product, an equal of an equal is found whatever the order";
-    ASSERT_EQ(products.size(), 9);
+    ASSERT_EQ(products.size(), 10);
     EXPECT_EQ(sheetOf(products[2]), u"210 297 70 37 2 3 7 0 12.7 70 37"_s);
     EXPECT_EQ(products[2].caption(), u"Test MM — 70×37 \u2067מ\"מ, 21 בדף\u2069"_s);
     EXPECT_EQ(sheetOf(products[4]), u"215.9 279.4 50.8 25.4 2 2 1 4.23333 0 52.9167 25.4"_s)
@@ -95,6 +96,8 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetresAndOnlyWholeGridsOnA4An
     EXPECT_EQ(products[5].perSheet(), 4) << "an equal takes the geometry of its original";
     EXPECT_EQ(products[5].description, u"Labels"_s);
     EXPECT_EQ(products[7].perSheet(), 28);
+    EXPECT_EQ(sheetOf(products[9]), u"210 297 50 50 2 1 2 0 0 0 50"_s)
+        << "a pitch past a double's range is none, not an infinite one";
 }
 
 TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
@@ -107,6 +110,10 @@ TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
     const auto letter = labelProductNamed(products, u"Avery 5160"_s);
     ASSERT_TRUE(letter);
     EXPECT_EQ(sheetOf(*letter), u"215.9 279.4 66.675 25.4 1.5875 3 10 3.96875 12.7 70.6437 25.4"_s);
+    EXPECT_TRUE(labelProductNamed(products, u"Zweckform 3475"_s)) << "70.05 mm labels, three 0.15 mm over A4";
+    const auto fullSheet = labelProductNamed(products, u"Avery 5165"_s);
+    ASSERT_TRUE(fullSheet) << "an equal of Avery 8165, whose height is written \"11.in\"";
+    EXPECT_EQ(fullSheet->perSheet(), 1);
     EXPECT_FALSE(labelProductNamed(products, u"Avery"_s));
     const qsizetype avery5160 = namesOf(products).indexOf(u"Avery 5160"_s);
     EXPECT_LT(avery5160, namesOf(products).indexOf(u"Avery 15160"_s)) << "catalogue numbers sorted as numbers";
