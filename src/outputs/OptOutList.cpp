@@ -86,15 +86,17 @@ QString comparable(const QString& value)
     return isAddress(value) ? mailboxOf(value).toCaseFolded() : comparableNumber(value);
 }
 
-// What a value of the list stands for, as compared: its own form, and for an address line every
-// address in it (a line written by hand, or added before two in one value were refused, may name
-// several, and each is left alone).
+// What a value of the list, or one given to add or remove, stands for as compared: a number's
+// form, or every address in an address line (a line written by hand, or added before two in one
+// value were refused, may name several, and each is left alone).
 QSet<QString> comparedForms(const QString& value)
 {
-    QSet<QString> forms{comparable(value)};
-    if (isAddress(value))
-        forms.unite(addressesIn(value));
-    forms.remove(QString());
+    if (!isAddress(value))
+        return comparable(value).isEmpty() ? QSet<QString>{} : QSet<QString>{comparable(value)};
+    // A line "dana@x.co," or "dana@x.co – asked by phone" is Dana's alone, not also its whole text.
+    QSet<QString> forms = addressesIn(value);
+    if (isMailbox(mailboxOf(value)) || forms.isEmpty())
+        forms.insert(comparable(value));
     return forms;
 }
 
@@ -234,7 +236,7 @@ int OptOutList::remove(const QString& path, const QStringList& values)
 {
     QSet<QString> gone;
     for (const QString& value : values)
-        gone.insert(comparable(value));
+        gone.unite(comparedForms(value));
     QStringList kept;
     int removed = 0;
     for (const QString& line : linesOf(path)) {

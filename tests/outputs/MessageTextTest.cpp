@@ -101,6 +101,11 @@ TEST_F(OptOutTest, AddressesCompareTrimmedAndCaseBlindAndNumbersByDigitsWith972A
     EXPECT_EQ(OptOutList::remove(hand, {u"Dana"_s}), 0) << "a note is no address to remove";
     EXPECT_EQ(OptOutList::remove(hand, {u"r@y.co"_s, u"d@x.co"_s}), 1);
     EXPECT_EQ(readFile(hand), "נרשמו בטלפון\n");
+    // A line of one address and a note is that address's; a pasted line removes each address in it.
+    const QString column = fileWith(u"column.txt"_s, "dana@x.co, ביקשה בטלפון\nd@x.co\nr@y.co\n");
+    EXPECT_EQ(OptOutList::remove(column, {u"Dana@x.co"_s}), 1);
+    EXPECT_EQ(OptOutList::remove(column, {u"Dana <d@x.co>, Ron <r@y.co>"_s}), 2);
+    EXPECT_EQ(readFile(column), "");
     for (const QString& number : {u"052-1234567"_s, u"0521234567"_s, u"00972521234567"_s, u"972 52 123 4567"_s})
         EXPECT_TRUE(list.hasNumber(number)) << number.toStdString();
     EXPECT_FALSE(list.hasNumber(u"0521234568"_s));
