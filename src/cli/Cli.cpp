@@ -122,6 +122,15 @@ void applyOptions(const CommandLine& line, MailingOptions& options, SessionState
         options.letterTarget = line.fileOption == u"--pdf-dir"_s ? 1 : 2;
 }
 
+// The output the command names. "letters" alone makes them as the settings' letter target has
+// them, as the window's run does: a cron job's letters are not printed when the window keeps PDF.
+const Output& outputOf(const CommandLine& line, const MailingOptions& options)
+{
+    if (line.command == u"letters"_s && line.fileOption.isEmpty())
+        return lettersChosenFor(options);
+    return *outputNamed(line.command, line.fileOption);
+}
+
 // "sql": the recipient statement of the chosen (or the requested) kind.
 void printStatement(const CommandLine& line, const MailingOptions& options, SessionState& state,
                     const DatabaseClient& database)
@@ -230,8 +239,8 @@ int runCommand(const CommandLine& line)
     }
     try {
         if (line.command != u"sql"_s)
-            return runOutput(*outputNamed(line.command, line.fileOption), line, options, state,
-                             {messages, browser, files, store, database}, messages);
+            return runOutput(outputOf(line, options), line, options, state, {messages, browser, files, store, database},
+                             messages);
         printStatement(line, options, state, database);
     } catch (const Failure& failure) {
         messages.critical(u"תקלה"_s, failure.description());

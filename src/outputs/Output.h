@@ -172,6 +172,8 @@ const Output& outputChosenAt(int listIndex);
 // The output the run button starts for the options: that of cmbOutType, and for letters the one
 // of the target cmbLetterTarget chooses.
 const Output& outputChosenFor(const MailingOptions& options);
+// The letters as the options' letter target has them: printed, a PDF file each, or one PDF file.
+const Output& lettersChosenFor(const MailingOptions& options);
 
 // The output a command names, or the one its file option chooses (labels --pdf); null when none
 // does.

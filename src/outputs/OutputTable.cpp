@@ -231,7 +231,9 @@ private:
                 .kind = 6,
                 .question = u"להתחיל בהדפסת המכתבים?"_s,
                 .finishMessage = u"הדפסת המכתבים הסתיימה"_s,
-                .commandLine = {u"letters [--yes]"_s, u"the letters, printed on the printer of txtPrinter"_s},
+                .commandLine = {u"letters [--yes]"_s,
+                                u"the letters as cmbLetterTarget has them: printed on the printer of txtPrinter, or "
+                                "PDF in txtLetterFolder"_s},
                 .sends = true};
     }
 
@@ -333,9 +335,13 @@ const Output& outputChosenAt(int listIndex)
 const Output& outputChosenFor(const MailingOptions& options)
 {
     const Output& chosen = outputChosenAt(options.outType);
-    if (chosen.name() != u"letters"_s || options.letterTarget <= 0 || options.letterTarget > 2)
-        return chosen;
-    return *outputNamed(u"letters"_s, options.letterTarget == 1 ? u"--pdf-dir"_s : u"--pdf"_s);
+    return chosen.name() == u"letters"_s ? lettersChosenFor(options) : chosen;
+}
+
+const Output& lettersChosenFor(const MailingOptions& options)
+{
+    const int target = options.letterTarget;
+    return *outputNamed(u"letters"_s, target == 1 ? u"--pdf-dir"_s : target == 2 ? u"--pdf"_s : QString());
 }
 
 const Output* outputNamed(const QString& name, const QString& fileOption)
