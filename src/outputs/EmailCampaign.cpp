@@ -250,7 +250,7 @@ SmtpServer smtpServerOf(const MailingOptions& options)
 {
     SmtpServer server;
     server.host = options.smtpServer.trimmed();
-    server.port = options.smtpPort.trimmed().toInt();
+    server.port = wholeNumberIn(options.smtpPort, u"פורט"_s, 1, 65535);  // as the refusals read it
     server.security = static_cast<SmtpServer::Security>(std::clamp(options.smtpSecurity, 0, 2));
     server.user = options.smtpUser;
     server.password = options.smtpPassword;

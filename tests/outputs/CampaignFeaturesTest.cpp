@@ -93,7 +93,7 @@ TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstR
     options.emailSubject = u"מבצע ל{{CardName}}"_s;
     cards(u"M01"_s, u"M05"_s);
     SmtpSink sink;
-    options.smtpPort = QString::number(sink.port());
+    options.smtpPort = QString::number(sink.port()) + u".0"_s;  // as the port's refusal reads it
     RunContext run = context();
     SendTestMessage(run, transports(), u" me@pelmar.test "_s);
     ASSERT_EQ(sink.messages().size(), 1);
