@@ -151,8 +151,9 @@ public:
 private:
     void perform(RunContext& context) const override
     {
-        const SmtpServer server = smtpServerOf(context.options);
-        const TransportFactory transports = [server] { return std::make_unique<SmtpTransport>(server); };
+        // The server is read once the refusals have passed: a test message asks no question first.
+        const TransportFactory transports
+            = [&options = context.options] { return std::make_unique<SmtpTransport>(smtpServerOf(options)); };
         if (context.request.testAddress)
             SendTestMessage(context, transports, *context.request.testAddress);
         else

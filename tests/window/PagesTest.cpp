@@ -244,7 +244,15 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
         ASSERT_EQ(messages.boxes.size(), 1) << "no finish after the refusal of \"" << sender.toStdString() << '"';
         EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
     }
+    type(u"txtSmtpPort"_s, u"abc"_s);
+    messages.boxes.clear();
+    card->cmdTestSend_Click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s) << "every reason in one box, the port's among them";
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"כתובת השולח"_s)) << messages.boxes[0];
+    EXPECT_TRUE(messages.boxes[0].text.contains(u"בשדה \"פורט\""_s)) << messages.boxes[0];
     EXPECT_EQ(sink.messages().size(), 4);
+    smtpAt(sink.port());
     type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
 
     // A press while a run lets the window repaint: neither the labels nor the list a second time.
