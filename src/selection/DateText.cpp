@@ -11,6 +11,9 @@ namespace pelmar {
 
 namespace {
 
+constexpr int kFirstSqlServerYear = 1753;
+constexpr int kLastSqlServerYear = 9999;
+
 [[noreturn]] void refuse(const QString& text, const QString& box)
 {
     throw Failure(
@@ -45,8 +48,10 @@ QDate DateFromText(const QString& text, const QString& box)
         year += 1900;
     else if (year < 80)
         year += 2000;
+    // A year SQL Server's datetime cannot hold is a slip ("15/6/204"); the server would refuse the
+    // statement in words that name no box.
     const QDate date(year, month, day);
-    if (!date.isValid())
+    if (!date.isValid() || year < kFirstSqlServerYear || year > kLastSqlServerYear)
         refuse(text, box);
     return date;
 }

@@ -165,17 +165,19 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
 TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRefused)
 {
     const auto date = [](const QString& text) { return DateFromText(text, u"מתאריך"_s); };
-    // Below 80 is this century; three digits are taken as written.
-    const std::pair<QString, QDate> read[] = {{u"31/12/99"_s, QDate(1999, 12, 31)}, {u"1/1/00"_s, QDate(2000, 1, 1)},
-                                              {u"15/6/2004"_s, QDate(2004, 6, 15)}, {u"5/3/05"_s, QDate(2005, 3, 5)},
-                                              {u"05/03/2005"_s, QDate(2005, 3, 5)}, {u"01/01/79"_s, QDate(2079, 1, 1)},
-                                              {u"01/01/80"_s, QDate(1980, 1, 1)},   {u"1/1/100"_s, QDate(100, 1, 1)},
-                                              {u"29/02/2024"_s, QDate(2024, 2, 29)}};
+    // Below 80 is this century; three digits and more are taken as written, within the years a
+    // SQL Server date holds.
+    const std::pair<QString, QDate> read[]
+        = {{u"31/12/99"_s, QDate(1999, 12, 31)},   {u"1/1/00"_s, QDate(2000, 1, 1)},
+           {u"15/6/2004"_s, QDate(2004, 6, 15)},   {u"5/3/05"_s, QDate(2005, 3, 5)},
+           {u"05/03/2005"_s, QDate(2005, 3, 5)},   {u"01/01/79"_s, QDate(2079, 1, 1)},
+           {u"01/01/80"_s, QDate(1980, 1, 1)},     {u"1/1/1753"_s, QDate(1753, 1, 1)},
+           {u"31/12/9999"_s, QDate(9999, 12, 31)}, {u"29/02/2024"_s, QDate(2024, 2, 29)}};
     for (const auto& [text, expected] : read)
         EXPECT_EQ(date(text), expected) << text.toStdString();
-    for (const QString& text :
-         {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s, u"123/05"_s, u"31/02/2024"_s,
-          u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s, u"0/1/2004"_s, u"1/0/2004"_s}) {
+    for (const QString& text : {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s,
+                                u"123/05"_s, u"31/02/2024"_s, u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s,
+                                u"0/1/2004"_s, u"1/0/2004"_s, u"15/6/204"_s, u"31/12/1752"_s, u"1/1/10000"_s}) {
         EXPECT_EQ(
             failureOf([&] { date(text); }),
             u"התאריך \"%1\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(
