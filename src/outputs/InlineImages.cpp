@@ -20,7 +20,8 @@ namespace {
 // The src attribute of an <img> tag: its value in the second, third or fourth group.
 const QRegularExpression& imageSource()
 {
-    static const QRegularExpression source(u"(<img\\b[^>]*?\\bsrc\\s*=\\s*)(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"_s,
+    // "src" after a blank: "data-src", a lazy loader's, is another attribute.
+    static const QRegularExpression source(u"(<img\\b[^>]*?\\ssrc\\s*=\\s*)(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"_s,
                                            QRegularExpression::CaseInsensitiveOption);
     return source;
 }

@@ -60,7 +60,7 @@ TEST_F(InlineImagesTest, LocalImagesGoByContentIdOnceAndRemoteOnesStay)
     const QString logo = fileWith(u"logo.png"_s, "PNG");
     const QString absolute = fileWith(u"sale.gif"_s, "GIF");
     const QString html
-        = u"<img src=\"logo.png\"><IMG alt='x' SRC='%1'><img src=logo.png>"
+        = u"<img data-src=\"lazy.png\" src=\"logo.png\"><IMG alt='x' SRC='%1'><img src=logo.png>"
           "<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img src=\"data:image/png;base64,AA\">"_s.arg(
               absolute);
     const HtmlWithImages result = withInlineImages(html, folder());
