@@ -24,7 +24,7 @@ public:
 
     void CmdDir_Click();
     void cmdReadFile_Click();
-    // True when the file was read; failures are shown and leave the codes read before.
+    // True when the file was read; failures are shown and leave no codes.
     bool ReadCardsFromFile();
     void cmdOK_Click();
     void cmdClose_Click() { hide(); }

@@ -34,10 +34,8 @@ QGroupBox* buildMergeRows()
         const MergeRow& row = mergeRows().at(i);
         auto* formField = caption(row.formField, arrayName("LblFaxFormField", i));
         formField->setLayoutDirection(Qt::LeftToRight);
-        QWidget* data = caption(row.caption, arrayName("LblFaxField", i));
-        if (row.free) {
-            data = leftToRightBox(arrayName("txtFaxExpr", i));
-        }
+        QWidget* data = row.free ? static_cast<QWidget*>(leftToRightBox(arrayName("txtFaxExpr", i)))
+                                 : caption(row.caption, arrayName("LblFaxField", i));
         grid->addWidget(checkBox(arrayName("chkFaxField", i)), i + 1, 0);
         grid->addWidget(formField, i + 1, 1);
         grid->addWidget(data, i + 1, 2);
