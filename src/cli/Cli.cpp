@@ -86,12 +86,25 @@ QStringList cardsFromFile(const QString& path)
     }
 }
 
-// The options of the command line over the loaded ones; a picked card, group or property
-// switches its criterion on, as the pickers of the window do.
-void applyOptions(const CommandLine& line, MailingOptions& options, SessionState& state)
+// The options of the command line over the loaded ones, as --save stores them: the --set values,
+// and the letters' files where the command names them.
+void applyOptions(const CommandLine& line, MailingOptions& options)
 {
     for (const auto& [name, value] : line.sets)
         setOption(options, name, value);
+    if (line.command == u"letters"_s && line.fileOption == u"--pdf-dir"_s)
+        options.letterFolder = line.output;
+    if (line.command == u"letters"_s && line.fileOption == u"--pdf"_s)
+        options.letterFolder = QFileInfo(line.output).absolutePath();
+    if (line.command == u"letters"_s && !line.fileOption.isEmpty() && line.fileOption != u"--preview"_s)
+        options.letterTarget = line.fileOption == u"--pdf-dir"_s ? 1 : 2;
+}
+
+// The cards, groups and properties picked for this run alone: each switches its criterion on, as
+// the pickers of the window do, after --save has stored the options. The picks are the run's
+// and not stored, and a criterion stored on without them would take every card of the type.
+void applyPicks(const CommandLine& line, MailingOptions& options, SessionState& state)
+{
     QStringList cards = line.cards;
     if (!line.cardsFile.isEmpty())
         cards += cardsFromFile(line.cardsFile);
@@ -113,13 +126,6 @@ void applyOptions(const CommandLine& line, MailingOptions& options, SessionState
     }
     if (!line.relation.isEmpty())
         state.QryGroupRelation = line.relation;
-    // The letters' files go where the command names them.
-    if (line.command == u"letters"_s && line.fileOption == u"--pdf-dir"_s)
-        options.letterFolder = line.output;
-    if (line.command == u"letters"_s && line.fileOption == u"--pdf"_s)
-        options.letterFolder = QFileInfo(line.output).absolutePath();
-    if (line.command == u"letters"_s && !line.fileOption.isEmpty() && line.fileOption != u"--preview"_s)
-        options.letterTarget = line.fileOption == u"--pdf-dir"_s ? 1 : 2;
 }
 
 // The output the command names. "letters" alone makes them as the settings' letter target has
@@ -232,11 +238,12 @@ int runCommand(const CommandLine& line)
     SessionState state;
     MailingOptions options;
     initialiseSession(store, database, state, options);
-    applyOptions(line, options, state);
+    applyOptions(line, options);
     if (line.save) {
         SetGetRegParams(1, store, options);
         store.showPasswordNotice(messages);
     }
+    applyPicks(line, options, state);
     try {
         if (line.command != u"sql"_s)
             return runOutput(outputOf(line, options), line, options, state, {messages, browser, files, store, database},

@@ -275,7 +275,8 @@ Options for every command:
                         letters --preview)
   --set NAME=VALUE      set a control after the settings are loaded (text, list index, 0/1,
                         true/false, or LblDept's tag); repeatable
-  --save                store the options afterwards, as the save button does
+  --save                store the options afterwards, as the save button does (not the cards,
+                        groups and properties picked for the run)
   --card CODE           hand-pick a card (repeatable); --cards FILE reads one code per line
   --groups CODE,...     card groups (turns the card type criterion on)
   --properties N,...    card properties 1..64 (turns the properties criterion on)

@@ -119,6 +119,12 @@ TEST_F(CommandLineTest, SetChangesEachKindOfControlAndSaveStoresIt)
                                      {u"DeptField"_s, u"1"_s}})
         EXPECT_EQ(setting(key), value) << key.toStdString();
 
+    // Groups picked for one run are the run's: a criterion stored on without them would take every
+    // card of the type at the next run.
+    const Result picked = pelmar({u"sql"_s, u"--save"_s, u"--groups"_s, u"104"_s});
+    EXPECT_TRUE(picked.out.contains(u"104"_s)) << picked.out.toStdString();
+    EXPECT_NE(setting(u"UseCatCode"_s), u"1"_s);
+
     const Result password = pelmar({u"sql"_s, u"--save"_s, u"--set"_s, u"txtSmtpPassword=secret"_s});
     EXPECT_EQ(password.err, u"הודעה: אין מחזיק סיסמאות פעיל; הסיסמה נשמרה בקובץ ההגדרות\n"_s)
         << "a cron job has no keyring: the password stays in the file, and the save says so";

@@ -44,7 +44,7 @@ QWidget* buildCommandStrip(MainCardControls& c)
     c.CmdDef = button(u"CmdDef"_s, u"שמור הגדרות"_s);
     c.CmdDef->setToolTip(
         u"שומר את הגדרות הדפים לפעם הבאה. אינם נשמרים: תוכן הודעת הדואר האלקטרוני, התחלה ממדבקה, מספרי "
-        "המסמכים, הפריטים, המאפיינים והכרטיסים שנבחרו."_s);
+        "המסמכים, הפריטים, קבוצות השתייכות, המאפיינים והכרטיסים שנבחרו."_s);
     c.cmdStop = button(u"cmdStop"_s, u"עצור"_s);
     // A run is started, confirmed (the question's own keys) and stopped from the keyboard alone.
     c.CmdLabPrev->setShortcut(Qt::Key_F5);
