@@ -295,8 +295,9 @@ half-way is continued with --yes, started over with --restart; on a terminal the
 default is to send nothing.
 
 Exit status: 0 done (every recipient reached), 1 the run failed, was refused or sent nothing,
-2 a usage error, 3 the run ended with some recipients not reached (they are listed in
-pelmar-dropped.csv in the temporary folder).
+2 a usage error, 3 the run ended with some recipients not reached (those an e-mail, fax or
+SMS run tried are listed in pelmar-dropped.csv in the temporary folder; a run that stopped
+says how far it got).
 )"_s;
 }
 
