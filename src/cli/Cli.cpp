@@ -103,11 +103,8 @@ void applyOptions(const CommandLine& line, MailingOptions& options)
 // The cards, groups and properties picked for this run alone: each switches its criterion on, as
 // the pickers of the window do, after --save has stored the options. The picks are the run's
 // and not stored, and a criterion stored on without them would take every card of the type.
-void applyPicks(const CommandLine& line, MailingOptions& options, SessionState& state)
+void applyPicks(const CommandLine& line, const QStringList& cards, MailingOptions& options, SessionState& state)
 {
-    QStringList cards = line.cards;
-    if (!line.cardsFile.isEmpty())
-        cards += cardsFromFile(line.cardsFile);
     if (!cards.isEmpty()) {
         replaceSelectedCards(state, cards);
         options.selectAccount = true;
@@ -239,11 +236,13 @@ int runCommand(const CommandLine& line)
     MailingOptions options;
     initialiseSession(store, database, state, options);
     applyOptions(line, options);
+    // Read before the save: a usage error leaves everything as it was.
+    const QStringList cards = line.cards + (line.cardsFile.isEmpty() ? QStringList() : cardsFromFile(line.cardsFile));
     if (line.save) {
         SetGetRegParams(1, store, options);
         store.showPasswordNotice(messages);
     }
-    applyPicks(line, options, state);
+    applyPicks(line, cards, options, state);
     try {
         if (line.command != u"sql"_s)
             return runOutput(outputOf(line, options), line, options, state, {messages, browser, files, store, database},

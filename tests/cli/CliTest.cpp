@@ -184,6 +184,8 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
         EXPECT_EQ(result.exit, c.exit) << c.arguments.join(u' ').toStdString();
         EXPECT_EQ(result.err, c.err);
     }
+    EXPECT_EQ(pelmar({u"labels"_s, u"--set"_s, u"txtRows=9"_s, u"--save"_s, u"--cards"_s, absent}).exit, 2);
+    EXPECT_NE(setting(u"Rows"_s), u"9"_s) << "a usage error saves nothing";
     const Result usage = pelmar({u"--help"_s});
     EXPECT_EQ(usage.exit, 0);
     EXPECT_TRUE(usage.out.contains(u"pelmar labels"_s) || usage.out.contains(u"labels [-o FILE]"_s));
