@@ -48,11 +48,15 @@ QDate DateFromText(const QString& text, const QString& box)
         year += 1900;
     else if (year < 80)
         year += 2000;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        refuse(text, box);
     // A year SQL Server's datetime cannot hold is a slip ("15/6/204"); the server would refuse the
     // statement in words that name no box.
-    const QDate date(year, month, day);
-    if (!date.isValid() || year < kFirstSqlServerYear || year > kLastSqlServerYear)
-        refuse(text, box);
+    if (year < kFirstSqlServerYear || year > kLastSqlServerYear)
+        throw Failure(u"השנה %1 בתאריך \"%2\" בשדה \"%3\" מחוץ לשנים שמסד הנתונים שומר: %4 עד %5. יש לתקן "
+                      "את התאריך."_s.arg(QString::number(year), isolated(text), box,
+                                         QString::number(kFirstSqlServerYear), QString::number(kLastSqlServerYear)));
     return date;
 }
 

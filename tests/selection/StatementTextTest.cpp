@@ -175,15 +175,20 @@ TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRef
            {u"31/12/9999"_s, QDate(9999, 12, 31)}, {u"29/02/2024"_s, QDate(2024, 2, 29)}};
     for (const auto& [text, expected] : read)
         EXPECT_EQ(date(text), expected) << text.toStdString();
-    for (const QString& text : {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s,
-                                u"123/05"_s, u"31/02/2024"_s, u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s,
-                                u"0/1/2004"_s, u"1/0/2004"_s, u"15/6/204"_s, u"31/12/1752"_s, u"1/1/10000"_s}) {
+    for (const QString& text :
+         {u"2004-06-15"_s, QString(), u"1/-1/05"_s, u"+1/1/05"_s, u"1/1/"_s, u"1/1/0x5"_s, u"123/05"_s, u"31/02/2024"_s,
+          u"29/02/2023"_s, u"32/12/2004"_s, u"1/13/2004"_s, u"0/1/2004"_s, u"1/0/2004"_s}) {
         EXPECT_EQ(
             failureOf([&] { date(text); }),
             u"התאריך \"%1\" בשדה \"מתאריך\" אינו תקין. יש לכתוב תאריך קיים בצורה יום/חודש/שנה, למשל 15/06/2004."_s.arg(
                 isolated(text)))
             << text.toStdString();
     }
+    for (const auto& [text, year] : {std::pair{u"15/6/204"_s, 204}, {u"31/12/1752"_s, 1752}, {u"1/1/10000"_s, 10000}})
+        EXPECT_EQ(failureOf([&] { date(text); }),
+                  u"השנה %1 בתאריך \"%2\" בשדה \"מתאריך\" מחוץ לשנים שמסד הנתונים שומר: 1753 עד 9999. יש לתקן את "
+                  "התאריך."_s.arg(year)
+                      .arg(isolated(text)));
 }
 
 // The SELECT list (whole; or "~" and a part it holds, "!" and a part it lacks) and the ORDER BY
