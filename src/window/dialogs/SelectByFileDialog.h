@@ -24,7 +24,8 @@ public:
 
     void CmdDir_Click();
     void cmdReadFile_Click();
-    // True when the file was read; failures are shown and leave no codes.
+    // True when the file was read; failures are shown. A missing file leaves the codes read
+    // before; a read that fails leaves none.
     bool ReadCardsFromFile();
     void cmdOK_Click();
     void cmdClose_Click() { hide(); }
