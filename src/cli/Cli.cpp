@@ -204,13 +204,15 @@ int runOptOut(const CommandLine& line)
     const bool adding = line.optOutAction == u"add"_s;
     const QString path = OptOutList::existingFileOf(options);
     if (line.optOutAction == u"list"_s) {
+        // A list written elsewhere may hold a terminal's control sequences: shown, not obeyed.
         for (const QString& entry : OptOutList::entries(path))
-            out() << entry << u'\n';
+            out() << forConsole(entry) << u'\n';
         out().flush();
         return 0;
     }
     const int changed = adding ? OptOutList::add(path, line.optOutValues) : OptOutList::remove(path, line.optOutValues);
-    err() << (adding ? u"נוספו %1 ערכים לרשימת ההסרה %2"_s : u"הוסרו %1 ערכים מרשימת ההסרה %2"_s).arg(changed).arg(path)
+    err() << forConsole(
+        (adding ? u"נוספו %1 ערכים לרשימת ההסרה %2"_s : u"הוסרו %1 ערכים מרשימת ההסרה %2"_s).arg(changed).arg(path))
           << Qt::endl;
     return 0;
 }

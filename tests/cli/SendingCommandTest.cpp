@@ -164,6 +164,12 @@ TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
                   .err,
               u"נוספו 0 ערכים לרשימת ההסרה %1\n"_s.arg(path(u"data/Pelmar/optout.txt"_s)));
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"כהן בע\"מ <Info@C1.co.il>\n+972-52-000\n"_s);
+    QFile list(path(u"data/Pelmar/optout.txt"_s));
+    ASSERT_TRUE(list.open(QIODevice::Append));
+    list.write("\x1b[2Jevil@x.co\n");
+    list.close();
+    EXPECT_TRUE(pelmar({u"optout"_s, u"list"_s}).out.endsWith(u"\\x1b[2Jevil@x.co\n"_s)) << "shown, not obeyed";
+    EXPECT_EQ(pelmar({u"optout"_s, u"remove"_s, u"\x1b[2Jevil@x.co"_s}).exit, 0);
     EXPECT_EQ(QFile::permissions(path(u"data/Pelmar/optout.txt"_s)) & (QFile::ReadOther | QFile::ReadGroup), 0);
     SmtpSink sink;
     const Result sent = pelmar(email(sink, {u"--yes"_s}));
