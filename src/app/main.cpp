@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "common/NumberLocale.h"
 #include "common/TempFolder.h"
 #include "window/MainWindow.h"
 
@@ -13,8 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void nameTheApplication()
+// Once Qt's application object exists.
+void setUpTheApplication()
 {
+    pelmar::readNumbersWithAPoint();
     QCoreApplication::setApplicationName(u"Pelmar"_s);
     QCoreApplication::setOrganizationName(u"Pelmar"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMAR_VERSION));
@@ -33,7 +36,7 @@ int runWindow(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    nameTheApplication();
+    setUpTheApplication();
     return pelmar::showMainWindow();
 }
 
@@ -49,7 +52,7 @@ int runDrawingCommand(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", *usersPlatform);
     else
         qunsetenv("QT_QPA_PLATFORM");
-    nameTheApplication();
+    setUpTheApplication();
     return pelmar::runCommandLine(QCoreApplication::arguments().mid(1));
 }
 
@@ -71,6 +74,6 @@ int main(int argc, char* argv[])
     if (pelmar::commandDraws(arguments))
         return runDrawingCommand(argc, argv);
     QCoreApplication app(argc, argv);
-    nameTheApplication();
+    setUpTheApplication();
     return pelmar::runCommandLine(QCoreApplication::arguments().mid(1));
 }

@@ -1,3 +1,4 @@
+#include "common/NumberLocale.h"
 #include "support/SessionWithoutKeyring.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     startWithoutKeyring();
     QCoreApplication app(argc, argv);
+    pelmar::readNumbersWithAPoint();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

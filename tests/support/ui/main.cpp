@@ -1,3 +1,4 @@
+#include "common/NumberLocale.h"
 #include "support/SessionWithoutKeyring.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     startWithoutKeyring();
     QApplication app(argc, argv);
+    pelmar::readNumbersWithAPoint();
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
