@@ -76,7 +76,8 @@ void setOption(MailingOptions& options, const QString& name, const QString& valu
     }
 }
 
-// The codes of the first column, read as the window's "select by file" reads them.
+// One code a line (the first column of a tab-separated file, every line counted), read by the
+// reader of the window's "select by file" but not with the column and header line it stores.
 QStringList cardsFromFile(const QString& path)
 {
     try {
