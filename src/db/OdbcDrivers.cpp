@@ -28,11 +28,12 @@ QStringList installedOdbcDrivers()
 
 QString chooseSqlServerDriver(const QString& configured, const QStringList& installed)
 {
-    const QString fromEnvironment = qEnvironmentVariable("PELMAR_SQLSERVER_DRIVER");
+    // Blanks a paste leaves around a name are no part of it: the driver manager would look for them.
+    const QString fromEnvironment = qEnvironmentVariable("PELMAR_SQLSERVER_DRIVER").trimmed();
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    if (!configured.isEmpty())
-        return configured;
+    if (!configured.trimmed().isEmpty())
+        return configured.trimmed();
     for (const char* microsoft : {"ODBC Driver 18 for SQL Server", "ODBC Driver 17 for SQL Server"}) {
         if (installed.contains(QLatin1String(microsoft)))
             return QLatin1String(microsoft);

@@ -89,8 +89,9 @@ TEST(SqlServerDriver, TheEnvironmentThenTheSettingThenMicrosoftsNewestThenFreeTd
     EXPECT_EQ(chooseSqlServerDriver({}, {u"PostgreSQL Unicode"_s}), u"FreeTDS"_s);
     EXPECT_EQ(chooseSqlServerDriver({}, {ms17, u"FreeTDS"_s}), ms17);
     EXPECT_EQ(chooseSqlServerDriver({}, {ms17, ms18}), ms18);
-    EXPECT_EQ(chooseSqlServerDriver(u"Mine"_s, {ms18}), u"Mine"_s);
-    qputenv("PELMAR_SQLSERVER_DRIVER", "From the environment");
+    EXPECT_EQ(chooseSqlServerDriver(u" Mine "_s, {ms18}), u"Mine"_s) << "without a paste's blanks";
+    EXPECT_EQ(chooseSqlServerDriver(u" "_s, {ms18}), ms18);
+    qputenv("PELMAR_SQLSERVER_DRIVER", "From the environment ");
     EXPECT_EQ(chooseSqlServerDriver(u"Mine"_s, {ms18}), u"From the environment"_s);
     qunsetenv("PELMAR_SQLSERVER_DRIVER");
 }
