@@ -13,7 +13,7 @@ namespace pelmar {
 // when this one dies.
 void startOnItsOwn(QProcess& process);
 
-// What a program of the system's own (lp, sendfax) answered.
+// What a program of the system's own (sendfax, pdfunite) answered.
 struct ProgramResult {
     bool found = false;  // false: not on PATH, or it could not be started
     int exitCode = -1;  // -1 when it did not end by itself (crashed, or killed after the timeout)

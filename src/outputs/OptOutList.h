@@ -11,8 +11,9 @@ struct MailingOptions;
 // The addresses and numbers that must never be written to, whatever the channel: a text file
 // (UTF-8, one a line, "#" starting a comment, blank lines passed over) that the user keeps or
 // "pelmar optout" does. An address is compared by its mailbox (the part in "<>" of one copied
-// with its name) without regard to case; a number by its digits, Israel's country code read as
-// 0, so that "+972-52-123 4567" and "0521234567" are one number.
+// with its name) without regard to case, and a line that names several (pasted by hand) keeps
+// each off; a number by its digits, Israel's country code read as 0, so that "+972-52-123 4567"
+// and "0521234567" are one number.
 class OptOutList {
 public:
     // The list of the file; a file that is not there is an empty list. Throws Failure naming the
@@ -35,8 +36,9 @@ public:
 
     // Adds the values the file does not hold yet, or removes those it holds (comments and other
     // lines kept), rewriting the file whole (0600). Returns how many were added or removed.
-    // Throws Failure naming the file when it cannot be read or written, and adds nothing when a
-    // value holds "#", which would start a comment.
+    // Throws Failure naming the file when it cannot be read or written; adds nothing when a value
+    // holds "#" (it would start a comment), is neither an address nor a number, or names more
+    // than one mailbox; removes nothing when a line to go names other addresses too.
     static int add(const QString& path, const QStringList& values);
     static int remove(const QString& path, const QStringList& values);
     // The values the file holds, in its order, comments and blank lines left out.
