@@ -91,7 +91,7 @@ short GetSboVersionLevel(const DatabaseClient& client, const QString& connString
 {
     const auto versions = versionRows(client, connString);
     if (versions->eof())
-        throw Failure(u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
+        throw Failure(u"מסד הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
                       "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
     bool numeric = false;
     const QString text = versions->value(u"Version"_s).toString().trimmed();

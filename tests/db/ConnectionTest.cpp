@@ -61,7 +61,7 @@ TEST_P(ConnectionTest, TheSchemaLevelFollowsTheVersionInThousandsAndAnUnreadable
     EXPECT_EQ(failure(version(u"VARCHAR(12)"_s, u"NULL"_s)),
               u"גרסת החברה בטבלת פרטי החברה (CINF) ריקה. יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
     EXPECT_EQ(failure({u"CREATE TABLE CINF (Version INTEGER)"_s}),
-              u"בסיס הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
+              u"מסד הנתונים שנבחר אינו חברה שלמה של SAP Business One: בטבלת פרטי החברה (CINF) אין אף שורה. "
               "יש לבחור חברה אחרת בהגדרות ההתחברות."_s);
 }
 
