@@ -173,7 +173,7 @@ TEST(DatabaseClientServers, AConnectionCutWhileAStatementRunsIsSaidToBeLost)
 {
     const std::unique_ptr<Engine> postgres = makePostgresEngine();
     postgres->createDatabase(u"cut"_s, {});
-    const DatabaseClient client(QLatin1String(PgCluster::kDriver));
+    const DatabaseClient client{QLatin1String(PgCluster::kDriver)};
     std::thread cutter([] {
         // Once the statement runs, ss destroys every socket that reaches the server (this program's
         // own cluster), through the kernel's socket diagnostics.
