@@ -36,6 +36,47 @@ QString fieldOf(const QString& line, int column)
     return fields[(column - 1) % fields.size()].toString();
 }
 
+// Where the quoted cell whose opening quote stands at `at` ends: at a quote followed by a tab, a
+// line end or the text's end, every quote before it doubled and no tab among them. -1 when the
+// quote opens no cell, as the quote of a name (כהן בע"מ) typed at a cell's start does not.
+qsizetype quotedCellEnd(const QString& text, qsizetype at)
+{
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] == u'\t')
+            return -1;
+        if (text[i] != u'"')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == u'"') {
+            ++i;
+            continue;
+        }
+        return i + 1 == text.size() || QStringView(u"\t\r\n").contains(text[i + 1]) ? i : -1;
+    }
+    return -1;
+}
+
+// Lines end in CR LF, LF or a lone CR, but not within a quoted cell: a spreadsheet writes a cell
+// that holds a line break between quotes, and cutting there split its row and lost its card.
+// Walked character by character, not matched by a regular expression: on a text with a lone
+// surrogate (a broken UTF-16 file) that matches nothing, and the whole file became one line.
+QStringList linesOf(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == u'"' && (at == start || text[at - 1] == u'\t')) {
+            at = std::max(at, quotedCellEnd(text, at));
+        } else if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, at - start);
+            if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
+                ++at;
+            start = at + 1;
+        }
+    }
+    return lines << text.mid(start);
+}
+
 }  // namespace
 
 void readCardGroups(const DatabaseClient& client, const QString& connString, short cardType, CheckRows& rows)
@@ -101,10 +142,7 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(isolated(path), file.errorString()), 53);
-    // Lines end in CR LF, LF or a lone CR. Not cut by a regular expression: on a text with a lone
-    // surrogate (a broken UTF-16 file) that matches nothing, and the whole file became one line.
-    QString text = decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s));
-    QStringList lines = text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').split(u'\n');
+    QStringList lines = linesOf(decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s)));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty())

@@ -1,10 +1,12 @@
 // The card-list file of "select by file": readCardFile over any bytes, in every encoding it takes
 // (UTF-8 with and without its mark, UTF-16 either way round, windows-1255) and every line end.
 //
-// Invariant: the file yields one code a line (the first line left out when asked), each a whole
-// tab-separated field of its own line, never holding a tab or a line end; the reader refuses a
-// file only when every code it would give is blank, or when the column is past the first and no
-// line holds a tab (a sheet saved with commas). The first input byte chooses the column
+// Invariant: a file without quotes yields one code a line (the first line left out when asked),
+// each a whole tab-separated field of its own line, never holding a tab or a line end; with quotes,
+// a quoted cell may hold line ends, so lines may join but never part: no more codes than lines, no
+// code holding a tab, and a line end only in a code that opens with a quote. The reader refuses a
+// file without quotes only when every code it would give is blank, or when the column is past the
+// first and no line holds a tab (a sheet saved with commas). The first input byte chooses the column
 // (1..8) and, in its high bit, whether the first line is skipped; the rest is the file.
 
 #include "common/Failure.h"
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::scratchPath("cards.txt");
     fuzz::writeFile(path, bytes);
 
-    QStringList lines = linesOf(decodeUserText(bytes));
+    const QString text = decodeUserText(bytes);
+    QStringList lines = linesOf(text);
     if (skipFirstLine && !lines.isEmpty())
         lines.removeFirst();
     // A line whose every field holds text gives a code, whichever field the column takes.
@@ -71,15 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         codes = readCardFile(path, column, skipFirstLine);
     } catch (const Failure&) {
-        fuzz::check(!someLineWhole || (column > 1 && !tabbed),
+        // Quoted cells that join lines may leave nothing past a skipped first line.
+        fuzz::check(text.contains(u'"') || !someLineWhole || (column > 1 && !tabbed),
                     "a file is refused only when it yields no code or has no column past its first");
         return 0;
     }
     fuzz::check(column == 1 || tabbed, "a file with no tab has no column past its first");
-    fuzz::check(codes.size() == lines.size(), "one code a line",
-                QStringLiteral("%1 codes, %2 lines").arg(codes.size()).arg(lines.size()));
     fuzz::check(!std::all_of(codes.begin(), codes.end(), [](const QString& c) { return c.trimmed().isEmpty(); }),
                 "a list of blank codes is refused, since it would select every card");
+    if (text.contains(u'"')) {
+        fuzz::check(codes.size() <= lines.size(), "quoted cells join lines, never part them",
+                    QStringLiteral("%1 codes, %2 lines").arg(codes.size()).arg(lines.size()));
+        for (const QString& code : codes) {
+            fuzz::check(!code.contains(u'\t'), "a code holds no tab", code);
+            fuzz::check(code.startsWith(u'"') || (!code.contains(u'\r') && !code.contains(u'\n')),
+                        "a line end only within a quoted cell", code);
+        }
+        return 0;
+    }
+    fuzz::check(codes.size() == lines.size(), "one code a line",
+                QStringLiteral("%1 codes, %2 lines").arg(codes.size()).arg(lines.size()));
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const QString& code = codes[i];
         fuzz::check(!code.contains(u'\t') && !code.contains(u'\r') && !code.contains(u'\n'),
