@@ -68,12 +68,15 @@ const QString& boxText(const QString& text, const QString& caption)
 // inside is one character of the text: '', "", ]]), --... to the end of its line, and /*...*/.
 // Where servers read a text two ways, it is refused: a "--" comment must end in LF (or CR LF)
 // and hold no other CR, which some servers take for the line's end; SQL Server nests comments
-// and other engines do not, so a comment holding "/*" would end in two places.
+// and other engines do not, so a comment holding "/*" would end in two places. Its round brackets
+// must pair up: the condition goes between brackets of its own so that an OR in it cannot undo
+// the other criteria, and "x) OR (1=1" would close them early and select every card.
 const QString& singleCondition(const QString& text)
 {
     const auto refuse
         = [](const QString& why) { throw Failure(u"בשדה \"חתך SQL\" %1. יש לכתוב בו תנאי אחד בלבד."_s.arg(why)); };
     const QString unclosed = u"יש גרש, מרכאות, סוגריים מרובעים או הערה שלא נסגרו (הערה של \"--\" נגמרת בסוף שורה)"_s;
+    int depth = 0;  // of round brackets
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text[at];
         const QStringView rest = QStringView(text).mid(at);
@@ -97,12 +100,17 @@ const QString& singleCondition(const QString& text)
         } else if (c == u';') {
             refuse(u"יש יותר מהוראה אחת (\";\" מחוץ לגרשיים ולהערות)"_s);
         } else {
+            depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            if (depth < 0)
+                break;
             continue;
         }
         if (end < 0)
             refuse(unclosed);
         at = end;
     }
+    if (depth != 0)
+        refuse(u"יש סוגריים עגולים שאינם מתאימים זה לזה (\"(\" ו-\")\" מחוץ לגרשיים ולהערות)"_s);
     return text;
 }
 

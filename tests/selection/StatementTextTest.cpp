@@ -124,6 +124,8 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
                              "נגמרת בסוף שורה). יש לכתוב בו תנאי אחד בלבד."_s;
     const QString loneCr = u"בשדה \"חתך SQL\" יש בהערה של \"--\" תו CR שאינו סוף שורה. יש לכתוב בו תנאי אחד בלבד."_s;
     const QString nested = u"בשדה \"חתך SQL\" יש הערה בתוך הערה. יש לכתוב בו תנאי אחד בלבד."_s;
+    const QString unpaired = u"בשדה \"חתך SQL\" יש סוגריים עגולים שאינם מתאימים זה לזה (\"(\" ו-\")\" מחוץ לגרשיים "
+                             "ולהערות). יש לכתוב בו תנאי אחד בלבד."_s;
     const std::pair<QString, QString> cases[] = {
         {u"OCRD.CardName = 'a;b' AND OCRD.Notes <> 'it''s; fine' AND [Card;Name] = \"x;\" /* a; b */ -- c; d\n AND 1=1"_s,
          QString()},
@@ -147,6 +149,10 @@ TEST(StatementText, TheFreeConditionIsOneConditionSemicolonsInItsTextsNamesAndCo
         {u"OCRD.CardName = 'a"_s, unclosed},
         {u"[CardName = 1"_s, unclosed},
         {u"\"CardName = 1"_s, unclosed},
+        {u"(OCRD.CardName = ')' OR [a(] = 1) /* ( */ -- (\n"_s, QString()},
+        {u"OCRD.CardType='S') OR (1=1"_s, unpaired},
+        {u"(1=1"_s, unpaired},
+        {u"1=1)"_s, unpaired},
     };
     MailingOptions options;
     options.sqlWhere = true;
