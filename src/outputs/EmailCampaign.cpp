@@ -20,6 +20,7 @@
 #include "outputs/Output.h"
 #include "outputs/RunParameters.h"
 #include "outputs/RunSupport.h"
+#include "outputs/WorkAside.h"
 #include "selection/SelectBuilder.h"
 
 #include <QDateTime>
@@ -205,7 +206,10 @@ void sendTest(RunContext& context, const TransportFactory& transports, const QSt
     message.subject = u"[בדיקה] "_s + texts.subject;
     const QByteArray headers = mimeHeaders(message, QDateTime::currentDateTime(), newMessageId(message.from.address));
     const QByteArray content = MimeContent(message).with(texts.body, texts.html);
-    const QList<RefusedRecipient> refused = transports()->send(message.from.address, {address}, headers, content);
+    context.progress.report(u"שולח את הודעת הבדיקה"_s, 0, 0);  // the wait is the server's now
+    const std::unique_ptr<MailTransport> transport = transports();
+    const QList<RefusedRecipient> refused
+        = workAside([&] { return transport->send(message.from.address, {address}, headers, content); });
     if (!refused.isEmpty())
         throw Failure(u"שרת הדואר היוצא דחה את כתובת הבדיקה \"%1\": %2"_s.arg(isolated(address),
                                                                               isolated(refused.front().reason)));

@@ -1,6 +1,7 @@
 #include "outputs/MailSending.h"
 
 #include "outputs/Output.h"
+#include "outputs/WorkAside.h"
 
 #include <QThread>
 
@@ -132,7 +133,8 @@ bool MailSending::submit(OutgoingMail mail)
     if (single_) {
         MailAnswer answer{mail.tag, {}, {}};
         bool answered = false;
-        const std::exception_ptr failed = deliver(*single_, mail, answer, answered);
+        const std::exception_ptr failed
+            = workAside([this, &mail, &answer, &answered] { return deliver(*single_, mail, answer, answered); });
         if (answered)
             answers_.append(answer);
         if (failed)

@@ -60,9 +60,10 @@ public:
     MailSending(const MailSending&) = delete;
     MailSending& operator=(const MailSending&) = delete;
 
-    // Sends the message: in place with one connection, else handed to a free connection (waiting
-    // for one while the user interface goes on). Waits first for the message's turn under the
-    // rate; false when the user stopped the run meanwhile (the message is then not sent).
+    // Sends the message: with one connection on a thread of its own while the caller waits, else
+    // handed to a free connection (waiting for one); the user interface goes on meanwhile. Waits
+    // first for the message's turn under the rate; false when the user stopped the run meanwhile
+    // (the message is then not sent).
     bool submit(OutgoingMail mail);
     // The answers that came back since the last call, in the order they came (also when a
     // connection has failed meanwhile: what was accepted before counts).

@@ -18,6 +18,7 @@
 #include "outputs/RunSupport.h"
 #include "outputs/SmsGatewayClient.h"
 #include "outputs/SmsText.h"
+#include "outputs/WorkAside.h"
 #include "selection/SelectBuilder.h"
 
 #include <QHash>
@@ -190,7 +191,8 @@ bool SmsCampaign::sendTo(const SmsRow& row)
         ++sentBefore_;
         return false;
     }
-    const SmsReply reply = gateway_->send(row.number.e164, reader_.text(rows_, o_.smsText));
+    const QString text = reader_.text(rows_, o_.smsText);
+    const SmsReply reply = workAside([&] { return gateway_->send(row.number.e164, text); });
     if (reply.accepted) {
         journal_.record({row.number.e164});
         ++context_.delivery.reached;

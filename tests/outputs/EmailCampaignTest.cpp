@@ -4,11 +4,13 @@
 #include "support/FailureOf.h"
 #include "support/SmallDisk.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -212,6 +214,32 @@ TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndThePr
     EXPECT_EQ(texts, expected << u"הדיוור הסתיים"_s);
     EXPECT_DOUBLE_EQ(progress.reports[progress.reports.size() - 2].fraction, 1.0);
     EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
+}
+
+// A server slow to take a message leaves the window going on: the run and the test message wait
+// for it off the thread that started them, which handles its events meanwhile.
+TEST_F(EmailCampaignTest, TheUserInterfaceGoesOnWhileTheServerTakesAMessage)
+{
+    cards(u"M01"_s, u"M02"_s);
+    QList<bool> handledWhileSending;
+    const TransportFactory slow = [&] {
+        auto transport = std::make_unique<WatchingTransport>();
+        transport->sending = [&] {
+            const auto handled = std::make_shared<std::atomic_bool>(false);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
+            QElapsedTimer waited;
+            waited.start();
+            while (!*handled && !waited.hasExpired(5000))
+                QThread::msleep(5);
+            handledWhileSending.append(*handled);
+        };
+        return transport;
+    };
+    RunContext run = context();
+    SendEmailCampaign(run, slow, journalFolder());
+    SendTestMessage(run, slow, u"me@pelmar.test"_s);
+    EXPECT_EQ(handledWhileSending, QList<bool>(3, true));
 }
 
 // The connections of one run share it: the second message fails while the third is in hand on

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace Qt::StringLiterals;
 
@@ -277,6 +279,29 @@ TEST_F(SmsCampaignTest, AnAddressThatAnswersButIsNoGatewayStopsTheRunAtTheFirstM
     EXPECT_TRUE(messages.boxes.last().text.startsWith(
         u"הכתובת %1 ענתה, אבל אינה שער SMS (\u2068Unknown command"_s.arg(isolated(gateway.adminAddress()))))
         << messages.boxes.last();
+}
+
+// The window handles its events while the gateway takes a message: this gateway is served by
+// the events of the thread that runs the campaign, so it answers only while the run waits aside.
+TEST_F(SmsCampaignTest, TheUserInterfaceGoesOnWhileTheGatewayTakesAMessage)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, request = QByteArray()]() mutable {
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n"))
+                return;
+            socket->write("HTTP/1.1 202 Accepted\r\nContent-Length: 24\r\nConnection: close\r\n\r\n"
+                          "0: Accepted for delivery");
+            socket->disconnectFromHost();
+        });
+    });
+    options.smsGateway = u"http://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(server.serverPort());
+    cards(u"S01"_s, u"S01"_s);
+    messages.answers = {true};
+    EXPECT_EQ(send(), u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
 }
 
 TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
