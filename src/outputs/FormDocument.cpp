@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -347,16 +348,42 @@ void FormDocument::setResult(const QString& fieldName, const QString& text)
     }
 }
 
-bool FormDocument::countsAllPages() const
+namespace {
+
+// True when a part of a document (its XML) holds a field whose result depends on the whole
+// document it is in: NUMPAGES counts every page; REF, PAGEREF and NOTEREF (or a bookmark's bare
+// name) read a bookmark, which every letter of a book carries under the same name, so that all
+// would read the first letter's; SEQ counts on from the letters before.
+bool readsTheWholeDocument(const QString& xml, const QSet<QString>& bookmarks)
+{
+    static const QRegularExpression instruction(u"(?:instrText[^>]*>|:instr=\")\\s*([^\\s<\"\\\\]+)"_s);
+    static const QSet<QString> wholeDocument{u"NUMPAGES"_s, u"REF"_s, u"PAGEREF"_s, u"NOTEREF"_s, u"SEQ"_s};
+    for (auto matches = instruction.globalMatch(xml); matches.hasNext();) {
+        const QString word = matches.next().captured(1).toUpper();
+        if (wholeDocument.contains(word) || bookmarks.contains(word))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FormDocument::laidOutAlone() const
 {
     std::ostringstream stream;
     xml_->document.save(stream, "", pugi::format_raw);
-    if (stream.str().find("NUMPAGES") != std::string::npos)
+    const QString main = QString::fromStdString(stream.str());
+    static const QRegularExpression bookmark(u"bookmarkStart[^>]*:name=\"([^\"]+)\""_s);
+    QSet<QString> bookmarks;
+    for (auto matches = bookmark.globalMatch(main); matches.hasNext();)
+        bookmarks.insert(matches.next().captured(1).toUpper());  // Word reads them in any case
+    if (readsTheWholeDocument(main, bookmarks))
         return true;
     MemoryArchive archive(package_, path_);
     for (const QString& name : archive.names()) {
         static const QRegularExpression headerOrFooter(u"^word/(header|footer)[^/]*\\.xml$"_s);
-        if (headerOrFooter.match(name).hasMatch() && archive.entry(name).contains("NUMPAGES"))
+        if (headerOrFooter.match(name).hasMatch()
+            && readsTheWholeDocument(QString::fromUtf8(archive.entry(name)), bookmarks))
             return true;
     }
     return false;

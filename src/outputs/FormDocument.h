@@ -39,10 +39,11 @@ public:
     // there before. Not flushed to the disk: a work document, made again by the next run.
     void saveAs(const QString& path) const;
 
-    // True when the document's layout depends on the whole document (a NUMPAGES field in its
-    // text, headers or footers): such a letter cannot share a LetterBook with others and keep
-    // its own pages.
-    bool countsAllPages() const;
+    // True when a letter of this document must be laid out alone: a field in its text, headers or
+    // footers depends on the whole document it is in (NUMPAGES counts all pages; REF, PAGEREF,
+    // NOTEREF or a bookmark's name reads a bookmark; SEQ counts from the document's start). In a
+    // LetterBook it would count the other letters' pages or show the first letter's text.
+    bool laidOutAlone() const;
 
     // The parsed main part; only this file's own code knows it.
     struct Xml;

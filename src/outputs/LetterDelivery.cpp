@@ -47,7 +47,7 @@ bool oneFile(const LetterTarget& target)
 LetterDelivery::LetterDelivery(const LetterTarget& target, const FormDocument& letterTemplate,
                                OfficeConverter& converter, const LetterPrinter& printer)
     : target_(target), template_(letterTemplate), printer_(printer),
-      lettersABook_(letterTemplate.countsAllPages() ? 1 : kLettersABook),
+      lettersABook_(letterTemplate.laidOutAlone() ? 1 : kLettersABook),
       lanes_(static_cast<size_t>(std::clamp(QThread::idealThreadCount(), 1, kMostConverters)))
 {
     lanes_.front().converter = &converter;

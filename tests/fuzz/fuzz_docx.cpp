@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     try {
         const FormDocument templateDocument(path);
-        templateDocument.countsAllPages();
+        templateDocument.laidOutAlone();
         FormDocument letter(templateDocument);
         if (!letter.hasField(field)) {
             letter.setResult(field, value);

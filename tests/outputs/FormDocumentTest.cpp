@@ -115,5 +115,33 @@ TEST_F(FormDocumentTest, AMissingFieldOrAFileThatIsNoDocumentIsAFailureNamingIt)
         << refusal.toStdString();
 }
 
+// A letter is laid out alone when a field of its text reads the whole document it is in: it counts
+// all pages, reads a bookmark (by a REF-like field or by its bare name) or counts on (SEQ).
+TEST_F(FormDocumentTest, ALetterIsLaidOutAloneWhenAFieldReadsTheWholeDocument)
+{
+    const QString name = u"<w:bookmarkStart w:id=\"1\" w:name=\"Client\"/>"_s + formField(u"Client"_s, {})
+        + u"<w:bookmarkEnd w:id=\"1\"/>"_s;
+    const auto simple = [](const QString& instruction) {
+        return u"<w:fldSimple w:instr=\"%1\"><w:r><w:t>x</w:t></w:r></w:fldSimple>"_s.arg(instruction);
+    };
+    const auto complex = [](const QString& instruction) {
+        return u"<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">%1"
+               "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"_s.arg(instruction);
+    };
+    const std::pair<QString, bool> cases[] = {
+        {QString(), false},
+        {simple(u" DATE \\@ dd/MM/yyyy "_s), false},
+        {complex(u" Clients "_s), false},  // the name of no bookmark
+        {simple(u" NUMPAGES\\* Arabic "_s), true},
+        {complex(u" ref Client \\h "_s), true},
+        {simple(u"PAGEREF Client"_s), true},
+        {complex(u" NOTEREF Client "_s), true},
+        {simple(u" SEQ Letter \\* ARABIC "_s), true},
+        {complex(u" client "_s), true},
+    };
+    for (const auto& [field, alone] : cases)
+        EXPECT_EQ(FormDocument(templateWith(paragraph(name + field))).laidOutAlone(), alone) << field.toStdString();
+}
+
 }  // namespace
 }  // namespace pelmar::test

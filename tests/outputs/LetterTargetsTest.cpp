@@ -269,9 +269,10 @@ TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheF
     EXPECT_EQ(browser.opened.size(), 1);
 }
 
-// A letter that counts all pages (NUMPAGES) is laid out alone: each says it has one page. The
-// letters are then joined by pdfunite, which the run names when it is missing.
-TEST_F(LetterTargetsTest, ALetterThatCountsAllPagesCountsItsOwn)
+// A letter whose fields read the whole document is laid out alone: each that counts all pages
+// (NUMPAGES) says it has one page, each that repeats a field by its bookmark (REF) repeats its
+// own. The letters are then joined by pdfunite, which the run names when it is missing.
+TEST_F(LetterTargetsTest, ALetterWhoseFieldsReadTheWholeDocumentIsLaidOutAlone)
 {
     options.faxFile = fileWith(u"pages.docx"_s,
                                docxWith(paragraph(formField(u"CustomerName"_s, {})
@@ -285,9 +286,20 @@ TEST_F(LetterTargetsTest, ALetterThatCountsAllPagesCountsItsOwn)
     EXPECT_EQ(pdfPages(file), 7);
     EXPECT_EQ(pdfText(file).count(u"pages: 1"_s), 7) << qPrintable(pdfText(file));
 
-    leaveOut(u"pdfunite"_s);
+    options.faxFile = fileWith(
+        u"ref.docx"_s,
+        docxWith(paragraph(u"<w:bookmarkStart w:id=\"1\" w:name=\"CustomerName\"/>"_s + formField(u"CustomerName"_s, {})
+                           + u"<w:bookmarkEnd w:id=\"1\"/>"_s)
+                 + paragraph(u"<w:r><w:t xml:space=\"preserve\">Dear </w:t></w:r><w:fldSimple w:instr=\" REF "
+                             "CustomerName \\h \"><w:r><w:t>x</w:t></w:r></w:fldSimple>"_s)));
     options.selectAccount = true;
     replaceSelectedCards(state, {u"L1"_s, u"L2"_s});
+    runTo(LetterTarget::Kind::OneFile, path(u"ref.pdf"_s));
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
+    EXPECT_EQ(pdfText(path(u"ref.pdf"_s)).count(u"Dear Levi Ltd"_s), 2)  // L2's two letters, after L1's
+        << qPrintable(pdfText(path(u"ref.pdf"_s)));
+
+    leaveOut(u"pdfunite"_s);
     runTo(LetterTarget::Kind::OneFile, path(u"two.pdf"_s));
     EXPECT_EQ(messages.boxes,
               (QList<FakeMessages::Box>{{u"critical"_s, u"תקלה"_s,
