@@ -3,6 +3,7 @@
 #include "common/UserText.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +18,10 @@ QString safeName(const QString& cardCode)
         if (c.category() == QChar::Other_Control || QStringView(u"/\\:*?\"<>|").contains(c))
             c = u'_';
     }
-    if (name.count(u'.') == name.size())  // "", "." and "..": not a name of their own
+    static const QRegularExpression device(u"^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\.|$)"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    // Only dots ("", ".", ".."): not a name of its own; a device's name: refused by Windows.
+    if (name.count(u'.') == name.size() || device.match(name).hasMatch())
         name = u"_"_s + name;
     return name;
 }

@@ -9,8 +9,10 @@ namespace pelmar {
 
 // The names of the per-recipient letter files of one run: "<CardCode>.pdf", a second letter of
 // the same card "<CardCode>-2.pdf", and so on. Characters a file name cannot hold on this or a
-// print shop's system (/ \ : * ? " < > | and control characters) become "_", as does a name
-// that is empty or only dots, so that every letter lands inside the chosen folder.
+// print shop's system (/ \ : * ? " < > | and control characters) become "_"; a name that is
+// empty or only dots, so that every letter lands inside the chosen folder, and a name Windows
+// keeps for a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension), which a shared
+// folder on a Windows server refuses, get a "_" in front.
 class LetterFileNames {
 public:
     QString next(const QString& cardCode);

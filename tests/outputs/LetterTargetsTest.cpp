@@ -37,6 +37,10 @@ TEST(LetterFileNamesTest, ACardCodeNamesItsFileAndAnotherLetterOfTheCardIsNumber
     EXPECT_EQ(names.next(u".."_s), u"_...pdf"_s);
     EXPECT_EQ(names.next(QString()), u"_.pdf"_s);
     EXPECT_EQ(names.next(u"כהן"_s), u"כהן.pdf"_s);
+    EXPECT_EQ(names.next(u"con"_s), u"_con.pdf"_s) << "a device's name on Windows";
+    EXPECT_EQ(names.next(u"LPT9.x"_s), u"_LPT9.x.pdf"_s);
+    EXPECT_EQ(names.next(u"COM10"_s), u"COM10.pdf"_s);
+    EXPECT_EQ(names.next(u"CONSOLE"_s), u"CONSOLE.pdf"_s);
     names.next(u"AB%1"_s);
     EXPECT_EQ(names.next(u"AB%1"_s), u"AB%1-2.pdf"_s);
 }
