@@ -38,8 +38,11 @@ TEST_F(LabelStyles, FreshSettingsGiveArialNinePointsAndAStoredValueThatIsNotAByt
     for (const LabelDefRec& def : defs)
         EXPECT_EQ(def, (LabelDefRec{0, 9, 0, 0, 0, {}}));
     defs[4] = {1, 17, 1, 1, 1, {}};
-    const std::pair<const char16_t*, const char16_t*> stored[] = {
-        {u"FontSize", u"256"}, {u"Font", u"-1"}, {u"FontWeight", u"two"}, {u"FontUL", u"0"}, {u"FontItalic", u" 255 "}};
+    const std::pair<const char16_t*, const char16_t*> stored[] = {{u"FontSize", u"256"},
+                                                                  {u"Font", u"-1"},
+                                                                  {u"FontWeight", u"two"},
+                                                                  {u"FontUL", u"0"},
+                                                                  {u"FontItalic", u" 255 "}};
     for (const auto& [key, value] : stored)
         store.setValue(u"Pelmar"_s, u"LabelDef4"_s, QString::fromUtf16(key), QString::fromUtf16(value));
     SetGetLabelDefs(2, store, defs);
@@ -47,6 +50,10 @@ TEST_F(LabelStyles, FreshSettingsGiveArialNinePointsAndAStoredValueThatIsNotAByt
     store.setValue(u"Pelmar"_s, u"LabelDef4"_s, u"FontSize"_s, u"0"_s);
     SetGetLabelDefs(2, store, defs);
     EXPECT_EQ(defs[4].FontSize, 17) << "a size of 0 would hide the line: passed over too";
+    defs[4] = LabelDefRec{};  // as at start-up, before anything was loaded
+    store.setValue(u"Pelmar"_s, u"LabelDef4"_s, u"FontSize"_s, u"abc"_s);
+    SetGetLabelDefs(2, store, defs);
+    EXPECT_EQ(defs[4].FontSize, 9) << "passed over for nine points, not for a size of 0";
 }
 
 }  // namespace
