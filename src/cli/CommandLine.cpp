@@ -85,7 +85,10 @@ public:
             else
                 option(line, word);
         }
-        if (line.command.isEmpty() && !line.help && !line.version && !line.controls)
+        // Asked after a command ("pelmar sms --help"), they answer without its arguments.
+        if (line.help || line.version || line.controls)
+            return line;
+        if (line.command.isEmpty())
             throw UsageError(u"no command given"_s);
         checkOutputArguments(line);
         checkOptOut(line);
@@ -128,6 +131,14 @@ private:
                 throw UsageError(u"--kind belongs to %1 and sql"_s.arg(commandsTaking(Argument::Kind)));
             kindIn(QString::number(*line.kind), line.command == kSql ? 1 : 2, 6);
         }
+    }
+
+    // A second --cards, --groups or --properties would replace the first, and the run would leave
+    // out what the first named.
+    static void namedOnce(const QString& option, bool first)
+    {
+        if (!first)
+            throw UsageError(u"%1 is named twice: give all of it in one"_s.arg(option));
     }
 
     // A blank value (a script's unset variable) is refused: read as the option left out, a
@@ -201,10 +212,13 @@ private:
         } else if (word == u"--card"_s) {
             line.cards << value(word);
         } else if (word == u"--cards"_s) {
+            namedOnce(word, line.cardsFile.isEmpty());
             line.cardsFile = value(word);
         } else if (word == u"--groups"_s) {
+            namedOnce(word, !line.groups);
             line.groups = numbers(word, value(word), 1, std::numeric_limits<qint16>::max());
         } else if (word == u"--properties"_s) {
+            namedOnce(word, !line.properties);
             line.properties = numbers(word, value(word), 1, 64);
         } else if (word == u"--relation"_s) {
             line.relation = value(word).toUpper();

@@ -58,6 +58,11 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
         {{u"labels"_s, u"--pdf"_s}, u"--pdf needs a value"_s},
         {{u"labels"_s, u"-o"_s, u"a"_s, u"--pdf"_s, u"b"_s}, u"the file to write is named twice (--pdf)"_s},
         {{u"labels"_s, u"-o"_s, u"a"_s, u"-o"_s, u"b"_s}, u"the file to write is named twice (-o)"_s},
+        {{u"sms"_s, u"--cards"_s, u"a"_s, u"--cards"_s, u"b"_s}, u"--cards is named twice: give all of it in one"_s},
+        {{u"list"_s, u"--groups"_s, u"1"_s, u"--groups"_s, u"2"_s},
+         u"--groups is named twice: give all of it in one"_s},
+        {{u"list"_s, u"--properties"_s, u"1"_s, u"--properties"_s, u"2"_s},
+         u"--properties is named twice: give all of it in one"_s},
     };
     for (const auto& [arguments, refusal] : cases)
         EXPECT_EQ(refusalOf(arguments), refusal) << arguments.join(u' ').toStdString();
@@ -79,7 +84,13 @@ TEST(CommandLine, WhatIsUnderstoodIsKeptAsGiven)
     EXPECT_TRUE(line.yes);
     EXPECT_EQ(refusalOf({u"list"_s, u"--kind"_s, u"6"_s}), QString());
     EXPECT_EQ(refusalOf({u"sql"_s, u"--kind"_s, u"1"_s}), QString());
-    EXPECT_EQ(refusalOf({u"--help"_s}), QString()) << "help needs no command";
+    for (const QStringList& asked : {QStringList{u"--help"_s},
+                                     {u"sms"_s, u"--help"_s},
+                                     {u"card"_s, u"-h"_s},
+                                     {u"optout"_s, u"--version"_s},
+                                     {u"labels"_s, u"--controls"_s}})
+        EXPECT_EQ(refusalOf(asked), QString())
+            << "asked without a command's arguments: " << asked.join(u' ').toStdString();
 }
 
 TEST(CommandLine, PdfChoosesTheDrawnLabelSheetAndNamesItsFile)
