@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <csignal>
 #include <new>
 #include <unistd.h>
@@ -99,6 +100,25 @@ void applyOptions(const CommandLine& line, MailingOptions& options)
         options.letterFolder = QFileInfo(line.output).absolutePath();
     if (line.command == u"letters"_s && !line.fileOption.isEmpty() && line.fileOption != u"--preview"_s)
         options.letterTarget = line.fileOption == u"--pdf-dir"_s ? 1 : 2;
+}
+
+// The text of a plain message is not stored (the window keeps it while it is open): an e-mail run
+// from here without it would send the box's first text, not the one the user wrote. Text given
+// beside an HTML body file would not be sent at all.
+void requireEmailText(const CommandLine& line, const MailingOptions& options)
+{
+    if (line.command != u"email"_s)
+        return;
+    const bool textGiven = std::any_of(line.sets.begin(), line.sets.end(),
+                                       [](const auto& set) { return set.first == u"txtEmailContent"_s; });
+    const bool htmlBody = !options.emailHtmlBody.trimmed().isEmpty();
+    const bool blank = options.emailContent.trimmed().isEmpty();
+    if (htmlBody && textGiven && !blank)
+        throw UsageError(u"email: the text of txtEmailContent is not sent while an HTML file is the body "
+                         "(txtEmailHTMLBody); to send the text, clear it with --set txtEmailHTMLBody="_s);
+    if (!htmlBody && (!textGiven || blank))
+        throw UsageError(u"email: the message's text is not stored; give it with --set txtEmailContent=TEXT (not a "
+                         "blank one), or name an HTML file for the body with --set txtEmailHTMLBody=FILE"_s);
 }
 
 // The cards, groups and properties picked for this run alone: each switches its criterion on, as
@@ -239,6 +259,7 @@ int runCommand(const CommandLine& line)
     MailingOptions options;
     initialiseSession(store, database, state, options);
     applyOptions(line, options);
+    requireEmailText(line, options);
     // Read before the save: a usage error leaves everything as it was.
     const QStringList cards = line.cards + (line.cardsFile.isEmpty() ? QStringList() : cardsFromFile(line.cardsFile));
     if (line.save) {

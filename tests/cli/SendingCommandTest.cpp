@@ -19,13 +19,17 @@ using Result = ProgramResult;
 // address and C2's contact address.
 class SendingCommandTest : public CommandLineTest {
 protected:
-    // The e-mail campaign's options for the sink, one message a recipient.
+    // The e-mail campaign's options for the sink, one message a recipient, with the text given.
     static QStringList email(const SmtpSink& sink, const QStringList& more = {})
+    {
+        return untold(sink) + sets({u"txtEmailContent=מבצע"_s}) + more;
+    }
+    // The same without the message's text, which is not stored.
+    static QStringList untold(const SmtpSink& sink)
     {
         return QStringList{u"email"_s}
         + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
-                u"txtEmailAttachFile="_s})
-            + more;
+                u"txtEmailAttachFile="_s});
     }
 
     QByteArray dropped() const { return readFile(path(u"temp/pelmar-dropped.csv"_s)); }
@@ -44,6 +48,23 @@ TEST_F(SendingCommandTest, NothingIsSentOrPrintedThatNobodyConfirmed)
         EXPECT_EQ(declined.exit, 1) << "a terminal's question defaults to No";
         EXPECT_TRUE(declined.err.contains(u" [y/N]"_s)) << declined.err.toStdString();
     }
+    const QString untoldText = u"email: the message's text is not stored; give it with --set txtEmailContent=TEXT (not "
+                               "a blank one), or name an HTML file for the body with --set txtEmailHTMLBody=FILE"_s;
+    const std::pair<QStringList, QString> refusals[] = {
+        {untold(sink) << u"--yes"_s, untoldText},
+        {untold(sink) << u"--test"_s << u"me@x.test"_s, untoldText},
+        {untold(sink) + sets({u"txtEmailContent= "_s}), untoldText},
+        {untold(sink) + sets({u"txtEmailHTMLBody=body.htm"_s, u"txtEmailContent=מבצע"_s}),
+         u"email: the text of txtEmailContent is not sent while an HTML file is the body (txtEmailHTMLBody); to send "
+         "the text, clear it with --set txtEmailHTMLBody="_s},
+    };
+    for (const auto& [command, refusal] : refusals) {
+        const Result refused = pelmar(command);
+        EXPECT_EQ(refused.exit, 2);
+        EXPECT_TRUE(refused.err.startsWith(u"pelmar: "_s + refusal + u'\n')) << refused.err.toStdString();
+    }
+    EXPECT_EQ(pelmar(untold(sink) + sets({u"txtEmailHTMLBody=body.htm"_s, u"txtEmailContent="_s})).exit, 1)
+        << "a script's blank text beside an HTML body is no text given: the run goes on to read the body";
     EXPECT_EQ(sink.connections(), 0);
     EXPECT_TRUE(QDir(path(u"temp"_s)).entryList({u"pmfx*"_s}, QDir::Files).isEmpty()) << "no letter was even made";
 
@@ -98,7 +119,7 @@ TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
               u"שגיאה: הנמען הראשי \"lakohot\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\").\n"_s)
         << "refused before the question: nothing asked, nothing sent";
     const Result emptyBody
-        = pelmar(email(accepting, {u"--yes"_s, u"--set"_s, u"txtEmailHTMLBody="_s + fileWith(u"body.htm"_s, {})}));
+        = pelmar(untold(accepting) << u"--yes"_s << u"--set"_s << u"txtEmailHTMLBody="_s + fileWith(u"body.htm"_s, {}));
     EXPECT_EQ(emptyBody.exit, 1);
     EXPECT_TRUE(emptyBody.err.startsWith(u"שגיאה: קובץ גוף ההודעה ריק\n"_s)) << emptyBody.err.toStdString();
     EXPECT_EQ(accepting.messages().size(), 1);

@@ -27,7 +27,7 @@ TEST_F(SignalsTest, SigtermStopsACampaignAfterItsCurrentMessageWithItsJournalAnd
     startProgram(run, folder(),
                  QStringList{u"email"_s, u"--yes"_s}
                      + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
-                             u"txtEmailAttachFile="_s}));
+                             u"txtEmailAttachFile="_s, u"txtEmailContent=מבצע"_s}));
     pollUntil([&] { return sink.messages().size() >= 10; });
     ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
     ASSERT_TRUE(run.waitForFinished(30'000));
