@@ -16,15 +16,18 @@ protected:
     {
         LabelCompanyTest::SetUp();
         const QString bell = u"\u0007"_s;
-        engine->createDatabase(u"hostile"_s,
-                               handMadeCompany(900000,
-                                               {insertRow(u"OCRD"_s,
-                                                          {{u"CardCode"_s, u"H1"_s},
-                                                           {u"CardName"_s, u"Esc\u001b[31mape"_s + bell},
-                                                           {u"CardType"_s, u"C"_s},
-                                                           {u"MailAddres"_s, u"Nu\u0001ll St"_s},
-                                                           {u"MailCity"_s, u"חיפה\u007f"_s},
-                                                           {u"Cellular"_s, u"050\u0007-12\u20ac3日"_s}})}));
+        engine->createDatabase(
+            u"hostile"_s,
+            handMadeCompany(900000,
+                            {insertRow(u"OCRG"_s, {{u"GroupCode"_s, 100}, {u"GroupName"_s, u"G\u0007"_s}}),
+                             insertRow(u"OCRD"_s,
+                                       {{u"CardCode"_s, u"H1"_s},
+                                        {u"GroupCode"_s, 100},
+                                        {u"CardName"_s, u"Esc\u001b[31mape"_s + bell},
+                                        {u"CardType"_s, u"C"_s},
+                                        {u"MailAddres"_s, u"Nu\u0001ll St"_s},
+                                        {u"MailCity"_s, u"חיפה\u007f"_s},
+                                        {u"Cellular"_s, u"050\u0007-12\u20ac3日"_s}})}));
         state.ConnDataBase = u"hostile"_s;
         options.useTitle.fill(true);
     }
@@ -51,6 +54,7 @@ TEST_F(HostileValuesTest, ControlCharactersAreLeftOutOfEveryFile)
         EXPECT_FALSE(bytes.isEmpty()) << command.toStdString();
         EXPECT_FALSE(QString::fromLatin1(bytes).contains(controls)) << command.toStdString();
     }
+    EXPECT_TRUE(outputs[2].second.contains("Esc[31mape")) << "the card page holds the card's values";
     EXPECT_EQ(outputs.back().second,
               QByteArray("050-12\x80"
                          "3\r\n"))
