@@ -6,6 +6,7 @@
 #include "common/UserText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -366,6 +367,70 @@ bool readsTheWholeDocument(const QString& xml, const QSet<QString>& bookmarks)
     return false;
 }
 
+// True when a list of the numbering part counts (1. 2. 3.): a level of another format than
+// bullets or none, or of none given, which is decimal.
+bool countsInAList(const QString& numbering)
+{
+    static const QRegularExpression level(u"<\\w*:?lvl\\b[^>]*(?<!/)>(.*?)</\\w*:?lvl>"_s,
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression format(u"numFmt\\b[^>]*\\bval=\"([^\"]*)\""_s);
+    for (auto levels = level.globalMatch(numbering); levels.hasNext();) {
+        const QString given = format.match(levels.next().captured(1)).captured(1);
+        if (given != u"bullet"_s && given != u"none"_s)
+            return true;
+    }
+    return false;
+}
+
+// The paragraph styles that put their paragraphs in a list, themselves or through the styles
+// they are based on.
+QSet<QString> listStyles(const QString& styles)
+{
+    static const QRegularExpression style(u"<\\w*:?style\\b[^>]*styleId=\"([^\"]+)\"[^>]*(?<!/)>(.*?)</\\w*:?style>"_s,
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression basedOn(u"basedOn\\b[^>]*\\bval=\"([^\"]+)\""_s);
+    QHash<QString, QString> parents;
+    QSet<QString> listed;
+    for (auto matches = style.globalMatch(styles); matches.hasNext();) {
+        const auto match = matches.next();
+        if (match.captured(2).contains(u"numPr"_s))
+            listed.insert(match.captured(1));
+        parents.insert(match.captured(1), basedOn.match(match.captured(2)).captured(1));
+    }
+    QSet<QString> inAList;
+    for (auto named = parents.cbegin(); named != parents.cend(); ++named) {
+        QSet<QString> seen;  // a chain that comes round again ends
+        for (QString at = named.key(); !at.isEmpty() && !seen.contains(at); at = parents.value(at)) {
+            seen.insert(at);
+            if (listed.contains(at)) {
+                inAList.insert(named.key());
+                break;
+            }
+        }
+    }
+    return inAList;
+}
+
+// True when the document numbers what runs on through a document: its footnotes, or paragraphs
+// of a numbered list (1. 2. 3., given to the paragraph or by its style), so that in a LetterBook
+// the second letter's would go on from where the first's ended.
+bool numbersOnThroughTheDocument(const QString& main, const MemoryArchive& archive)
+{
+    if (main.contains(QRegularExpression(u"(footnote|endnote)Reference\\b"_s)))
+        return true;
+    if (!countsInAList(QString::fromUtf8(archive.entry(u"word/numbering.xml"_s))))
+        return false;
+    if (main.contains(QRegularExpression(u"numPr\\b"_s)))
+        return true;
+    const QSet<QString> inAList = listStyles(QString::fromUtf8(archive.entry(u"word/styles.xml"_s)));
+    static const QRegularExpression paragraphStyle(u"pStyle\\b[^>]*\\bval=\"([^\"]+)\""_s);
+    for (auto matches = paragraphStyle.globalMatch(main); matches.hasNext();) {
+        if (inAList.contains(matches.next().captured(1)))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool FormDocument::laidOutAlone() const
@@ -380,6 +445,8 @@ bool FormDocument::laidOutAlone() const
     if (readsTheWholeDocument(main, bookmarks))
         return true;
     MemoryArchive archive(package_, path_);
+    if (numbersOnThroughTheDocument(main, archive))
+        return true;
     for (const QString& name : archive.names()) {
         static const QRegularExpression headerOrFooter(u"^word/(header|footer)[^/]*\\.xml$"_s);
         if (headerOrFooter.match(name).hasMatch()

@@ -41,8 +41,9 @@ public:
 
     // True when a letter of this document must be laid out alone: a field in its text, headers or
     // footers depends on the whole document it is in (NUMPAGES counts all pages; REF, PAGEREF,
-    // NOTEREF or a bookmark's name reads a bookmark; SEQ counts from the document's start). In a
-    // LetterBook it would count the other letters' pages or show the first letter's text.
+    // NOTEREF or a bookmark's name reads a bookmark; SEQ counts from the document's start), or it
+    // has footnotes or a numbered list, which are numbered through the document. In a LetterBook
+    // it would count the other letters' pages, show the first letter's text or number on.
     bool laidOutAlone() const;
 
     // The parsed main part; only this file's own code knows it.

@@ -143,5 +143,52 @@ TEST_F(FormDocumentTest, ALetterIsLaidOutAloneWhenAFieldReadsTheWholeDocument)
         EXPECT_EQ(FormDocument(templateWith(paragraph(name + field))).laidOutAlone(), alone) << field.toStdString();
 }
 
+// So is a letter with footnotes or a numbered list, given to the paragraph or by its style; a
+// bulleted list, or numbering that no paragraph uses, shares a book.
+TEST_F(FormDocumentTest, ALetterIsLaidOutAloneWhenItNumbersWhatRunsOnThroughTheDocument)
+{
+    // A list of one level of the format given; "-" for a level that names no format.
+    const auto numbering = [](const QByteArray& format) {
+        const QByteArray given = format == "-" ? QByteArray() : "<w:numFmt w:val=\"" + format + "\"/>";
+        return "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:abstractNum "
+               "w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\">"
+            + given
+            + "</w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+    };
+    // Plain, ListNumber in the list, Steps based on it, and A and B based on each other.
+    const QByteArray styles
+        = "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:style "
+          "w:type=\"paragraph\" w:styleId=\"Plain\"/><w:style w:type=\"paragraph\" w:styleId=\"Steps\"><w:basedOn "
+          "w:val=\"ListNumber\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"ListNumber\"><w:pPr>"
+          "<w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style><w:style w:type=\"paragraph\" w:styleId=\"A\">"
+          "<w:basedOn w:val=\"B\"/></w:style><w:style w:type=\"paragraph\" w:styleId=\"B\"><w:basedOn w:val=\"A\"/>"
+          "</w:style></w:styles>";
+    const QString listed = u"<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"_s;
+    const auto styled = [](const QString& style) { return u"<w:pPr><w:pStyle w:val=\"%1\"/></w:pPr>"_s.arg(style); };
+    const struct {
+        QString paragraph;
+        QByteArray format;
+        bool alone;
+    } cases[] = {
+        {listed, "decimal", true},
+        {styled(u"ListNumber"_s), "hebrew1", true},
+        {listed, "bullet", false},
+        {styled(u"Steps"_s), "decimal", true},
+        {listed, "-", true},
+        {styled(u"Plain"_s), "decimal", false},
+        {styled(u"A"_s), "decimal", false},  // a chain of styles that comes round
+        {u"<w:r><w:footnoteReference w:id=\"1\"/></w:r>"_s, {}, true},
+    };
+    for (const auto& c : cases) {
+        const QMap<QByteArray, QByteArray> parts{{"word/styles.xml", styles},
+                                                 {"word/numbering.xml", numbering(c.format)}};
+        const QString letter = fileWith(u"list.docx"_s,
+                                        docxWith(u"<w:p>"_s + c.paragraph + u"<w:r><w:t>x</w:t></w:r></w:p>"_s, {},
+                                                 c.format.isEmpty() ? QMap<QByteArray, QByteArray>() : parts));
+        EXPECT_EQ(FormDocument(letter).laidOutAlone(), c.alone)
+            << c.paragraph.toStdString() << ' ' << c.format.constData();
+    }
+}
+
 }  // namespace
 }  // namespace pelmar::test

@@ -70,7 +70,7 @@ QString paragraph(const QString& content, bool rtl)
     return u"<w:p><w:pPr>%1</w:pPr>%2</w:p>"_s.arg(rtl ? u"<w:bidi/><w:jc w:val=\"right\"/>"_s : QString(), content);
 }
 
-QByteArray docxWith(const QString& paragraphs, const QString& finalSection)
+QByteArray docxWith(const QString& paragraphs, const QString& finalSection, const QMap<QByteArray, QByteArray>& parts)
 {
     const QString section = finalSection.isEmpty() ? a4Section() : finalSection;
     const QByteArray document
@@ -80,11 +80,18 @@ QByteArray docxWith(const QString& paragraphs, const QString& finalSection)
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, nullptr);
     zip_source_keep(target);
     zip_t* zip = zip_open_from_source(target, ZIP_TRUNCATE, nullptr);
-    add(zip, "[Content_Types].xml", contentTypes());
-    add(zip, "_rels/.rels", packageRelationships());
-    add(zip, "word/_rels/document.xml.rels", documentRelationships());
-    add(zip, "word/styles.xml", styles());
-    add(zip, "word/document.xml", document);
+    QMap<QByteArray, QByteArray> more = parts;
+    const std::pair<QByteArray, QByteArray> own[] = {{"[Content_Types].xml", contentTypes()},
+                                                     {"_rels/.rels", packageRelationships()},
+                                                     {"word/_rels/document.xml.rels", documentRelationships()},
+                                                     {"word/styles.xml", styles()},
+                                                     {"word/document.xml", document}};
+    for (const auto& [name, bytes] : own) {
+        add(zip, name.constData(), parts.value(name, bytes));
+        more.remove(name);
+    }
+    for (auto part = more.cbegin(); part != more.cend(); ++part)
+        add(zip, part.key().constData(), part.value());
     zip_close(zip);
     QByteArray bytes;
     zip_source_open(target);

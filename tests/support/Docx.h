@@ -18,8 +18,10 @@ QString a4Section(const QString& type = {});
 // A paragraph of body XML; right-to-left (w:bidi) when rtl.
 QString paragraph(const QString& content, bool rtl = false);
 // A whole .docx package whose body holds the paragraphs, then the body's section properties
-// (by default an A4 page).
-QByteArray docxWith(const QString& paragraphs, const QString& finalSection = {});
+// (by default an A4 page). parts are added to the package, or take the place of its own of that
+// name (word/styles.xml).
+QByteArray docxWith(const QString& paragraphs, const QString& finalSection = {},
+                    const QMap<QByteArray, QByteArray>& parts = {});
 
 // Every part of a package by its name; empty when it cannot be read.
 QMap<QString, QByteArray> docxParts(const QString& path);
