@@ -115,15 +115,20 @@ void readCardList(const DatabaseClient& client, const QString& connString, const
     auto cards = client.open(statement, connString);
     const int code = cards->requiredColumn(u"CardCode"_s);
     const int name = cards->requiredColumn(u"CardName"_s);
-    for (; !cards->eof(); cards->moveNext()) {
-        const QStringView key = trimmedBlanks(cards->textAt(code).value_or(QStringView()));
-        if (key.isEmpty())
-            continue;
-        rows.append(key, nameOrDash(cards->textAt(name).value_or(QStringView())));
-        if (rows.size() == kBatch) {
-            batch(rows);
-            rows = {};
+    try {
+        for (; !cards->eof(); cards->moveNext()) {
+            const QStringView key = trimmedBlanks(cards->textAt(code).value_or(QStringView()));
+            if (key.isEmpty())
+                continue;
+            rows.append(key, nameOrDash(cards->textAt(name).value_or(QStringView())));
+            if (rows.size() == kBatch) {
+                batch(rows);
+                rows = {};
+            }
         }
+    } catch (const Failure&) {
+        batch(rows);  // a reading that fails still shows the rows read so far
+        throw;
     }
     batch(rows);
 }

@@ -6,6 +6,7 @@
 #include "selection/CheckListModel.h"
 #include "selection/PickerData.h"
 #include "selection/SalesEmployees.h"
+#include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
@@ -108,6 +109,25 @@ TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRows)
     }
     EXPECT_EQ(keysOf(model.rows()), codes);
     EXPECT_EQ(textsOf(model.rows()), names);
+}
+
+// A reading that fails half-way has shown every row it read before it failed.
+TEST(CardList, AReadingThatFailsShowsTheRowsReadSoFar)
+{
+    const auto engine = makeSqliteEngine();
+    QStringList rows;
+    for (const QString& code : {u"C1"_s, u"C2"_s, u"C3"_s, u"C4"_s})
+        rows << insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardName"_s, code}});
+    engine->createDatabase(u"failing"_s, handMadeCompany(900000, rows));
+    // The fourth row's name overflows when it is read: the rows come as stored, unsorted.
+    const QString statement = u"SELECT CardCode, CASE WHEN CardCode = 'C4' THEN abs(-9223372036854775807 - 1) ELSE "
+                              "CardName END AS CardName FROM OCRD"_s;
+    QStringList shown;
+    EXPECT_FALSE(failureOf([&] {
+                     readCardList(engine->client(), engine->connString(u"failing"_s), statement,
+                                  [&](const CheckRows& batch) { shown += keysOf(batch); });
+                 }).isEmpty());
+    EXPECT_EQ(shown, (QStringList{u"C1"_s, u"C2"_s, u"C3"_s}));
 }
 
 // A picker's list: key, name, the check box in the first column.
