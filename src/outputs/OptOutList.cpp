@@ -80,19 +80,42 @@ bool namesOneMailbox(const QString& value)
     return isMailbox(mailbox) && addressesIn(value) == QSet<QString>{mailbox.toCaseFolded()};
 }
 
+// The numbers a value holds: itself, and each piece of seven digits or more when a separator
+// (, ; / | or a tab) parts it into several: "050-1111111, 052-2222222" is one person's two
+// numbers, or two people's, and its digits joined would match neither.
+QStringList numbersIn(const QString& value)
+{
+    static const QRegularExpression separator(u"[,;/|\t]"_s);
+    QStringList pieces;
+    for (const QString& piece : value.split(separator)) {
+        if (std::count_if(piece.begin(), piece.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) >= 7)
+            pieces << piece;
+    }
+    return pieces.size() > 1 ? QStringList{value} + pieces : QStringList{value};
+}
+
 // The form in which two values are one.
 QString comparable(const QString& value)
 {
     return isAddress(value) ? mailboxOf(value).toCaseFolded() : comparableNumber(value);
 }
 
-// What a value of the list, or one given to add or remove, stands for as compared: a number's
-// form, or every address in an address line (a line written by hand, or added before two in one
-// value were refused, may name several, and each is left alone).
+// What a value of the list, or one given to add or remove, stands for as compared: the form of
+// each number in it, or every address in an address line (a line written by hand, or added before
+// two in one value were refused, may name several, and each is left alone).
 QSet<QString> comparedForms(const QString& value)
 {
-    if (!isAddress(value))
-        return comparable(value).isEmpty() ? QSet<QString>{} : QSet<QString>{comparable(value)};
+    if (!isAddress(value)) {
+        QStringList numbers = numbersIn(value);
+        if (numbers.size() > 1)
+            numbers.removeFirst();  // the pieces alone, not their digits joined
+        QSet<QString> forms;
+        for (const QString& number : numbers) {
+            if (const QString form = comparable(number); !form.isEmpty())
+                forms.insert(form);
+        }
+        return forms;
+    }
     // A line "dana@x.co," or "dana@x.co – asked by phone" is Dana's alone, not also its whole text.
     QSet<QString> forms = addressesIn(value);
     if (isMailbox(mailboxOf(value)) || forms.isEmpty())
@@ -100,14 +123,16 @@ QSet<QString> comparedForms(const QString& value)
     return forms;
 }
 
-// The forms in which a number is compared: as written, and in its international form when it
-// reads as a valid number of the region.
-QStringList formsOf(const QString& number, const QString& region)
+// The forms in which a value's numbers are compared: as written, and in the international form of
+// those that read as valid numbers of the region.
+QStringList formsOf(const QString& value, const QString& region)
 {
     QStringList forms;
-    for (const QString& written : {number, internationalNumber(number, region)}) {
-        if (const QString comparable = comparableNumber(written); !comparable.isEmpty())
-            forms << comparable;
+    for (const QString& number : numbersIn(value)) {
+        for (const QString& written : {number, internationalNumber(number, region)}) {
+            if (const QString comparable = comparableNumber(written); !comparable.isEmpty())
+                forms << comparable;
+        }
     }
     return forms;
 }
@@ -222,6 +247,9 @@ int OptOutList::add(const QString& path, const QStringList& values)
         if (isAddress(value) && !namesOneMailbox(value))
             throw Failure(u"הערך \"%1\" אינו כתובת דואר אלקטרוני אחת (כמו name@example.com), ולכן לא נוסף דבר. "
                           "כמה כתובות נכתבות כערכים נפרדים."_s.arg(isolated(value.trimmed())));
+        if (!isAddress(value) && numbersIn(value).size() > 1)
+            throw Failure(u"הערך \"%1\" מכיל כמה מספרי טלפון, ולכן לא נוסף דבר. כמה מספרים נכתבים כערכים נפרדים."_s.arg(
+                isolated(value.trimmed())));
         if (value.trimmed().isEmpty() || held.contains(comparable(value)))
             continue;
         held.insert(comparable(value));
@@ -247,8 +275,11 @@ int OptOutList::remove(const QString& path, const QStringList& values)
             ++removed;
         } else {
             // Removing the line would write to the others again; keeping it, to this one.
-            throw Failure(u"השורה \"%1\" ברשימת ההסרה מכילה גם כתובות אחרות, ולכן לא הוסר דבר. יש לערוך אותה "
-                          "ביד, או להסיר את כל הכתובות שבה יחד."_s.arg(isolated(line.trimmed())));
+            const bool addresses = isAddress(valueOf(line));
+            throw Failure(u"השורה \"%1\" ברשימת ההסרה מכילה גם %2, ולכן לא הוסר דבר. יש לערוך אותה ביד, או להסיר "
+                          "את כל %3 שבה יחד."_s.arg(isolated(line.trimmed()),
+                                                    addresses ? u"כתובות אחרות"_s : u"מספרים אחרים"_s,
+                                                    addresses ? u"הכתובות"_s : u"המספרים"_s));
         }
     }
     while (!kept.isEmpty() && kept.last().isEmpty())

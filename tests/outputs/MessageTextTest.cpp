@@ -110,6 +110,23 @@ TEST_F(OptOutTest, AddressesCompareTrimmedAndCaseBlindAndNumbersByDigitsWith972A
         EXPECT_TRUE(list.hasNumber(number)) << number.toStdString();
     EXPECT_FALSE(list.hasNumber(u"0521234568"_s));
     EXPECT_FALSE(list.hasNumber(QString()));
+    // A line, or a card's field, may hold two numbers: each is compared on its own.
+    const OptOutList two = OptOutList::read(fileWith(u"two.txt"_s, "050-1111111, 052-2222222\n"));
+    for (const QString& number : {u"0501111111"_s, u"+972 52-222-2222"_s})
+        EXPECT_TRUE(two.hasNumber(number)) << number.toStdString();
+    EXPECT_TRUE(list.hasNumber(u"03-5551234 / 052-1234567"_s));
+    EXPECT_EQ(OptOutList::add(path(u"new.txt"_s), {u"03/5551234"_s}), 1)
+        << "an area code parted by a slash: one number";
+    const QString twoFile = fileWith(u"two.txt"_s, "050-1111111, 052-2222222\n");
+    EXPECT_EQ(OptOutList::add(twoFile, {u"050 1111111"_s}), 0) << "adding and removing see each number too";
+    EXPECT_EQ(
+        failureOf([&] { OptOutList::remove(twoFile, {u"0501111111"_s}); }),
+        u"השורה \"\u2068050-1111111, 052-2222222\u2069\" ברשימת ההסרה מכילה גם מספרים אחרים, ולכן לא הוסר דבר. יש "
+        "לערוך אותה ביד, או להסיר את כל המספרים שבה יחד."_s);
+    EXPECT_EQ(OptOutList::remove(twoFile, {u"0501111111"_s, u"+972522222222"_s}), 1);
+    EXPECT_EQ(failureOf([&] { OptOutList::add(path(u"new.txt"_s), {u"050-1111111; 052-2222222"_s}); }),
+              u"הערך \"\u2068050-1111111; 052-2222222\u2069\" מכיל כמה מספרי טלפון, ולכן לא נוסף דבר. כמה מספרים "
+              "נכתבים כערכים נפרדים."_s);
     EXPECT_TRUE(OptOutList::read(path(u"absent.txt"_s)).isEmpty());
     const OptOutList british = OptOutList::read(fileWith(u"gb.txt"_s, "07911 123456\n"), u"GB"_s);
     for (const QString& number : {u"+44 7911 123456"_s, u"0044 7911 123456"_s, u"07911-123456"_s})
