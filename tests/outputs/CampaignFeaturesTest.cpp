@@ -147,40 +147,5 @@ TEST(UnsubscribeUriTest, WhatAUriCannotHoldIsEscapedAndAnEscapeAlreadyWrittenIsK
     EXPECT_EQ(unsubscribeUri(u"https://x.test/out?id=1&t=[a]"_s), QByteArray("https://x.test/out?id=1&t=[a]"));
 }
 
-// What the newer options refuse before anything is sent, each alone; ten connections are taken.
-TEST_F(CampaignFeaturesTest, TheNewerOptionsRefuseWhatCannotBeSent)
-{
-    using O = MailingOptions;
-    const QString logo = path(u"logo.png"_s);
-    const std::pair<std::function<void(O&)>, QString> cases[] = {
-        {[](O& o) { o.emailSubject = u"שלום {{Nope}}"_s; }, u"שדה לא מוכר בהודעה: {{Nope}}"_s},
-        {[](O& o) { o.emailSubject = u"שלום {{CardName}}"_s, o.emailMethod = 2; },
-         u"בדיוור בקבוצות נשלחת הודעה אחת לכל קבוצה, ולכן אין בה שדות מיזוג ({{...}}). יש לבחור דיוור נפרד לכל נמען או "
-         "להסיר את השדות מההודעה."_s},
-        {[&](O& o) { o.emailHtmlBody = htmlFile(u"<img src=\"logo.png\">"_s); },
-         u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(logo))},
-        {[](O& o) { o.advertisement = true; },
-         u"הודעה פרסומית חייבת לכלול דרך להסרה: יש למלא את השדה \"כתובת להסרה\"."_s},
-        {[](O& o) { o.advertisement = true, o.unsubscribe = u"javascript:alert(1)"_s; },
-         u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
-             isolated(u"javascript:alert(1)"_s))},
-        {[](O& o) { o.advertisement = true, o.unsubscribe = u"https://x.test/u?c={{CardCode}}"_s; },
-         u"הכתובת להסרה זהה לכל הנמענים, ולכן אין בה שדות מיזוג ({{...}}) (בשדה \"כתובת להסרה\")."_s},
-        {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(877, u'x'); },
-         u"הכתובת להסרה ארוכה מדי לכותרת ההודעה: עד 900 תווים, כשכל אות עברית נספרת כשישה (בשדה \"כתובת להסרה\")."_s},
-        {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(876, u'x'); },
-         QString()},
-        {[](O& o) { o.smtpConnections = u"11"_s; },
-         u"הערך %1 בשדה \"חיבורים בו-זמנית\" מחוץ לתחום המותר: 1 עד 10."_s.arg(isolated(u"11"_s))},
-        {[](O& o) { o.smtpConnections = u"10"_s; }, QString()},
-    };
-    for (const auto& [change, refusal] : cases) {
-        O changed = options;
-        change(changed);
-        EXPECT_EQ(emailRefusals(changed), refusal.isEmpty() ? QStringList() : QStringList{refusal})
-            << refusal.toStdString();
-    }
-}
-
 }  // namespace
 }  // namespace pelmar::test

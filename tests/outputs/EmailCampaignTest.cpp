@@ -335,10 +335,12 @@ TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGo
     EXPECT_EQ(decodedHeader(single.messages()[0].header("To")), u"לקוח 01 <m01@example.test>"_s);
 }
 
+// Each fault alone, then all at once; ten connections are taken.
 TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInOneBoxBeforeAnythingIsSent)
 {
     using O = MailingOptions;
     const QString missing = path(u"missing.html"_s);
+    const QString logo = path(u"logo.png"_s);
     const auto groupOutOfRange = [](const QString& size) {
         return u"הערך %1 בשדה \"דיוור בקבוצות של\" מחוץ לתחום המותר: 1 עד 32767."_s.arg(isolated(size));
     };
@@ -367,6 +369,26 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInO
         {[](O& o) { o.smtpPort = u"port"_s; },
          u"הערך \"%1\" בשדה \"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s.arg(isolated(u"port"_s))},
         {[](O& o) { o.smtpServer = u" "_s; }, u"חובה לציין שרת דואר יוצא (בשדה \"שרת\")."_s},
+        {[](O& o) { o.emailSubject = u"שלום {{Nope}}"_s; }, u"שדה לא מוכר בהודעה: {{Nope}}"_s},
+        {[](O& o) { o.emailSubject = u"שלום {{CardName}}"_s, o.emailMethod = 2; },
+         u"בדיוור בקבוצות נשלחת הודעה אחת לכל קבוצה, ולכן אין בה שדות מיזוג ({{...}}). יש לבחור דיוור נפרד לכל נמען או "
+         "להסיר את השדות מההודעה."_s},
+        {[&](O& o) { o.emailHtmlBody = fileWith(u"body.html"_s, "<img src=\"logo.png\">"); },
+         u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(logo))},
+        {[](O& o) { o.advertisement = true; },
+         u"הודעה פרסומית חייבת לכלול דרך להסרה: יש למלא את השדה \"כתובת להסרה\"."_s},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"javascript:alert(1)"_s; },
+         u"הכתובת להסרה \"%1\" אינה כתובת mailto: או https: תקינה (בשדה \"כתובת להסרה\")."_s.arg(
+             isolated(u"javascript:alert(1)"_s))},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"https://x.test/u?c={{CardCode}}"_s; },
+         u"הכתובת להסרה זהה לכל הנמענים, ולכן אין בה שדות מיזוג ({{...}}) (בשדה \"כתובת להסרה\")."_s},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(877, u'x'); },
+         u"הכתובת להסרה ארוכה מדי לכותרת ההודעה: עד 900 תווים, כשכל אות עברית נספרת כשישה (בשדה \"כתובת להסרה\")."_s},
+        {[](O& o) { o.advertisement = true, o.unsubscribe = u"mailto:a@b.test?subject="_s + QString(876, u'x'); },
+         QString()},
+        {[](O& o) { o.smtpConnections = u"11"_s; },
+         u"הערך %1 בשדה \"חיבורים בו-זמנית\" מחוץ לתחום המותר: 1 עד 10."_s.arg(isolated(u"11"_s))},
+        {[](O& o) { o.smtpConnections = u"10"_s; }, QString()},
     };
     for (const auto& [change, refusal] : cases) {
         O changed = options;

@@ -5,6 +5,7 @@
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/OutputRun.h"
+#include "support/PgCluster.h"
 #include "support/SmsGateway.h"
 
 #include <QDir>
@@ -177,45 +178,6 @@ TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTh
               "S02,,+972525550002,Number(s) has/have been denied by white- and/or black-lists.\r\n");
 }
 
-TEST_F(SmsCampaignTest, ALoginTheGatewayRefusesEndsTheRunAtTheFirstMessageSayingWhatToCheck)
-{
-    cards(u"S01"_s, u"S02"_s);
-    options.smsPassword = u"wrong"_s;
-    send();
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(
-        messages.boxes[1].text,
-        u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2).\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות SMS."_s.arg(
-            isolated(gateway.address()), isolated(u"Authorization failed for sendsms"_s)));
-    EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the login";
-
-    options.smsPassword.clear();  // as one the keyring could not give reads
-    messages.boxes.clear();
-    state.StopRequested = false;
-    send();
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_TRUE(messages.boxes[1].text.endsWith(
-        u"\nהסיסמה שנשלחה ריקה. אם היא שמורה במחזיק הסיסמאות של שולחן העבודה, ייתכן שאין אליו גישה בהפעלה זו (כמו "
-        "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות את PasswordStore=file ואת "
-        "הסיסמאות."_s))
-        << messages.boxes[1];
-}
-
-TEST_F(SmsCampaignTest, AGatewayThatIsDownEndsTheRunWithItsAddressAndWhatToCheck)
-{
-    gateway.stop();
-    EXPECT_TRUE(send().startsWith(u"נשלחו 0 הודעות;"_s));
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_EQ(progress.reports.last().text, QString()) << "the step it failed in is not left standing";
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
-    const QString text = messages.boxes[1].text;
-    EXPECT_TRUE(text.startsWith(u"שער ה-SMS בכתובת \u2068"_s + gateway.address() + u"\u2069 אינו עונה: "_s))
-        << text.toStdString();
-    EXPECT_TRUE(text.endsWith(u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s)) << text.toStdString();
-}
-
 TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJournal)
 {
     StopToken stopAfterFive = stoppingAfter(5);
@@ -239,46 +201,64 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJo
                                              isolated(u"Temporal failure, try again later."_s)));
 }
 
-// A page the gateway does not have, and a sender it does not take, would refuse everyone alike.
-TEST_F(SmsCampaignTest, AnAnswerAboutTheAddressOrTheSenderStopsTheRunAtTheFirstMessage)
+// A gateway that is down, refuses the login, has no such page, takes no message without a sender,
+// or an address that answers but is no gateway, would refuse everyone alike: the run stops at the
+// first message, blames no recipient, and says what to check.
+TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessageAtAllStopsTheRunAtTheFirstSayingWhatToCheck)
 {
-    const QString nowhere = gateway.address().replace(u"sendsms"_s, u"sendsmss"_s);
+    const QString at = gateway.address(), nowhere = QString(at).replace(u"sendsms"_s, u"sendsmss"_s);
+    const QString down = u"http://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(freeLoopbackPort());
+    const QString login = u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2)."_s.arg(
+        isolated(at), isolated(u"Authorization failed for sendsms"_s));
     const struct {
-        QString address, user, sender, box;
+        QString address, user, password, sender, head, tail;
     } cases[] = {
-        {nowhere, u"pelmar"_s, u"Pelmar"_s,
-         u"שער ה-SMS בכתובת %1 ענה HTTP 404 ולא קיבל את ההודעה (%2).\nיש לבדוק את כתובת השער בעמוד הגדרות SMS: כתובת "
-         "ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s.arg(isolated(nowhere),
-                                                                           isolated(u"Unknown request."_s))},
-        {gateway.address(), u"nameless"_s, QString(),
-         u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2).\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות SMS."_s.arg(
-             isolated(gateway.address()), isolated(u"Sender missing and no global set, rejected"_s))},
+        {at, u"pelmar"_s, u"wrong"_s, u"Pelmar"_s, login, u"\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות SMS."_s},
+        {at,
+         u"pelmar"_s,
+         {},
+         u"Pelmar"_s,
+         login,  // as a password the keyring could not give reads
+         u"\nהסיסמה שנשלחה ריקה. אם היא שמורה במחזיק הסיסמאות של שולחן העבודה, ייתכן שאין אליו גישה בהפעלה זו (כמו "
+         "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות את PasswordStore=file ואת "
+         "הסיסמאות."_s},
+        {down, u"pelmar"_s, u"secret"_s, u"Pelmar"_s, u"שער ה-SMS בכתובת \u2068"_s + down + u"\u2069 אינו עונה: "_s,
+         u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s},
+        {nowhere, u"pelmar"_s, u"secret"_s, u"Pelmar"_s,
+         u"שער ה-SMS בכתובת %1 ענה HTTP 404 ולא קיבל את ההודעה (%2)."_s.arg(isolated(nowhere),
+                                                                            isolated(u"Unknown request."_s)),
+         u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS: כתובת ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s},
+        {at,
+         u"nameless"_s,
+         u"secret"_s,
+         {},
+         u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2)."_s.arg(
+             isolated(at), isolated(u"Sender missing and no global set, rejected"_s)),
+         u"\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות SMS."_s},
+        {gateway.adminAddress(),
+         u"pelmar"_s,
+         u"secret"_s,
+         u"Pelmar"_s,
+         u"הכתובת %1 ענתה, אבל אינה שער SMS (\u2068Unknown command"_s.arg(isolated(gateway.adminAddress())),
+         {}},
     };
     for (const auto& c : cases) {
         options.smsGateway = c.address;
         options.smsUser = c.user;
+        options.smsPassword = c.password;
         options.smsSender = c.sender;
         messages.boxes.clear();
         state.StopRequested = false;  // as the failure of the case before left it
-        send();
+        EXPECT_TRUE(send().startsWith(u"נשלחו 0 הודעות; 0 מספרים לא הושגו."_s)) << c.address.toStdString();
         EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
         EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the gateway";
-        EXPECT_EQ(messages.boxes.last().text, c.box);
+        EXPECT_EQ(progress.reports.last().text, QString()) << "the step it failed in is not left standing";
+        ASSERT_EQ(messages.boxes.size(), 2) << c.address.toStdString();
+        EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
+        const QString& text = messages.boxes[1].text;
+        EXPECT_TRUE(text.startsWith(c.head) && text.endsWith(c.tail) && text.size() >= c.head.size() + c.tail.size())
+            << messages.boxes[1];
     }
-}
-
-// The gateway's admin port answers every address with 200 "Unknown command": no message was
-// taken, and the run stops at the first without counting or blaming anyone.
-TEST_F(SmsCampaignTest, AnAddressThatAnswersButIsNoGatewayStopsTheRunAtTheFirstMessage)
-{
-    options.smsGateway = gateway.adminAddress();
-    send();
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_EQ(delivery.reached, 0);
-    EXPECT_EQ(delivery.notReached, 0);
-    EXPECT_TRUE(messages.boxes.last().text.startsWith(
-        u"הכתובת %1 ענתה, אבל אינה שער SMS (\u2068Unknown command"_s.arg(isolated(gateway.adminAddress()))))
-        << messages.boxes.last();
 }
 
 // The window handles its events while the gateway takes a message: this gateway is served by
