@@ -12,8 +12,9 @@ namespace pelmar {
 // terminal). Returns the exit status: 0 done, 1 the run failed or was refused, 2 a usage error.
 int runCommandLine(const QStringList& arguments);
 
-// True when the command line asks for an output that draws text into pages (labels --pdf): it
-// needs Qt's fonts, which come with a QGuiApplication; every other command runs without one.
+// True when the command line asks for an output that draws text into pages (labels --pdf, the
+// desktop fax's cover page): it needs Qt's fonts, which come with a QGuiApplication; every other
+// command runs without one.
 bool commandDraws(const QStringList& arguments);
 
 }  // namespace pelmar

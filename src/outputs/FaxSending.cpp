@@ -1,7 +1,9 @@
 #include "outputs/FaxSending.h"
 
+#include "common/Failure.h"
 #include "common/Fields.h"
 #include "outputs/ExternalProgram.h"
+#include "outputs/FaxCover.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,12 +67,12 @@ QString faxServiceDialString(const FaxDetails& details)
 }
 
 QString FaxServerClient::submit(const QStringList& jobOptions, const QString& destination,
-                                const QString& document) const
+                                const QStringList& documents) const
 {
     QStringList arguments;
     if (!host_.trimmed().isEmpty())
         arguments << u"-h"_s << host_.trimmed();
-    arguments << jobOptions << u"-d"_s << destination << document;
+    arguments << jobOptions << u"-d"_s << destination << documents;
     const ProgramResult sendfax = runProgram(u"sendfax"_s, arguments, kSubmitMs);
     if (sendfax.succeeded())
         return {};
@@ -87,15 +89,21 @@ QString SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& se
     const QString subject = jobText(details.Subject);
     const QStringList options
         = QStringList{u"-n"_s, u"-r"_s, subject, u"-i"_s, subject} + scheduleOption(details.Delay);
-    return server.submit(options, destination(details.RecipientName, faxServiceDialString(details)), details.DocFile);
+    return server.submit(options, destination(details.RecipientName, faxServiceDialString(details)), {details.DocFile});
 }
 
 QString SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server)
 {
-    const QStringList options = QStringList{u"-x"_s, jobText(details.RecipientName), u"-r"_s, jobText(details.Subject)}
+    try {
+        writeFaxCover(details.CoverFile, details.RecipientName, details.Subject, QDate::currentDate());
+    } catch (const Failure& failure) {
+        return u"Error number: %1, %2"_s.arg(failure.number()).arg(failure.description());
+    }
+    const QStringList options
+        = QStringList{u"-n"_s, u"-x"_s, jobText(details.RecipientName), u"-r"_s, jobText(details.Subject)}
         + scheduleOption(details.Delay);
     return server.submit(options, destination(details.RecipientName, details.AreaCode + details.FaxNumber),
-                         details.DocFile);
+                         {details.CoverFile, details.DocFile});
 }
 
 }  // namespace pelmar

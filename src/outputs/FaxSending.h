@@ -15,6 +15,7 @@ struct FaxDetails {
     QString FaxNumber;  // digits only
     QString RecipientName;
     int Delay = 0;  // minutes from now
+    QString CoverFile;  // where the desktop fax writes its cover page
 };
 
 // The characters of text that are ASCII digits, in order.
@@ -34,9 +35,9 @@ public:
     explicit FaxServerClient(QString host) : host_(std::move(host)) {}
 
     // Submits one job: the job's options (which go before the destination), the destination and
-    // the document. Returns "" when the server queued it, else "Error number: " + sendfax's exit
-    // status + ", " + its message.
-    QString submit(const QStringList& jobOptions, const QString& destination, const QString& document) const;
+    // the documents, sent in their order. Returns "" when the server queued it, else
+    // "Error number: " + sendfax's exit status + ", " + its message.
+    QString submit(const QStringList& jobOptions, const QString& destination, const QStringList& documents) const;
 
 private:
     QString host_;
@@ -48,8 +49,9 @@ private:
 // local prefix stripped from the dial string; the subject as the regarding line and the job's
 // name.
 QString SendFaxByFaxService(const FaxDetails& details, const FaxServerClient& server);
-// The desktop fax: a cover page naming the recipient as person and company, with the subject;
-// the area code and the number as given.
+// The desktop fax: a cover page of its own (CoverFile) naming the recipient, with the subject,
+// before the document; the area code and the number as given. A cover page that cannot be
+// written is that fax's failure.
 QString SendFaxByWinFax(const FaxDetails& details, const FaxServerClient& server);
 
 }  // namespace pelmar

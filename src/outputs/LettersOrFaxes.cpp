@@ -364,7 +364,7 @@ void LetterRun::run()
             return show(u"הדיוור הסתיים"_s, false);
         }
         show(u"מכין את נתוני המכתב"_s);
-        fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay)};
+        fax_ = {o_.localAreaPrefix, {}, o_.faxSubject, {}, {}, {}, delayOf(o_.faxDelay), tempFile(u"pmfxcover.pdf"_s)};
         // A printer that fails half-way still leaves the letters it took counted, for the user to
         // know where to go on.
         const auto countDelivered = qScopeGuard([this] { takeDeliveredCount(); });

@@ -170,7 +170,9 @@ public:
                   .kind = 3,
                   .question = u"להתחיל במשלוח הפקסים?"_s,
                   .finishMessage = u"משלוח הפקסים הסתיים"_s,
-                  .commandLine = {u"fax [--yes]"_s, u"the faxes, submitted to the fax server of txtFaxHost"_s},
+                  .commandLine = {.synopsis = u"fax [--yes]"_s,
+                                  .summary = u"the faxes, submitted to the fax server of txtFaxHost"_s,
+                                  .draws = true},  // the desktop fax's cover page
                   .sends = true})
     {}
 

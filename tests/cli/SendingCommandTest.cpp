@@ -160,7 +160,7 @@ TEST_F(SendingCommandTest, AStoppedCampaignGoesOnOnlyWhenToldAndStartsOverOnlyWi
 TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGoOn)
 {
     const QStringList faxes
-        = letters(u"fax"_s, sets({u"OptOLE_2=1"_s, u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}));
+        = letters(u"fax"_s, sets({u"OptOLE_1=1"_s, u"txtFaxHost=127.0.0.1:%1"_s.arg(freeLoopbackPort())}));
     const Result failed = pelmar(faxes + QStringList{u"--yes"_s});
     EXPECT_EQ(failed.exit, 1) << failed.err.toStdString();
     EXPECT_FALSE(failed.err.contains(u"Error number"_s)) << "no message a recipient: the list names the reasons";

@@ -100,11 +100,16 @@ TEST(ExternalProgram, AFailureWithNoWordsOfItsOwnOrNoProgramIsToldInHebrew)
     const QTemporaryDir emptyBin;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    const QString missing = FaxServerClient(QString()).submit({}, u"1234"_s, u"fax.pdf"_s);
+    const QString missing = FaxServerClient(QString()).submit({}, u"1234"_s, {u"fax.pdf"_s});
     qputenv("PATH", path);
     EXPECT_EQ(missing,
               u"Error number: 127, לשליחת הפקסים חסרה התוכנה sendfax. יש להתקין את החבילה "
               "hylafax-client: sudo apt-get install hylafax-client"_s);
+    FaxDetails details;
+    details.CoverFile = emptyBin.filePath(u"gone/cover.pdf"_s);
+    EXPECT_TRUE(SendFaxByWinFax(details, FaxServerClient(QString()))
+                    .startsWith(u"Error number: 75, לא ניתן לכתוב את הקובץ \u2068%1"_s.arg(details.CoverFile)))
+        << "a cover page that cannot be written is that fax's failure";
 }
 
 TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
@@ -153,12 +158,20 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     EXPECT_EQ(run.delivery.reached, 4);
     EXPECT_EQ(run.delivery.ending, Delivery::Ending::Completed);
     for (const FaxJob& job : server->jobs()) {
-        EXPECT_TRUE(hasCover(job));
+        EXPECT_FALSE(hasCover(job)) << "the server's own cover page draws no Hebrew";
+        EXPECT_EQ(job.values.values(u"pdf"_s).size(), 2) << "the cover page, then the letter";
         EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s).replace(u"＃"_s, u"#"_s));
         EXPECT_LE(job.value(u"tts"_s).toLongLong(), QDateTime::currentSecsSinceEpoch()) << "not numeric: at once";
         EXPECT_GE(job.value(u"tts"_s).toLongLong(), submitted);
     }
     EXPECT_EQ(lastStep(), u"הדיוור הסתיים"_s);
+    const QString cover = pdfText(tempPath(u"pmfxcover.pdf"_s));  // the last recipient's, L5
+    for (const QString& text :
+         {u"פקס"_s, u"Evil \"Co\"; a@b #5"_s, u"נושא"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s)})
+        EXPECT_TRUE(cover.contains(text)) << text.toStdString() << " in " << cover.toStdString();
+    EXPECT_TRUE(cover.startsWith(QString(30, u' '))) << "right-aligned: " << cover.toStdString();
+    EXPECT_EQ(QFile::permissions(tempPath(u"pmfxcover.pdf"_s)) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "a recipient's name is its user's alone";
 }
 
 // A number on the list gets no fax in any form the same line is dialled in: international, or with
