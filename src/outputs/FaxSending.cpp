@@ -13,14 +13,37 @@ namespace {
 
 constexpr int kSubmitMs = 60'000;
 constexpr int kNotFound = 127;  // as a shell reports a command it cannot find
+// The server reads a command line of up to 511 bytes: a value's bytes leave room for the rest.
+constexpr qsizetype kMostValueBytes = 400;
 
-// A value as one line of a job: the fax protocol carries each parameter on a line of its own,
-// so a line break would end it (and the job with it).
+// The bytes a character of a value takes on the command line: UTF-8, a quote escaped.
+qsizetype lineBytes(QChar c)
+{
+    if (c == u'"')
+        return 2;
+    if (c.unicode() < 0x80)
+        return 1;
+    return c.unicode() < 0x800 || c.isSurrogate() ? 2 : 3;
+}
+
+// A value as one line of a job. The fax protocol carries each parameter on a line of its own,
+// so a line break would end it (and the job with it). The server takes a backslash for an
+// escape: one at the end left the value's quote open and the job was refused, one inside took
+// the next letters with it; it becomes its full-width form. A value too long for the line is cut
+// on a character's boundary (a long subject failed every fax).
 QString jobText(QString text)
 {
-    for (QChar& c : text) {
-        if (c.unicode() < 0x20 || c == u'\x7f')
-            c = u' ';
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x20 || text[i] == u'\x7f')
+            text[i] = u' ';
+        else if (text[i] == u'\\')
+            text[i] = QChar(0xFF3C);
+        bytes += lineBytes(text[i]);
+        if (bytes > kMostValueBytes) {
+            text.truncate(text[i].isLowSurrogate() ? i - 1 : i);
+            break;
+        }
     }
     return text;
 }

@@ -50,7 +50,7 @@ protected:
         server = std::make_unique<FaxServer>();
         LetterTest::SetUp();
         options.faxHost = server->host();
-        options.faxSubject = u"מבצע \"חם\";\nהיום -n"_s;
+        options.faxSubject = u"מבצע \"חם\";\nהיום -n C:\\1\\"_s;
         options.faxDelay = u"5"_s;
         options.localAreaPrefix = u"04"_s;
         tick({0});
@@ -127,8 +127,9 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
     EXPECT_EQ(jobs[3].value(u"receiver"_s), u"Evil \"Co\"; a＠b ＃5 JPARM X"_s)
         << "one line, its @ no separator and its # no subaddress";
     for (const FaxJob& job : jobs) {
-        EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום -n"_s) << "one line";
-        EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום -n"_s);
+        EXPECT_EQ(job.value(u"regarding"_s), u"מבצע \"חם\"; היום -n C:＼1＼"_s)
+            << "one line, its backslashes no escapes";
+        EXPECT_EQ(job.value(u"jobtag"_s), u"מבצע \"חם\"; היום -n C:＼1＼"_s);
         EXPECT_FALSE(hasCover(job));
         EXPECT_TRUE(job.value(u"pdf"_s).endsWith(u".pdf."_s + job.value(u"jobid"_s)))
             << job.value(u"pdf"_s).toStdString();
@@ -149,6 +150,7 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
 {
     options.faxTransport = 1;
     options.faxDelay = u"not a number"_s;
+    options.faxSubject = u"מבצע "_s.repeated(60);
     const qint64 submitted = QDateTime::currentSecsSinceEpoch();
     RunContext run = context();
     CreateLettersOrFaxes(false, run, converter);
@@ -160,6 +162,7 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     for (const FaxJob& job : server->jobs()) {
         EXPECT_FALSE(hasCover(job)) << "the server's own cover page draws no Hebrew";
         EXPECT_EQ(job.values.values(u"pdf"_s).size(), 2) << "the cover page, then the letter";
+        EXPECT_EQ(job.value(u"regarding"_s), options.faxSubject.left(222)) << "as much as the server's line holds";
         EXPECT_EQ(job.value(u"company"_s), job.value(u"receiver"_s).replace(u"＠"_s, u"@"_s).replace(u"＃"_s, u"#"_s));
         EXPECT_LE(job.value(u"tts"_s).toLongLong(), QDateTime::currentSecsSinceEpoch()) << "not numeric: at once";
         EXPECT_GE(job.value(u"tts"_s).toLongLong(), submitted);
@@ -170,6 +173,7 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
          {u"פקס"_s, u"Evil \"Co\"; a@b #5"_s, u"נושא"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s)})
         EXPECT_TRUE(cover.contains(text)) << text.toStdString() << " in " << cover.toStdString();
     EXPECT_TRUE(cover.startsWith(QString(30, u' '))) << "right-aligned: " << cover.toStdString();
+    EXPECT_EQ(cover.count(u"מבצע"_s), 60) << "the whole subject";
     EXPECT_EQ(QFile::permissions(tempPath(u"pmfxcover.pdf"_s)) & (QFile::ReadGroup | QFile::ReadOther), 0)
         << "a recipient's name is its user's alone";
 }
