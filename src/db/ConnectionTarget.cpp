@@ -107,6 +107,14 @@ bool isFreeTds(const QString& driver)
     return driver.contains(QStringLiteral("TDS"), Qt::CaseInsensitive);
 }
 
+// "ODBC Driver 18 for SQL Server" and its elders, or the path of its library.
+bool isMicrosofts(const QString& driver)
+{
+    return (driver.startsWith(QStringLiteral("ODBC Driver"), Qt::CaseInsensitive)
+            && driver.contains(QStringLiteral("SQL Server"), Qt::CaseInsensitive))
+        || driver.contains(QStringLiteral("msodbcsql"), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 QString odbcQuoted(const QString& value)
@@ -185,6 +193,11 @@ QString ConnectionTarget::odbcString(const QString& driver, bool withLogin) cons
     parts << login;
     if (isFreeTds(driver))
         parts << QStringLiteral("TDS_Version=7.4") << QStringLiteral("ClientCharset=UTF-8");
+    if (isMicrosofts(driver))
+        // Driver 18 encrypts by default and then checks the server's certificate, which most
+        // company servers have only self-signed: it refused them where 17 and FreeTDS connect.
+        // As 17 does, the connection is encrypted when the server asks for it.
+        parts << QStringLiteral("Encrypt=no");
     if (isPostgreSql(driver))
         // Rows are fetched in batches instead of the whole result at once, so that memory stays
         // flat however many recipients a statement returns.

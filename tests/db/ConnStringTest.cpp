@@ -62,11 +62,15 @@ TEST(ConnectionTarget, EveryKindBecomesAnOdbcStringThatQuotesWhatNeedsItAndAnUnk
          u"DRIVER={FreeTDS};SERVER=db.local;DATABASE=SBO;UID=sa;PWD={x;Initial Catalog=y};TDS_Version=7.4;"
          "ClientCharset=UTF-8"_s},
         {BuildConnString(u"db,1433"_s, u""_s, u""_s, u"SBO"_s), u"ODBC Driver 18 for SQL Server"_s,
-         u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db,1433;DATABASE=SBO;Trusted_Connection=yes"_s},
+         u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db,1433;DATABASE=SBO;Trusted_Connection=yes;Encrypt=no"_s},
         {BuildConnString(u"db"_s, u""_s, u"pw"_s, u".SBO"_s), u"ODBC Driver 18 for SQL Server"_s,
-         u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db;DATABASE=SBO;Trusted_Connection=yes"_s},
+         u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db;DATABASE=SBO;Trusted_Connection=yes;Encrypt=no"_s},
         {BuildConnString(u"db\\SQL2019"_s, u"sa"_s, u"pw"_s, u".SBO"_s), u"ODBC Driver 17 for SQL Server"_s,
-         u"DRIVER={ODBC Driver 17 for SQL Server};SERVER=db\\SQL2019;DATABASE=SBO;UID=sa;PWD=pw"_s},
+         u"DRIVER={ODBC Driver 17 for SQL Server};SERVER=db\\SQL2019;DATABASE=SBO;UID=sa;PWD=pw;Encrypt=no"_s},
+        {BuildConnString(u"db"_s, u"sa"_s, u"pw"_s, u"SBO"_s),
+         u"/opt/microsoft/msodbcsql18/lib64/libmsodbcsql-18.3.so.2.1"_s,
+         u"DRIVER={/opt/microsoft/msodbcsql18/lib64/libmsodbcsql-18.3.so.2.1};SERVER=db;DATABASE=SBO;UID=sa;PWD=pw;"
+         "Encrypt=no"_s},
         {BuildConnString(u"MyDsn"_s, u"u=1"_s, u"pw"_s, u""_s), pg, u"DSN=MyDsn;UID={u=1};PWD=pw"_s},
         {BuildConnString(u"db"_s, u"sa"_s, u" pw "_s, u"SBO"_s), u"FreeTDS"_s,
          u"DRIVER={FreeTDS};SERVER=db;DATABASE=SBO;UID=sa;PWD={ pw };TDS_Version=7.4;ClientCharset=UTF-8"_s},

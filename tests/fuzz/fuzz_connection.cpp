@@ -104,6 +104,8 @@ void checkOdbcString(const ConnectionTarget& target, const QString& driver)
             expected[u"USEDECLAREFETCH"_s] = u"1"_s;
             expected[u"FETCH"_s] = u"1000"_s;
         }
+        if (!tds && !postgres)
+            expected[u"ENCRYPT"_s] = u"no"_s;
     }
     fuzz::check(*attributes == expected, "the ODBC string holds the target's attributes and no other", odbc);
 }
