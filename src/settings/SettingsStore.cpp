@@ -79,6 +79,9 @@ QString SettingsStore::value(const QString& app, const QString& section, const Q
             shownPasswords_.insert(name);
             return text;
         }
+        // Shown as an empty box now (the keyring locked, or emptied elsewhere): saving the box
+        // unchanged must not remove what another window stores there later.
+        shownPasswords_.remove(name);
     }
     return fileValue(app, section, key, fallback);
 }
@@ -149,8 +152,8 @@ QString SettingsStore::keepInKeyring(const StoredPassword& password, const QStri
 {
     const QString name = keyringName(password, saved);
     if (text.isEmpty()) {
-        if (shownPasswords_.contains(name))
-            keyring::remove(name);
+        if (shownPasswords_.remove(name))
+            keyring::remove(name);  // and what is stored there later is no longer the one shown
         return text;
     }
     shownPasswords_.insert(name);

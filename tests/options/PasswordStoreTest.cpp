@@ -115,6 +115,21 @@ TEST_F(PasswordStoreTest, SavingAPasswordThatWasReadAsNothingLeavesTheKeyringsAl
     options.smtpPassword.clear();
     save();
     EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-six"_s), QString()) << "one emptied after it was read goes";
+    const auto elsewhere = [this](const QString& password) {
+        SettingsStore other(configFolder());
+        other.value(kPelmarApp, kParamsSection, u"SmtpPassword"_s, {});
+        other.setValue(kPelmarApp, kParamsSection, u"SmtpPassword"_s, password);
+    };
+    elsewhere(u"set again"_s);
+    save();
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-six"_s), u"set again"_s) << "nor what was stored after that";
+    SetGetRegParams(2, store, options);
+    elsewhere({});
+    SetGetRegParams(2, store, options);
+    elsewhere(u"set a third time"_s);
+    save();
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:me@mail-six"_s), u"set a third time"_s)
+        << "nor one shown, then read as nothing";
     mail(u"mail-seven"_s, u"me"_s, u"typed here"_s);
     save();
     options.smtpPassword.clear();
