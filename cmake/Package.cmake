@@ -53,5 +53,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, libqt6sql6-sqlite, libqt6svg6
 # The outside programs and data the outputs use, each where it is needed, and Qt's Hebrew for
 # the buttons of its own boxes and dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "tdsodbc | msodbcsql18 | msodbcsql17, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui, python3-uno, poppler-utils, hylafax-client, qt6-translations-l10n")
+    "tdsodbc | msodbcsql18 | msodbcsql17, xdg-utils, glabels-data, fonts-liberation2, culmus, libreoffice-writer-nogui | libreoffice-writer, python3-uno, poppler-utils, hylafax-client, qt6-translations-l10n")
 include(CPack)

@@ -40,7 +40,8 @@ const char16_t* const kPython = u"/usr/bin/python3";
 const QString& installAdvice()
 {
     static const QString advice
-        = u"להדפסת מכתבים ולשליחת פקסים יש להתקין את LibreOffice: sudo apt-get install libreoffice-writer-nogui python3-uno"_s;
+        = u"להדפסת מכתבים ולשליחת פקסים יש להתקין את LibreOffice: sudo apt-get install python3-uno, ואם אין "
+          "במחשב LibreOffice Writer גם libreoffice-writer (או libreoffice-writer-nogui במחשב בלי שולחן עבודה)"_s;
     return advice;
 }
 

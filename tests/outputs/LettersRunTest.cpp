@@ -174,7 +174,9 @@ TEST_F(LettersTest, AMissingLibreOfficeSaysWhatToInstall)
     runLetters();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"חסר רכיב של LibreOffice (soffice"_s)) << messages.boxes[0];
-    EXPECT_TRUE(messages.boxes[0].text.endsWith(u"sudo apt-get install libreoffice-writer-nogui python3-uno"_s));
+    EXPECT_TRUE(messages.boxes[0].text.endsWith(
+        u"sudo apt-get install python3-uno, ואם אין במחשב LibreOffice Writer גם libreoffice-writer (או "
+        "libreoffice-writer-nogui במחשב בלי שולחן עבודה)"_s));
     EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
