@@ -16,6 +16,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -145,17 +149,52 @@ QString missingListText(const QString& path)
            "של המשתמש."_s.arg(isolated(path));
 }
 
-// Writes the list whole where it lives: a list reached through a link (to a copy on a share, say)
-// is written at the link's end, and the link stays.
+// Where the list lives: a list reached through a link (to a copy on a share, say) is written at
+// the link's end, and the link stays.
+QString whereListLives(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 void write(const QString& path, const QStringList& lines)
 {
-    QDir().mkpath(QFileInfo(path).path());
     QString text = lines.join(u'\n');
     if (!text.isEmpty() && !text.endsWith(u'\n'))
         text += u'\n';
-    const QString target = QFileInfo(path).canonicalFilePath();
-    writeFileAtomically(target.isEmpty() ? path : target, text.toUtf8());
+    writeFileAtomically(whereListLives(path), text.toUtf8());
 }
+
+// Held from reading the list to writing it back: of two commands changing it at once (a mail
+// filter handling two requests to be left alone), each wrote the list without the other's entry.
+// The list is replaced by rename, so the lock is a file beside it; it dies with the process.
+class ChangeLock {
+public:
+    explicit ChangeLock(const QString& list)
+    {
+        QDir().mkpath(QFileInfo(list).path());
+        const QString path = whereListLives(list) + u".lock"_s;
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int locked = -1;
+        while (fd_ >= 0 && (locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {}
+        // A share without a lock service (NFS without its lock daemon): changed unguarded, as the
+        // list always was, rather than not at all.
+        if (locked != 0 && fd_ >= 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS))
+            return;
+        if (locked != 0) {
+            const QString reason = systemReason();
+            if (fd_ >= 0)
+                ::close(fd_);
+            throw Failure(u"לא ניתן לנעול את רשימת ההסרה %1: %2"_s.arg(isolated(path), isolated(reason)));
+        }
+    }
+    ~ChangeLock() { ::close(fd_); }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -228,6 +267,7 @@ bool OptOutList::hasNumber(const QString& number) const
 
 int OptOutList::add(const QString& path, const QStringList& values)
 {
+    const ChangeLock lock(path);
     QStringList lines = linesOf(path);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -262,6 +302,7 @@ int OptOutList::add(const QString& path, const QStringList& values)
 
 int OptOutList::remove(const QString& path, const QStringList& values)
 {
+    const ChangeLock lock(path);
     QSet<QString> gone;
     for (const QString& value : values)
         gone.unite(comparedForms(value));

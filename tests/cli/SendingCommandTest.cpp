@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +175,28 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
     EXPECT_EQ(stopped.exit, 1);
     EXPECT_EQ(stopped.err.count(u"שליחת הפקס אל"_s), 1) << stopped.err.toStdString();
     EXPECT_EQ(dropped().count("\r\n"), 2) << "the answer No stops the run after the first failure";
+}
+
+// A mail filter may handle two requests at once: a command waits for the other's change of the
+// list, so neither entry is lost.
+TEST_F(SendingCommandTest, AnOptOutCommandWaitsForAnotherThatIsChangingTheList)
+{
+    const QString list = path(u"data/Pelmar/optout.txt"_s);
+    ASSERT_EQ(pelmar({u"optout"_s, u"add"_s, u"first@x.co"_s}).exit, 0);
+    const int held = ::open(QFile::encodeName(list + u".lock"_s).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QProcess adding, removing;
+    startProgram(adding, folder(), {u"optout"_s, u"add"_s, u"third@x.co"_s});
+    startProgram(removing, folder(), {u"optout"_s, u"remove"_s, u"first@x.co"_s});
+    EXPECT_FALSE(adding.waitForFinished(1000)) << "each waits for the change in hand";
+    EXPECT_NE(removing.state(), QProcess::NotRunning);
+    QFile other(list);
+    ASSERT_TRUE(other.open(QIODevice::Append));
+    other.write("second@x.co\n");  // what the change in hand added
+    other.close();
+    ::close(held);
+    ASSERT_TRUE(adding.waitForFinished(60000) && removing.waitForFinished(60000));
+    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"second@x.co\nthird@x.co\n"_s);
 }
 
 TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
