@@ -34,8 +34,10 @@ void writeHead(TextFileWriter& file, const LabelLayout& layout, const MailingOpt
               + u"%; vertical-align: middle; text-align: center}"_s);
     file.line(u" .TBL1 {padding: 1; border-spacing: 0; border-collapse: collapse; border: none; direction: rtl}"_s);
     // Each page table fills a printed page of its own: without these a browser sizes only the
-    // first to the page and runs the later ones on wherever the previous one ended.
-    file.line(u" BODY {margin: 0}"_s);
+    // first to the page and runs the later ones on wherever the previous one ended. A line
+    // style's "font-family:Arial (Hebrew)" is no CSS (an unquoted name cannot hold brackets) and
+    // browsers drop it: the page's own family is what such a line inherits instead of a serif.
+    file.line(u" BODY {margin: 0; font-family: 'Arial (Hebrew)', Arial}"_s);
     file.line(u" BODY > TABLE {height: 100vh}"_s);
     file.line(u" BODY > TABLE + TABLE {page-break-before: always}"_s);
     for (int line = 0; line < 13; ++line) {

@@ -61,7 +61,7 @@ QString headOf(const QString& height, const QString& width)
            " TR {vertical-align: middle; text-align: right}\r\n TD {vertical-align: middle}\r\n"
            " .TDL {; height: %1%; width: %2%; vertical-align: middle; text-align: center}\r\n"
            " .TBL1 {padding: 1; border-spacing: 0; border-collapse: collapse; border: none; direction: rtl}\r\n"
-           " BODY {margin: 0}\r\n BODY > TABLE {height: 100vh}\r\n BODY > TABLE + TABLE {page-break-before: always}\r\n"_s
+           " BODY {margin: 0; font-family: 'Arial (Hebrew)', Arial}\r\n BODY > TABLE {height: 100vh}\r\n BODY > TABLE + TABLE {page-break-before: always}\r\n"_s
                .arg(height, width);
 }
 
