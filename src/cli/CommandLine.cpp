@@ -92,6 +92,7 @@ public:
             throw UsageError(u"no command given"_s);
         checkOutputArguments(line);
         checkOptOut(line);
+        checkOwnFiles(line);
         return line;
     }
 
@@ -106,6 +107,16 @@ private:
             throw UsageError(u"optout %1 needs the addresses or numbers"_s.arg(line.optOutAction));
         if (line.optOutAction == u"list"_s && !line.optOutValues.isEmpty())
             throw UsageError(u"optout list takes no values"_s);
+    }
+
+    // demo and optout keep their own files and leave the options as stored: a --save, or a
+    // --set demo never reads, would be lost without a word.
+    static void checkOwnFiles(const CommandLine& line)
+    {
+        if (line.save && (line.command == kDemo || line.command == kOptOut))
+            throw UsageError(u"--save does not belong to %1"_s.arg(line.command));
+        if (!line.sets.isEmpty() && line.command == kDemo)
+            throw UsageError(u"--set does not belong to demo"_s);
     }
 
     static void checkOutputArguments(const CommandLine& line)
@@ -288,9 +299,9 @@ Options for every command:
   -o, --output FILE     the file to write instead of the output's own (labels, list, card, sms,
                         letters --preview)
   --set NAME=VALUE      set a control after the settings are loaded (text, list index, 0/1,
-                        true/false, or LblDept's tag); repeatable
+                        true/false, or LblDept's tag); repeatable; not with demo
   --save                store the options afterwards, as the save button does (not the cards,
-                        groups and properties picked for the run)
+                        groups and properties picked for the run; not with demo and optout)
   --card CODE           hand-pick a card (repeatable); --cards FILE reads one code per line
   --groups CODE,...     card groups (turns the card type criterion on)
   --properties N,...    card properties 1..64 (turns the properties criterion on)
