@@ -20,13 +20,16 @@ const QString kDemoName = u"פלמר הדגמה בע\"מ"_s;
 constexpr int kDemoCards = 400;
 constexpr std::uint64_t kDemoSeed = 2026;
 
-// True when the settings name a company other than the demo in that folder (or the default).
+// True when the settings name a company other than the demo in that folder. Unconfigured means
+// no server of the user's own as well: the logon dialog's OK on a server typed in, with the
+// database box left at its default, stores a login of the user's own.
 bool otherCompanyConfigured(const SettingsStore& store, const QString& folder)
 {
     const QString database
         = store.value(kPelmarApp, kParamsSection, u"ConnDataBase"_s, QString::fromUtf16(kUnconfiguredDatabase));
     const QString server = store.value(kPelmarApp, kParamsSection, u"ConnServer"_s, u"server"_s);
-    const bool unconfigured = database == QString::fromUtf16(kUnconfiguredDatabase);
+    const bool unconfigured = database == QString::fromUtf16(kUnconfiguredDatabase)
+        && (!store.contains(kPelmarApp, kParamsSection, u"ConnServer"_s) || server == u"server"_s);
     const bool demo = database == kDemoDatabase && server == u"sqlite:"_s + folder;
     return !unconfigured && !demo;
 }
@@ -41,8 +44,9 @@ void setOnce(SettingsStore& store, const QString& key, const QString& value)
 
 QString embeddedCompaniesFolder()
 {
+    // Made absolute: a relative XDG_DATA_HOME stored a server that only the folder it ran in finds.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(data).filePath(u"Pelmar/companies"_s);
+    return QFileInfo(QDir(data).filePath(u"Pelmar/companies"_s)).absoluteFilePath();
 }
 
 DemoResult createDemoCompany(SettingsStore& store, const QString& folder, bool force)
@@ -61,10 +65,12 @@ DemoResult createDemoCompany(SettingsStore& store, const QString& folder, bool f
                 "left alone. Run \"pelmar demo --force\" to switch to the demo company, or choose server "
                 "\"sqlite:%1\" and database \"demo\" in the logon dialog."_s.arg(folder)};
     }
-    store.setValue(kPelmarApp, kParamsSection, u"ConnServer"_s, u"sqlite:"_s + folder);
-    store.setValue(kPelmarApp, kParamsSection, u"ConnUID"_s, u"demo"_s);
-    store.setValue(kPelmarApp, kParamsSection, u"ConnPWD"_s, QString());
-    store.setValue(kPelmarApp, kParamsSection, u"ConnDataBase"_s, kDemoDatabase);
+    // In one write: a failure half-way would leave a login of two companies.
+    store.setValues(kPelmarApp, kParamsSection,
+                    {{u"ConnServer"_s, u"sqlite:"_s + folder},
+                     {u"ConnUID"_s, u"demo"_s},
+                     {u"ConnPWD"_s, QString()},
+                     {u"ConnDataBase"_s, kDemoDatabase}});
     // A first sheet of the demo shows the usual lines, and its letters fill the fixed fields; what
     // the user already chose stays as chosen.
     for (int line = 0; line <= 5; ++line)

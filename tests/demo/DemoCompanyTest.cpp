@@ -7,6 +7,7 @@
 #include "settings/SettingsStore.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
+#include "support/QtPrinting.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -80,6 +81,19 @@ TEST_F(DemoCompanyTest, TheSettingsArePointedAtTheDemoCompanyUnlessTheyNameAnoth
     for (const QString& row : {u"0"_s, u"1"_s, u"2"_s, u"3"_s})
         EXPECT_EQ(setting(fresh, u"UseFaxField"_s + row), u"1"_s) << row.toStdString();
     EXPECT_EQ(setting(fresh, u"UseFaxField4"_s), u"<none>"_s) << "a free row needs its expression";
+
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "relative");
+    EXPECT_EQ(embeddedCompaniesFolder(), QDir::current().filePath(u"relative/Pelmar/companies"_s))
+        << "a server any folder finds";
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    SettingsStore typed{path(u"typed"_s)};
+    typed.setValue(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, u"server"_s);
+    EXPECT_TRUE(createDemoCompany(typed, folder, false).settingsChanged) << "the logon dialog's defaults, stored";
+    typed.setValue(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, u"sql01"_s);
+    typed.setValue(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, u"tarvel02"_s);
+    EXPECT_FALSE(createDemoCompany(typed, folder, false).settingsChanged) << "a login with the default database box";
 
     SettingsStore other{configFolder()};
     const QString elsewhere = path(u"elsewhere"_s);
