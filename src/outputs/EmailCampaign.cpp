@@ -151,8 +151,8 @@ void runCampaign(RunContext& context, const TransportFactory& transports, const 
 {
     const MailingOptions& o = context.options;
     const std::optional<QString> htmlBody = readHtmlBody(context);
-    if (!htmlBody)
-        return;
+    if (!htmlBody)  // it said why: the finish says the mailing stopped, not that it finished
+        return void(context.delivery.ending = Delivery::Ending::Failed);
     Recipients recipients = openRecipients(context);
     const int groupSize = groupSizeOf(o);
     MailJournal journal(journalFolder,

@@ -123,7 +123,7 @@ TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
     const Result emptyBody
         = pelmar(untold(accepting) << u"--yes"_s << u"--set"_s << u"txtEmailHTMLBody="_s + fileWith(u"body.htm"_s, {}));
     EXPECT_EQ(emptyBody.exit, 1);
-    EXPECT_TRUE(emptyBody.err.startsWith(u"שגיאה: קובץ גוף ההודעה ריק\n"_s)) << emptyBody.err.toStdString();
+    EXPECT_EQ(emptyBody.err, u"שגיאה: קובץ גוף ההודעה ריק\nהודעה: הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\n"_s);
     EXPECT_EQ(accepting.messages().size(), 1);
 }
 
