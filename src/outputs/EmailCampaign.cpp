@@ -56,7 +56,7 @@ QByteArray campaignKey(const MailMessage& message, const MailingOptions& o, int 
 MailMessage campaignMessage(const MailingOptions& o, const QString& htmlBody, int groupSize)
 {
     MailMessage message;
-    message.from = {o.emailFrom, o.emailFromDesc};
+    message.from = {o.emailFrom.trimmed(), o.emailFromDesc};
     message.subject = o.emailSubject;
     if (o.emailHtmlBody.isEmpty())
         message.body = o.emailContent;

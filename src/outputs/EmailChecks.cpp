@@ -165,18 +165,19 @@ QStringList emailRefusals(const MailingOptions& o)
     if (missingFile(o.emailHtmlBody))
         refusals << u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(
             isolated(o.emailHtmlBody));
-    if (o.emailFrom.isEmpty())
+    // Blanks a paste leaves around the address are no part of it, as with the main recipient.
+    if (o.emailFrom.trimmed().isEmpty())
         refusals << u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s;
-    else if (!isMailbox(o.emailFrom))
+    else if (!isMailbox(o.emailFrom.trimmed()))
         refusals << u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(
-            isolated(o.emailFrom));
+            isolated(o.emailFrom.trimmed()));
     if (o.emailSubject.isEmpty())
         refusals << u"חובה לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s;
-    if (o.emailMethod == 2 && o.emailToMain.isEmpty())
+    if (o.emailMethod == 2 && o.emailToMain.trimmed().isEmpty())
         refusals << u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s;
     else if (o.emailMethod == 2 && !isMailbox(o.emailToMain.trimmed()))
         refusals << u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\")."_s.arg(
-            isolated(o.emailToMain));
+            isolated(o.emailToMain.trimmed()));
     for (const auto& check : {std::function<void()>([&] { groupSizeOf(o); }),
                               std::function<void()>([&] { wholeNumberIn(o.smtpPort, u"פורט"_s, 1, 65535); })}) {
         try {

@@ -336,7 +336,7 @@ TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGo
 }
 
 // Each fault alone, then all at once; ten connections are taken.
-TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInOneBoxBeforeAnythingIsSent)
+TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedAndAllComeInOneBoxBeforeAnythingIsSent)
 {
     using O = MailingOptions;
     const QString missing = path(u"missing.html"_s);
@@ -351,12 +351,13 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedWithItsFieldAndAllComeInO
          u"הקובץ המצורף אינו נמצא: \"%1\" (בשדה \"קובץ מצורף\")."_s.arg(isolated(folder()))},
         {[&](O& o) { o.emailHtmlBody = missing; },
          u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(isolated(missing))},
-        {[](O& o) { o.emailFrom.clear(); }, u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s},
+        {[](O& o) { o.emailFrom = u" "_s; }, u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s},
+        {[](O& o) { o.emailFrom = u" shivuk@pelmar.test "_s; }, QString()},
         {[](O& o) { o.emailFrom = u"Dana <d@x.test>"_s; },
          u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(
              isolated(u"Dana <d@x.test>"_s))},
         {[](O& o) { o.emailSubject.clear(); }, u"חובה לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s},
-        {[](O& o) { o.emailMethod = 2, o.emailToMain.clear(); },
+        {[](O& o) { o.emailMethod = 2, o.emailToMain = u" "_s; },
          u"חובה לציין נמען ראשי בשיטה זו (בשדה \"נמען ראשי\")."_s},
         {[](O& o) { o.emailMethod = 2, o.emailToMain = u"lakohot"_s; },
          u"הנמען הראשי \"%1\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\")."_s.arg(isolated(u"lakohot"_s))},

@@ -70,6 +70,7 @@ TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
 {
     options.emailSubject = u"מבצעי השבוע: 50% הנחה על כל המוצרים בחנות, רק עד סוף החודש!"_s;
     options.emailContent = u"שלום רב.\nמצורף מידע על המבצעים החדשים"_s;
+    options.emailFrom = u" shivuk@pelmar.test "_s;  // as pasted
     SmtpSink sink;
     const ReceivedMail mail = sendOne(sink);
     EXPECT_EQ(decodedHeader(mail.header("Subject")), options.emailSubject);
