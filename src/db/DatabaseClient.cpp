@@ -84,6 +84,21 @@ QString driverNotLoadedText(const ConnectionTarget& target, const QString& sqlSe
            "odbcinst -q -d מציגה אותם) ולהפעיל את התוכנה מחדש."_s.arg(isolated(sqlServerDriver), where);
 }
 
+// A company of files has no network or login to check: what it lacks is its folder (the server),
+// its file (the database), or the right to read them.
+QString embeddedFailureText(const ConnectionTarget& target)
+{
+    const QFileInfo folder(target.folder);
+    if (!folder.isDir())
+        return u"התיקייה של השרת \"%1\" אינה נמצאת. יש לבדוק את שם השרת בהגדרות ההתחברות."_s.arg(
+            isolated(u"sqlite:"_s + target.folder));
+    if (folder.isExecutable() && !QFileInfo::exists(target.embeddedFile()))
+        return u"לא ניתן לפתוח את מסד הנתונים %1: אין לו קובץ. יש לבדוק את שם מסד הנתונים בהגדרות ההתחברות; את "
+               "חברת ההדגמה יוצרת מחדש הפקודה pelmar demo."_s.arg(targetName(target));
+    return u"לא ניתן לקרוא את קובץ מסד הנתונים %1. יש לבדוק את הרשאות הקובץ ואת הרשאות התיקייה שלו."_s.arg(
+        isolated(target.embeddedFile()));
+}
+
 // A connection the driver could not make, led by what failed and what to check; the driver's
 // own words follow on a line of their own, and the number stays. A login refused with no password
 // says so (a data source's own may hold one, and then none was sent empty).
@@ -92,6 +107,8 @@ Failure connectionFailure(const ConnectionTarget& target, const QString& sqlServ
     // unixODBC's words for a driver name odbcinst does not know, or a library that will not load.
     if (driver.description().contains(u"Can't open lib"_s))
         return Failure(driverNotLoadedText(target, sqlServerDriver) + u'\n' + driver.description(), driver.number());
+    if (target.kind == ConnectionTarget::Kind::Embedded)
+        return Failure(embeddedFailureText(target) + u'\n' + driver.description(), driver.number());
     const bool noPassword = target.kind == ConnectionTarget::Kind::SqlServer && !target.user.isEmpty()
         && target.password.isEmpty() && loginRefused(driver.description());
     return Failure(u"לא ניתן להתחבר למסד הנתונים %1. יש לבדוק את שם השרת, את שם מסד הנתונים, את שם המשתמש והסיסמה "

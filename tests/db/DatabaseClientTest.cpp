@@ -263,12 +263,17 @@ TEST(DatabaseClientServers, ARefusedConnectionSaysInHebrewWhatToCheckAboveTheDri
     const QString embedded = failureOf([] {
         DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:/no/such/folder"_s, {}, {}, u"demo"_s));
     });
-    EXPECT_TRUE(embedded.startsWith(
-        u"לא ניתן להתחבר למסד הנתונים \"\u2068demo\u2069\" בשרת \"\u2068sqlite:/no/such/folder\u2069\"."_s))
-        << embedded.toStdString();
-    EXPECT_TRUE(embedded.endsWith(u"\nCannot open database \"demo\" requested by the login: there is no file "
-                                  "/no/such/folder/demo.sqlite."_s))
-        << embedded.toStdString();
+    EXPECT_EQ(embedded,
+              u"התיקייה של השרת \"\u2068sqlite:/no/such/folder\u2069\" אינה נמצאת. יש לבדוק את שם השרת בהגדרות "
+              "ההתחברות.\nCannot open database \"demo\" requested by the login: there is no file "
+              "/no/such/folder/demo.sqlite."_s);
+    const QTemporaryDir folder;
+    EXPECT_TRUE(
+        failureOf([&] {
+            DatabaseClient({}).open(u"SELECT 1"_s, BuildConnString(u"sqlite:"_s + folder.path(), {}, {}, u"demo"_s));
+        })
+            .startsWith(u"לא ניתן לפתוח את מסד הנתונים \"\u2068demo\u2069\" בשרת \"\u2068sqlite:%1\u2069\": אין לו "
+                        "קובץ. יש לבדוק את שם מסד הנתונים"_s.arg(folder.path())));
 }
 
 // Qt's ODBC driver takes a connection string holding ".dsn" for a file data source: a user and

@@ -392,7 +392,7 @@ TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndO
     card->UserControl_Initialize();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן להתחבר למסד הנתונים \"\u2068missing\u2069\""_s))
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן לפתוח את מסד הנתונים \"\u2068missing\u2069\""_s))
         << messages.boxes[0];
 
     engine->createCompany(u"SBO_Test"_s, CompanyOptions{});
