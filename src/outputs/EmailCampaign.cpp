@@ -239,7 +239,8 @@ void SendTestMessage(RunContext& context, const TransportFactory& transports, co
 {
     context.progress.report({}, 0, 0);
     QStringList refusals = emailRefusals(context.options);
-    if (!isMailbox(address.trimmed()))
+    // The window's test goes to the sender, whose fault the refusals already name.
+    if (!isMailbox(address.trimmed()) && address.trimmed() != context.options.emailFrom.trimmed())
         refusals << u"כתובת הבדיקה \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(isolated(address));
     if (!refusals.isEmpty())
         return context.services.messages.critical(u"שגיאה"_s, refusals.join(u'\n'));

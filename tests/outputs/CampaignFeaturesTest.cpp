@@ -107,6 +107,10 @@ TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstR
     EXPECT_EQ(progress.reports.last().text, u"שולח את הודעת הבדיקה"_s)
         << "the step the window shows while the server answers";
     EXPECT_FALSE(QDir(journalFolder()).exists()) << "no journal is touched";
+
+    SendTestMessage(run, transports(), u"me"_s);
+    EXPECT_EQ(messages.boxes.value(0).text, u"כתובת הבדיקה \"\u2068me\u2069\" אינה כתובת דואר אלקטרוני תקינה."_s);
+    EXPECT_EQ(sink.messages().size(), 1);
 }
 
 TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine)

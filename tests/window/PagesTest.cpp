@@ -249,8 +249,10 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     card->cmdTestSend_Click();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s) << "every reason in one box, the port's among them";
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"חובה לציין כתובת השולח"_s)) << "a blank sender is missing";
-    EXPECT_TRUE(messages.boxes[0].text.contains(u"בשדה \"פורט\""_s)) << messages.boxes[0];
+    EXPECT_EQ(messages.boxes[0].text,
+              u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\").\nהערך \"\u2068abc\u2069\" בשדה "
+              "\"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s)
+        << "a blank sender is missing; the test address is the sender's, named once";
     EXPECT_EQ(sink.messages().size(), 4);
     smtpAt(sink.port());
     type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
