@@ -26,6 +26,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -101,6 +103,8 @@ public:
     int count();
     bool send();
     QString outcome() const;
+    // The parts of the longest message count() found, its fields filled.
+    int mostParts() const { return mostParts_; }
 
 private:
     enum class Fate { Send, Skip, Invalid };
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<SmsGatewayClient> gateway_;
     QString step_;
     int withoutNumber_ = 0, invalid_ = 0, repeated_ = 0, optedOut_ = 0, sentBefore_ = 0;
+    int mostParts_ = 0;
 };
 
 // What becomes of a row: sent, passed over (no number, asked to be left alone, a number met
@@ -145,8 +150,11 @@ int SmsCampaign::count()
     int numbers = 0;
     for (rows_.moveFirst(); !rows_.eof(); rows_.moveNext()) {
         const SmsRow row = reader_.row(rows_);
-        if ((!wanted_ || wanted_(row.cardCode)) && fateOf(row, seen) == Fate::Send && !journal_.holds(row.number.e164))
+        if ((!wanted_ || wanted_(row.cardCode)) && fateOf(row, seen) == Fate::Send
+            && !journal_.holds(row.number.e164)) {
             ++numbers;
+            mostParts_ = std::max(mostParts_, smsLength(reader_.text(rows_, o_.smsText)).parts);
+        }
     }
     withoutNumber_ = invalid_ = repeated_ = optedOut_ = 0;
     return numbers;
@@ -220,6 +228,16 @@ QString SmsCampaign::outcome() const
     return text;
 }
 
+// The page counts the text as written; the values of its fields may make a message longer, or
+// turn a Latin text into Unicode at 70 characters a part, and every part is paid for.
+QString sendQuestion(int numbers, int mostParts, const QString& text)
+{
+    const QString question = u"לשלוח את ההודעה ל-%1 מספרים?"_s.arg(numbers);
+    if (mostParts > smsLength(text).parts)  // said first: the answer is to the question
+        return u"עם ערכי השדות, הארוכה שבהודעות תישלח ב-%1 חלקים.\n"_s.arg(mostParts) + question;
+    return question;
+}
+
 void runCampaign(RunContext& context, const QString& journalFolder, DroppedRecipients& dropped)
 {
     const MailingOptions& o = context.options;
@@ -237,7 +255,7 @@ void runCampaign(RunContext& context, const QString& journalFolder, DroppedRecip
     context.delivery.total = campaign.count();
     if (context.delivery.total > 0
         && !context.services.messages.question(u"שאלה חשובה"_s,
-                                               u"לשלוח את ההודעה ל-%1 מספרים?"_s.arg(context.delivery.total))) {
+                                               sendQuestion(context.delivery.total, campaign.mostParts(), o.smsText))) {
         context.outcome = u"לא נשלח דבר."_s;
         return;
     }

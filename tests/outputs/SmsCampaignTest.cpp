@@ -163,6 +163,14 @@ TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCodingAndFrom
     options.smsSender = u" "_s;
     send();
     EXPECT_EQ(gateway.received(3).value(2).sender, u"Gateway"_s) << "without a sender, the gateway's own";
+
+    // One part on the page (140 Latin characters); "לקוח 1" makes it 134 in Unicode: two parts.
+    options.smsText = u"Hello {{CardName}}, "_s + QString(u"x"_s).repeated(120);
+    messages.answers = {false};
+    messages.boxes.clear();
+    send();
+    EXPECT_EQ(messages.boxes.value(0).text,
+              u"עם ערכי השדות, הארוכה שבהודעות תישלח ב-2 חלקים.\nלשלוח את ההודעה ל-1 מספרים?"_s);
 }
 
 TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTheGatewaysWords)
