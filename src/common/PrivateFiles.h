@@ -53,6 +53,12 @@ bool openPrivateAppend(QFile& file, const QString& path);
 // never waiting on a pipe; false otherwise.
 bool openPrivateRead(QFile& file, const QString& path);
 
+// Opens the lock file at path (made 0600, a link at the name not followed) and takes its
+// exclusive lock: operation is LOCK_EX to wait for it, LOCK_EX | LOCK_NB not to. Returns the
+// descriptor, which holds the lock until it is closed (and never passes to a started program);
+// -1 with errno set when the file cannot be opened or the lock not taken.
+int openLockFile(const QString& path, int operation);
+
 // The reason of the last failed system call, as the system words it ("No space left on device").
 QString systemReason();
 

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -174,21 +173,17 @@ public:
     {
         QDir().mkpath(QFileInfo(list).path());
         const QString path = whereListLives(list) + u".lock"_s;
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        int locked = -1;
-        while (fd_ >= 0 && (locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {}
+        fd_ = openLockFile(path, LOCK_EX);
         // A share without a lock service (NFS without its lock daemon): changed unguarded, as the
         // list always was, rather than not at all.
-        if (locked != 0 && fd_ >= 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS))
-            return;
-        if (locked != 0) {
-            const QString reason = systemReason();
-            if (fd_ >= 0)
-                ::close(fd_);
-            throw Failure(u"לא ניתן לנעול את רשימת ההסרה %1: %2"_s.arg(isolated(path), isolated(reason)));
-        }
+        if (fd_ < 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
+            throw Failure(u"לא ניתן לנעול את רשימת ההסרה %1: %2"_s.arg(isolated(path), isolated(systemReason())));
     }
-    ~ChangeLock() { ::close(fd_); }
+    ~ChangeLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     ChangeLock(const ChangeLock&) = delete;
     ChangeLock& operator=(const ChangeLock&) = delete;
 
