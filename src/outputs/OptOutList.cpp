@@ -84,11 +84,11 @@ bool namesOneMailbox(const QString& value)
 }
 
 // The numbers a value holds: itself, and each piece of seven digits or more when a separator
-// (, ; / | or a tab) parts it into several: "050-1111111, 052-2222222" is one person's two
-// numbers, or two people's, and its digits joined would match neither.
+// (, ; / | a tab or a line break) parts it into several: "050-1111111, 052-2222222" is one
+// person's two numbers, or two people's, and its digits joined would match neither.
 QStringList numbersIn(const QString& value)
 {
-    static const QRegularExpression separator(u"[,;/|\t]"_s);
+    static const QRegularExpression separator(u"[,;/|\t\r\n]"_s);
     QStringList pieces;
     for (const QString& piece : value.split(separator)) {
         if (std::count_if(piece.begin(), piece.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) >= 7)

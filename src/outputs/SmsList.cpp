@@ -6,6 +6,8 @@
 #include "outputs/OptOutList.h"
 #include "outputs/RunProgress.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
@@ -21,6 +23,16 @@ QString withAsciiDigits(QString number)
             c = QChar(u'0' + c.digitValue());
     }
     return number;
+}
+
+// A value on one line of the list: a stored "050-1111111<line break>052-2222222" is one
+// recipient's numbers, as one with a comma between them is; a line break an import left at
+// either end goes.
+QString onOneLine(const QString& number)
+{
+    static const QRegularExpression endBreaks(u"^[\r\n]+|[\r\n]+$"_s);
+    static const QRegularExpression breaks(u"[\r\n]+"_s);
+    return QString(number).remove(endBreaks).replace(breaks, u" "_s);
 }
 
 }  // namespace
@@ -41,11 +53,13 @@ int writeSmsList(const QString& path, const ListQuery& query, const OptOutList& 
     for (; !rows->eof(); rows->moveNext()) {
         if (query.wanted && !query.wanted(FieldText(rows->value(u"CardCode"_s))))
             continue;
-        const QString number = FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile)));
+        // Compared with its line breaks, which part numbers; written on one line.
+        const QString number
+            = withAsciiDigits(FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile))));
         if (!optOut.isEmpty() && optOut.hasNumber(number))
             ++optedOut;
-        else if (!number.isEmpty())
-            file.line(withAsciiDigits(number));
+        else if (const QString line = onOneLine(number); !line.isEmpty())
+            file.line(line);
         query.progress.advance();
     }
     file.close();
