@@ -8,6 +8,7 @@
 #include "outputs/OfficeConverter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -27,6 +28,16 @@ constexpr int kMostConverters = 4;
 
 constexpr qsizetype kPdfsAJoin = 100;
 
+// Whether a file ends as a whole PDF does, with its "%%EOF" line. pdfunite exits 0 though its
+// writes failed (a full disk), leaving a file cut short that no reader opens.
+bool endsAsPdf(const QString& path)
+{
+    QFile file(path);
+    constexpr qint64 kTail = 1024;
+    return file.open(QIODevice::ReadOnly) && file.seek(std::max<qint64>(0, file.size() - kTail))
+        && file.read(kTail).contains("%%EOF");
+}
+
 void unite(const QStringList& parts, const QString& joined)
 {
     const ProgramResult pdfunite = runProgram(u"pdfunite"_s, QStringList(parts) << joined, kJoinMs);
@@ -35,6 +46,12 @@ void unite(const QStringList& parts, const QString& joined)
                       "sudo apt-get install poppler-utils"_s);
     if (!pdfunite.succeeded())
         throw Failure(u"איחוד המכתבים לקובץ אחד נכשל: %1"_s.arg(isolated(pdfunite.reason())));
+    if (!endsAsPdf(joined)) {
+        QFile::remove(joined);
+        throw Failure(
+            u"איחוד המכתבים לקובץ אחד נכשל: הקובץ המאוחד לא נכתב עד סופו, כנראה משום שאין מקום "
+            "בדיסק של התיקייה \"%1\". יש לפנות בה מקום ולהפעיל שוב."_s.arg(isolated(QFileInfo(joined).absolutePath())));
+    }
 }
 
 bool oneFile(const LetterTarget& target)

@@ -7,6 +7,7 @@
 #include "selection/SelectedCards.h"
 #include "support/FailureOf.h"
 #include "support/PrintServer.h"
+#include "support/SmallDisk.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -104,6 +105,22 @@ TEST_F(JoinPdfsTest, MorePartsThanTheSessionMayOpenAreJoinedInOrder)
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(order, expected);
     EXPECT_EQ(QDir(tempPath({})).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(JoinPdfsTest, AJoinCutShortByAFullDiskFailsAndLeavesNoFile)
+{
+    const SmallDisk small("size=4k");
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNot();
+    QDir().mkpath(tempPath({}));
+    QStringList parts;
+    for (int n = 0; n < 20; ++n)
+        parts << fileWith(u"part%1.pdf"_s.arg(n), onePagePdf(n));
+    const QString joined = small.filePath(u"all.pdf"_s);
+    EXPECT_EQ(failureOf([&] { joinPdfs(parts, joined); }),
+              u"איחוד המכתבים לקובץ אחד נכשל: הקובץ המאוחד לא נכתב עד סופו, כנראה משום שאין מקום בדיסק של "
+              "התיקייה \"%1\". יש לפנות בה מקום ולהפעיל שוב."_s.arg(isolated(small.path())));
+    EXPECT_FALSE(QFile::exists(joined));
 }
 
 // Waits, up to a minute, until done() holds of the number of letters the print server holds
