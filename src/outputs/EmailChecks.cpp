@@ -93,10 +93,8 @@ QStringList messageRefusals(const MailingOptions& o)
     if (o.emailMethod == 2 && !mergeFieldsOfTexts(texts).isEmpty())
         refusals << u"בדיוור בקבוצות נשלחת הודעה אחת לכל קבוצה, ולכן אין בה שדות מיזוג ({{...}}). יש לבחור "
                     "דיוור נפרד לכל נמען או להסיר את השדות מההודעה."_s;
-    if (html && !o.emailHtmlBody.isEmpty()) {
-        for (const QString& image : missingInlineImages(*html, QFileInfo(o.emailHtmlBody).path()))
-            refusals << u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(image));
-    }
+    if (html && !o.emailHtmlBody.isEmpty())
+        refusals << inlineImageFaults(*html, QFileInfo(o.emailHtmlBody).path());
     return refusals;
 }
 

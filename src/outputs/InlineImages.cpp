@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
@@ -60,6 +61,17 @@ QString eachLocalImage(const QString& html, const QString& folder, const std::fu
     return out;
 }
 
+// Why the file a local source names cannot go with the message, or nothing.
+QString imageFault(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(path));
+    if (!QMimeDatabase().mimeTypeForFile(path).name().startsWith(u"image/"_s))
+        return u"הקובץ \"%1\" שבגוף ההודעה (בתג <img>) אינו תמונה, ולכן לא נשלח דבר. יש לתקן את גוף "
+               "ההודעה."_s.arg(isolated(path));
+    return {};
+}
+
 }  // namespace
 
 HtmlWithImages withInlineImages(const QString& html, const QString& folder)
@@ -67,8 +79,8 @@ HtmlWithImages withInlineImages(const QString& html, const QString& folder)
     HtmlWithImages result;
     const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128);
     result.html = eachLocalImage(html, folder, [&](const QString& path) {
-        if (!QFileInfo(path).isFile())
-            throw Failure(u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(path)));
+        if (const QString fault = imageFault(path); !fault.isEmpty())
+            throw Failure(fault);
         for (const InlineImage& image : std::as_const(result.images)) {
             if (image.path == path)
                 return u"cid:"_s + QString::fromLatin1(image.contentId);
@@ -80,15 +92,15 @@ HtmlWithImages withInlineImages(const QString& html, const QString& folder)
     return result;
 }
 
-QStringList missingInlineImages(const QString& html, const QString& folder)
+QStringList inlineImageFaults(const QString& html, const QString& folder)
 {
-    QStringList missing;
+    QStringList faults;
     eachLocalImage(html, folder, [&](const QString& path) {
-        if (!QFileInfo(path).isFile() && !missing.contains(path))
-            missing << path;
+        if (const QString fault = imageFault(path); !fault.isEmpty() && !faults.contains(fault))
+            faults << fault;
         return path;
     });
-    return missing;
+    return faults;
 }
 
 }  // namespace pelmar

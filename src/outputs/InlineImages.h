@@ -21,10 +21,12 @@ struct HtmlWithImages {
     QList<InlineImage> images;
 };
 
-// Throws Failure naming the first local image that is no file.
+// Throws Failure naming the first local image that is no file, or a file that is no image.
 HtmlWithImages withInlineImages(const QString& html, const QString& folder);
 
-// The local images html names that are no file, as their paths, each once.
-QStringList missingInlineImages(const QString& html, const QString& folder);
+// What is wrong with the local images html names, each once: files that are not there, and files
+// that are no image. A body written by someone else could otherwise send any file the user may
+// read (<img src="../.ssh/id_rsa">) to every recipient.
+QStringList inlineImageFaults(const QString& html, const QString& folder);
 
 }  // namespace pelmar

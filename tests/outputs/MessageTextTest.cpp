@@ -1,3 +1,4 @@
+#include "common/UserText.h"
 #include "outputs/HtmlText.h"
 #include "outputs/InlineImages.h"
 #include "outputs/MergeFields.h"
@@ -72,9 +73,21 @@ TEST_F(InlineImagesTest, LocalImagesGoByContentIdOnceAndRemoteOnesStay)
     EXPECT_TRUE(result.html.endsWith(u"<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img "
                                      "src=\"data:image/png;base64,AA\">"_s));
 
-    const QString missing = u"<img src=\"gone.png\"><img src=\"gone.png\"><img src=\"logo.png\">"_s;
-    EXPECT_EQ(missingInlineImages(missing, folder()), QStringList{path(u"gone.png"_s)});
-    EXPECT_TRUE(failureOf([&] { withInlineImages(missing, folder()); }).contains(u"gone.png"_s));
+    // A file that is not there, or no image (by its name, or its bytes when the name says nothing),
+    // is named once and sent never.
+    fileWith(u"settings.ini"_s, "[General]\npassword=secret\n");
+    fileWith(u"id_rsa"_s, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    const QString faulty = u"<img src=\"gone.png\"><img src=\"gone.png\"><img src=\"logo.png\"><img "
+                           "src=\"settings.ini\"><img src=\"file://%1\">"_s.arg(path(u"id_rsa"_s));
+    const QString notImage = u"הקובץ \"%1\" שבגוף ההודעה (בתג <img>) אינו תמונה, ולכן לא נשלח דבר. יש לתקן את "
+                             "גוף ההודעה."_s;
+    EXPECT_EQ(
+        inlineImageFaults(faulty, folder()),
+        QStringList({u"התמונה \"%1\" שבגוף ההודעה אינה נמצאת."_s.arg(isolated(path(u"gone.png"_s))),
+                     notImage.arg(isolated(path(u"settings.ini"_s))), notImage.arg(isolated(path(u"id_rsa"_s)))}));
+    EXPECT_TRUE(failureOf([&] { withInlineImages(faulty, folder()); }).contains(u"gone.png"_s));
+    EXPECT_EQ(failureOf([&] { withInlineImages(u"<img src=\"logo.png\"><img src=\"settings.ini\">"_s, folder()); }),
+              notImage.arg(isolated(path(u"settings.ini"_s))));
 }
 
 class OptOutTest : public Isolated {};
