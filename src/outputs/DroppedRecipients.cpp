@@ -1,5 +1,6 @@
 #include "outputs/DroppedRecipients.h"
 
+#include "common/Failure.h"
 #include "common/TempFolder.h"
 #include "common/UserText.h"
 
@@ -32,13 +33,22 @@ QString DroppedRecipients::path()
 void DroppedRecipients::add(const QString& cardCode, const QString& contact, const QString& address,
                             const QString& reason)
 {
-    if (!file_) {
-        file_ = std::make_unique<AtomicFile>(path());
-        file_->write("\xEF\xBB\xBF"
-                     "CardCode,Contact,Address,Reason\r\n");
+    if (failed_)
+        return;
+    try {
+        if (!file_) {
+            file_ = std::make_unique<AtomicFile>(path());
+            file_->write("\xEF\xBB\xBF"
+                         "CardCode,Contact,Address,Reason\r\n");
+        }
+        file_->write(csvField(cardCode) + ',' + csvField(contact) + ',' + csvField(address) + ','
+                     + csvField(withoutIsolates(reason)) + "\r\n");
+    } catch (const Failure&) {
+        failed_ = true;
+        file_.reset();
+        QFile::remove(path());  // an earlier run's list is not this run's
+        throw;
     }
-    file_->write(csvField(cardCode) + ',' + csvField(contact) + ',' + csvField(address) + ','
-                 + csvField(withoutIsolates(reason)) + "\r\n");
     ++count_;
 }
 

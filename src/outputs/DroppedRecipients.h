@@ -21,7 +21,9 @@ public:
     DroppedRecipients(const DroppedRecipients&) = delete;
     DroppedRecipients& operator=(const DroppedRecipients&) = delete;
 
-    // Throws Failure when the file cannot be written.
+    // Throws Failure when the file cannot be written; the list is then not put in place at all
+    // (one without its later rows, or with its last row cut short, would read as whole), and
+    // later rows are not written.
     void add(const QString& cardCode, const QString& contact, const QString& address, const QString& reason);
     qint64 count() const { return count_; }
     // Puts the file in place, or removes an earlier one; the file's path when anyone was
@@ -33,6 +35,7 @@ public:
 private:
     std::unique_ptr<AtomicFile> file_;
     qint64 count_ = 0;
+    bool failed_ = false;
 };
 
 // The line of a finish text that names the file of those not reached; empty for none.

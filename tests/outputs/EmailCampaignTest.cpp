@@ -168,7 +168,7 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
 // A disk that fills under the journal is named in the system's own words. The rows written whole
 // before stay; the one it cut short leaves nothing behind, and rows another connection writes
 // after it are read whole.
-TEST_F(EmailCampaignTest, AFullDiskUnderTheJournalIsNamedAsSuch)
+TEST_F(EmailCampaignTest, AFullDiskIsNamedAsSuchAndLeavesNoJournalRowOrListCutShort)
 {
     const SmallDisk small("size=4k");
     if (!small.mounted())
@@ -186,6 +186,21 @@ TEST_F(EmailCampaignTest, AFullDiskUnderTheJournalIsNamedAsSuch)
     EXPECT_EQ(again.sentBefore(), 3);
     for (const QString& row : {u"A"_s, u"B"_s, u"C1"_s})
         EXPECT_TRUE(again.takeSentBefore(row)) << row.toStdString();
+
+    // The list of those not reached, cut short, is not put in place; an earlier run's goes.
+    const SmallDisk forList("size=8k");
+    qputenv("Temp", QFile::encodeName(forList.path()));
+    writeFile(DroppedRecipients::path(), "the earlier run's list");
+    DroppedRecipients dropped;
+    dropped.add(u"A"_s, {}, u"a@"_s, u"first"_s);
+    EXPECT_TRUE(failureOf([&] { dropped.add(u"B"_s, {}, u"b@"_s, QString(8192, u'x')); }).contains(u"No space left"_s));
+    dropped.add(u"C"_s, {}, u"c@"_s, u"later"_s);
+    EXPECT_EQ(dropped.close(), QString());
+    EXPECT_FALSE(QFile::exists(DroppedRecipients::path()));
+    writeFile(DroppedRecipients::path(), "the earlier run's list");
+    DroppedRecipients failedFirst;  // nobody reached or dropped: the run will not close the list
+    EXPECT_FALSE(failureOf([&] { failedFirst.add(u"B"_s, {}, u"b@"_s, QString(8192, u'x')); }).isEmpty());
+    EXPECT_FALSE(QFile::exists(DroppedRecipients::path()));
 }
 
 TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndTheProgressCountsThem)
