@@ -136,6 +136,8 @@ void MainCard::cmbCS_Validate()
 
 bool MainCard::mayClose()
 {
+    if (activity_ == Activity::Saving)
+        return false;  // closed now, the save waiting for the keyring would be cut off
     // Closed under a run, the window would leave it going on with no stop button.
     if (activity_ == Activity::Running) {
         services_.messages.information(
@@ -163,9 +165,15 @@ void MainCard::CmdDef_Click()
 
 bool MainCard::saveOptions()
 {
-    return guarded([this] {
-        SetGetRegParams(1, services_.settings, options_);
-        stored_ = options_;
+    // The keyring may keep a save waiting (its password asked for) with the window taking clicks:
+    // what is stored, and remembered as stored, is the page as the save began, and an edit
+    // meanwhile stays unsaved. Till it ends, "שמור הגדרות" is disabled and closing is refused: a
+    // second save inside this one would store its newer options, and this one then write them over.
+    const auto saving = busyWith(Activity::Saving);
+    MailingOptions saved = options_;
+    return guarded([&] {
+        SetGetRegParams(1, services_.settings, saved);
+        stored_ = saved;
         services_.settings.showPasswordNotice(services_.messages);
     });
 }

@@ -110,8 +110,9 @@ private:
     // taking clicks; meanwhile the run buttons and the controls that change what a run reads from
     // the session (the company, the card type and its groups, the properties, the chosen cards,
     // the label styles) are disabled, and a run started otherwise (a card page from the picker)
-    // does not start. Returns a guard that gives back the activity before it.
-    enum class Activity { Idle, Running, Loading };
+    // does not start. A save may wait for the keyring: meanwhile nothing else starts, and no
+    // second save. Returns a guard that gives back the activity before it.
+    enum class Activity { Idle, Running, Loading, Saving };
     [[nodiscard]] QScopeGuard<std::function<void()>> busyWith(Activity activity);
     // Stores the options as "שמור הגדרות" does; false (the failure shown) when they were not.
     bool saveOptions();

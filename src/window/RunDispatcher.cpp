@@ -73,7 +73,7 @@ QScopeGuard<std::function<void()>> MainCard::busyWith(Activity activity)
             control->setEnabled(now == Activity::Idle);
         // A save while the session loads would store the sales employee it has emptied; during a
         // run it stores the page, which the run has already copied.
-        c_.CmdDef->setEnabled(now != Activity::Loading);
+        c_.CmdDef->setEnabled(now == Activity::Idle || now == Activity::Running);
     };
     const Activity before = activity_;
     // A stop pressed before the card got busy is no request to stop what it now waits for.

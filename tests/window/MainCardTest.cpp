@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "options/OptionBindings.h"
 #include "selection/WhereBuilder.h"
+#include "support/KeyringDaemon.h"
 #include "support/ui/ModalCloser.h"
 #include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
@@ -219,6 +220,34 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndAnothe
                                      {u"SmtpSecurity"_s, u"2"_s},
                                      {u"SmtpPassword"_s, u"secret"_s}})
         EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, key, {}), value) << key.toStdString();
+}
+
+// A save waits for the keyring with the window taking clicks: an edit meanwhile is not what it
+// stores, and stays unsaved; a second save (the button again, or Yes on closing) is not taken.
+TEST_F(MainCardTest, ASaveWaitingForTheKeyringStoresThePageAsItBeganAndTakesNoSecondSave)
+{
+    KeyringDaemon::instance().useKeyring();
+    const auto forget = qScopeGuard([] { KeyringDaemon::forget(); });
+    QStringList asked;
+    const ModalCloser yes([&](QDialog& dialog) {
+        asked << qobject_cast<QMessageBox*>(&dialog)->text();
+        qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();
+    });
+    control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"first.test"_s);
+    control<QLineEdit>(u"txtSmtpPassword"_s)->setText(u"secret"_s);
+    bool closed = true;
+    QTimer::singleShot(0, card.get(), [&] {
+        control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"second.test"_s);
+        EXPECT_FALSE(control<QPushButton>(u"CmdDef"_s)->isEnabled());
+        closed = card->mayClose();
+    });
+    card->CmdDef_Click();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(asked.isEmpty()) << "no question while the save waits";
+    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"SmtpServer"_s, {}), u"first.test"_s);
+    EXPECT_TRUE(card->mayClose());
+    EXPECT_EQ(asked, QStringList{u"ההגדרות שבדפים שונו ולא נשמרו. לשמור אותן?"_s}) << "the edit stayed unsaved";
+    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"SmtpServer"_s, {}), u"second.test"_s);
 }
 
 // Qt passes the focus on from each button a run disables; it would end on "שמור הגדרות", which
