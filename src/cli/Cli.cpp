@@ -4,6 +4,7 @@
 #include "common/Console.h"
 #include "common/DesktopBrowser.h"
 #include "common/Failure.h"
+#include "common/PrivateFiles.h"
 #include "common/SessionState.h"
 #include "common/UserText.h"
 #include "db/Connection.h"
@@ -57,6 +58,15 @@ QTextStream& out()
 {
     static QTextStream stream(stdout);
     return stream;
+}
+
+// Ends what a command prints. Output that could not be written (a full disk under "> file") is
+// the command's failure: a script keeping a backup of the opt-out list must not read 0.
+void endOut()
+{
+    out().flush();
+    if (out().status() != QTextStream::Ok)
+        throw Failure(u"לא ניתן לכתוב את הפלט (stdout): %1"_s.arg(systemReason()));
 }
 
 QTextStream& err()
@@ -164,7 +174,8 @@ void printStatement(const CommandLine& line, const MailingOptions& options, Sess
     const short kind = line.kind ? static_cast<short>(*line.kind) : chosenOutputKind(options.outType);
     // The statement is the user's to copy: shown as it is, unless a terminal would obey it.
     const QString statement = recipientStatement(options, state, kind, line.allDetails, !line.noOrder);
-    out() << (::isatty(STDOUT_FILENO) ? forConsole(statement) : statement) << Qt::endl;
+    out() << (::isatty(STDOUT_FILENO) ? forConsole(statement) : statement) << u'\n';
+    endOut();
 }
 
 // 0 when the run did all it had to; for an output that sends: 1 when nobody was reached and
@@ -228,7 +239,7 @@ int runOptOut(const CommandLine& line)
         // A list written elsewhere may hold a terminal's control sequences: shown, not obeyed.
         for (const QString& entry : OptOutList::entries(path))
             out() << forConsole(entry) << u'\n';
-        out().flush();
+        endOut();
         return 0;
     }
     const int changed = adding ? OptOutList::add(path, line.optOutValues) : OptOutList::remove(path, line.optOutValues);
@@ -242,7 +253,8 @@ int runDemo(const CommandLine& line)
 {
     SettingsStore store = SettingsStore::forCurrentUser();
     const auto result = createDemoCompany(store, embeddedCompaniesFolder(), line.force);
-    out() << result.message << Qt::endl;
+    out() << result.message << u'\n';
+    endOut();
     return 0;
 }
 
@@ -297,15 +309,18 @@ int runCommandLine(const QStringList& arguments)
         const CommandLine line = CommandLine::parse(arguments);
         if (line.help) {
             out() << usageText();
+            endOut();
             return 0;
         }
         if (line.version) {
-            out() << u"pelmar "_s << QCoreApplication::applicationVersion() << Qt::endl;
+            out() << u"pelmar "_s << QCoreApplication::applicationVersion() << u'\n';
+            endOut();
             return 0;
         }
         if (line.controls) {
             for (const OptionBinding& binding : optionBindings())
                 out() << binding.control << u'\n';
+            endOut();
             return 0;
         }
         if (line.command == u"optout"_s)

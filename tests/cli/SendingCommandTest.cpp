@@ -179,7 +179,7 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
 
 // A mail filter may handle two requests at once: a command waits for the other's change of the
 // list, so neither entry is lost.
-TEST_F(SendingCommandTest, AnOptOutCommandWaitsForAnotherThatIsChangingTheList)
+TEST_F(SendingCommandTest, AnOptOutCommandWaitsForAnotherThatIsChangingTheListAndFailsWhenItCannotPrintIt)
 {
     const QString list = path(u"data/Pelmar/optout.txt"_s);
     ASSERT_EQ(pelmar({u"optout"_s, u"add"_s, u"first@x.co"_s}).exit, 0);
@@ -197,6 +197,16 @@ TEST_F(SendingCommandTest, AnOptOutCommandWaitsForAnotherThatIsChangingTheList)
     ::close(held);
     ASSERT_TRUE(adding.waitForFinished(60000) && removing.waitForFinished(60000));
     EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"second@x.co\nthird@x.co\n"_s);
+
+    for (const QStringList& printing : {QStringList{u"optout"_s, u"list"_s}, {u"--controls"_s}}) {
+        QProcess full;  // a list kept with "> backup" on a full disk
+        full.setStandardOutputFile(u"/dev/full"_s);
+        startProgram(full, folder(), printing);
+        ASSERT_TRUE(full.waitForFinished(60000));
+        EXPECT_EQ(full.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()),
+                  u"תקלה: לא ניתן לכתוב את הפלט (stdout): No space left on device\n"_s);
+    }
 }
 
 TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)
