@@ -195,6 +195,8 @@ private:
                 throw UsageError(u"%1 and %2 cannot go together"_s.arg(line.fileOption, word));
             line.fileOption = word;
         } else if (const bool fileOption = chosen != nullptr; fileOption || word == u"-o"_s || word == u"--output"_s) {
+            if (fileOption && !line.fileOption.isEmpty() && line.output.isEmpty())
+                throw UsageError(u"%1 and %2 cannot go together"_s.arg(line.fileOption, word));
             if (!line.output.isEmpty() || (fileOption && !line.fileOption.isEmpty()))
                 throw UsageError(u"the file to write is named twice (%1)"_s.arg(word));
             // Whole from here on: the run names it in its messages and saves it with --save,
@@ -311,6 +313,8 @@ Options for every command:
   --restart             start a campaign that stopped half-way over (everyone again)
   --test ADDRESS        with email: send one test message to ADDRESS, built for the first
                         recipient, instead of the campaign (asks nothing, journals nothing)
+  --kind N              with list and sql: 2 labels, 3 faxes, 4 e-mail, 5 SMS, 6 printed
+                        letters; with sql also 1, the card picker's list
   -h, --help, --version
   --controls            print the control names --set takes, one a line
 

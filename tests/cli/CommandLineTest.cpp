@@ -62,6 +62,7 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
         {{u"labels"_s, u"--pdf"_s}, u"--pdf needs a value"_s},
         {{u"labels"_s, u"-o"_s, u"a"_s, u"--pdf"_s, u"b"_s}, u"the file to write is named twice (--pdf)"_s},
         {{u"labels"_s, u"-o"_s, u"a"_s, u"-o"_s, u"b"_s}, u"the file to write is named twice (-o)"_s},
+        {{u"letters"_s, u"--preview"_s, u"--pdf"_s, u"b"_s}, u"--preview and --pdf cannot go together"_s},
         {{u"sms"_s, u"--cards"_s, u"a"_s, u"--cards"_s, u"b"_s}, u"--cards is named twice: give all of it in one"_s},
         {{u"list"_s, u"--groups"_s, u"1"_s, u"--groups"_s, u"2"_s},
          u"--groups is named twice: give all of it in one"_s},
