@@ -174,7 +174,10 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
                     work_.post([this, rows] { model.appendRows(rows); });
                 });
             } catch (const Failure& failure) {
-                work_.post([this, text = failure.description()] { services_.messages.critical(u"תקלה"_s, text); });
+                // Said as the picker's: it may come while the picker is hidden and a run goes on.
+                work_.post([this, text = failure.description()] {
+                    services_.messages.critical(u"תקלה"_s, u"קריאת רשימת הכרטיסים לבחירה נכשלה:\n"_s + text);
+                });
             }
         },
         [] {});

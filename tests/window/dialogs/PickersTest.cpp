@@ -271,6 +271,14 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     picker.cmdNoneItems_Click();
     picker.cmdOK_Click();
     EXPECT_TRUE(state.WantedCrd.isEmpty());
+
+    // A list that cannot be read says it is the picker's, for its box may come during a later run.
+    messages.boxes.clear();
+    picker.FillCardList(engine->connString(u"missing"_s), u"SELECT OCRD.CardCode, OCRD.CardName FROM OCRD"_s);
+    waitUntilIdle(picker);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"קריאת רשימת הכרטיסים לבחירה נכשלה:\n"_s))
+        << messages.boxes[0].text.toStdString();
 }
 
 TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
