@@ -146,21 +146,24 @@ TEST_F(Look, TheWindowSpeaksHebrewRightToLeftInTheHebrewLocaleWithPlainStandardB
 // The program's own seams over Qt: message boxes and file dialogs.
 class QtSeams : public Isolated {};
 
-TEST_F(QtSeams, AShortMessageShowsItsLongTitleWholeAndAThreeWayQuestionAnswersWithTheButtonPressed)
+TEST_F(QtSeams, AMessageShowsAsWrittenWithItsLongTitleWholeAndAThreeWayQuestionAnswersWithTheButtonPressed)
 {
     using Answer = Messages::Answer;
     QMessageBox::StandardButton press = QMessageBox::Ok;
     QMessageBox::StandardButtons buttons;
     int shown = 0;
     int needed = 0;
+    Qt::TextFormat format = Qt::AutoText;
     const ModalCloser closer([&](QDialog& dialog) {
         auto& box = static_cast<QMessageBox&>(dialog);
-        std::tie(shown, needed, buttons) = std::tuple{box.width(), titleWidth(box), box.standardButtons()};
+        std::tie(shown, needed, buttons, format)
+            = std::tuple{box.width(), titleWidth(box), box.standardButtons(), box.textFormat()};
         press == QMessageBox::NoButton ? box.reject() : box.button(press)->click();
     });
     QtMessages().information(u"ההגדרות לא נשמרו בקובץ ההגדרות של המשתמש"_s, u"אישור"_s);
     EXPECT_GT(needed, 0);
     EXPECT_GE(shown, needed);
+    EXPECT_EQ(format, Qt::PlainText) << "a message quoting <img> or a server's <html> is shown as written";
     const std::pair<QMessageBox::StandardButton, Answer> cases[] = {{QMessageBox::Yes, Answer::Yes},
                                                                     {QMessageBox::No, Answer::No},
                                                                     {QMessageBox::Cancel, Answer::Cancel},

@@ -37,6 +37,8 @@ QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const 
 {
     QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, isolatedLines(text), buttons,
                     parent);
+    // Never read as HTML: a message may quote a tag of the user's body or a server's reply.
+    box.setTextFormat(Qt::PlainText);
     box.setLayoutDirection(Qt::RightToLeft);
     keepTitleWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
