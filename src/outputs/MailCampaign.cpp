@@ -142,6 +142,7 @@ bool MailCampaign::send(Recordset& rows, const std::function<bool(const QString&
     } catch (...) {
         sending_.settle();
         handleAnswers();  // what the servers took before counts
+        sending_.rethrowUnrecorded();
         throw;
     }
     handleAnswers();

@@ -209,7 +209,7 @@ void MailJournal::startOver()
 void MailJournal::forgetEarlierRows()
 {
     if (::ftruncate(fd_, 0) != 0)
-        fail(systemReason());
+        failUnrecorded(systemReason());
     if (!wholeCampaign_)
         return;
     for (const QString& other : std::as_const(others_))
@@ -237,7 +237,7 @@ void MailJournal::record(const QStringList& rows)
             const QString reason = systemReason();
             if (before >= 0)
                 (void)::ftruncate(fd_, before + (done > 0 ? lines.lastIndexOf('\n', done - 1) + 1 : 0));
-            fail(reason);
+            failUnrecorded(reason);
         }
         done += written;
     }
@@ -264,6 +264,13 @@ void MailJournal::finish()
 void MailJournal::fail(const QString& reason) const
 {
     failAt(path_, reason);
+}
+
+// The rows are of a message already sent: a run that goes on from the journal sends it again.
+void MailJournal::failUnrecorded(const QString& reason) const
+{
+    throw Failure(u"לא ניתן לכתוב ביומן המשלוח \"%1\": %2. הודעות שנשלחו זה עתה לא נרשמו בו, ולכן המשך הדיוור ישלח "
+                  "אותן שוב. הדיוור נעצר כדי שלא יישלחו הודעות נוספות בלי רישום."_s.arg(isolated(path_), reason));
 }
 
 void MailJournal::failAt(const QString& path, const QString& reason)

@@ -54,7 +54,8 @@ public:
     // (answered No, failed before its first message) leaves the journals as it found them.
     void startOver();
     // Writes the rows of a message the server accepted; any thread may, one at a time. Throws
-    // Failure when the journal cannot be written: going on would risk sending them again.
+    // Failure when the journal cannot be written, saying that a run going on from the journal
+    // sends the message again: the run must stop, lest more go out unrecorded.
     void record(const QStringList& rows);
     // The campaign, or its part, is done: the journal goes, as the class says.
     void finish();
@@ -69,6 +70,7 @@ private:
     void countEarlierRows(const QByteArray& lines);
     void forgetEarlierRows();
     [[noreturn]] void fail(const QString& reason) const;
+    [[noreturn]] void failUnrecorded(const QString& reason) const;
     [[noreturn]] static void failAt(const QString& path, const QString& reason);
 
     QString path_;

@@ -58,13 +58,17 @@ void MailSending::work(MailTransport& transport)
         }
         MailAnswer answer{mail.tag, {}, {}};
         bool answered = false;
-        const std::exception_ptr failed = deliver(transport, mail, answer, answered);
+        bool unrecorded = false;
+        const std::exception_ptr failed = deliver(transport, mail, answer, answered, unrecorded);
         {
             const std::lock_guard lock(mutex_);
             if (answered)
                 answers_.append(answer);
-            if (failed && !failure_) {
+            // The journal's failure is the one to tell, also after another connection's: a run
+            // going on from the journal sends again what it could not record.
+            if (failed && (!failure_ || unrecorded)) {
                 failure_ = failed;
+                unrecorded_ = unrecorded;
                 // Not yet handed to the server: not sent, and no answer is to come for them.
                 inFlight_ -= static_cast<int>(waiting_.size());
                 waiting_.clear();
@@ -76,27 +80,30 @@ void MailSending::work(MailTransport& transport)
 }
 
 // Sends the message and lets the caller journal what the server took, also when it failed after
-// taking some recipients; answered then tells that the answer is to be given back. Returns the
-// failure that ends the sending, if any.
+// taking some recipients; answered then tells that the answer is to be given back (it was sent,
+// even when the journal then failed). Returns the failure that ends the sending, if any;
+// unrecorded tells that it is the journal's.
 std::exception_ptr MailSending::deliver(MailTransport& transport, const OutgoingMail& mail, MailAnswer& answer,
-                                        bool& answered)
+                                        bool& answered, bool& unrecorded)
 {
+    std::exception_ptr serverFailure;
     try {
-        try {
-            answer.refused = transport.send(mail.sender, mail.envelope, mail.headers, mail.content);
-        } catch (const PartlySent& partly) {
-            answer.refused = partly.refused;
-            answer.unsent = partly.unsent;
-            accepted_(mail, answer);
-            answered = true;
-            throw;
-        }
-        accepted_(mail, answer);
-        answered = true;
-        return {};
+        answer.refused = transport.send(mail.sender, mail.envelope, mail.headers, mail.content);
+    } catch (const PartlySent& partly) {
+        answer.refused = partly.refused;
+        answer.unsent = partly.unsent;
+        serverFailure = std::current_exception();
     } catch (...) {
         return std::current_exception();
     }
+    answered = true;
+    try {
+        accepted_(mail, answer);
+    } catch (...) {
+        unrecorded = true;
+        return std::current_exception();
+    }
+    return serverFailure;
 }
 
 void MailSending::rethrowFailure()
@@ -133,8 +140,10 @@ bool MailSending::submit(OutgoingMail mail)
     if (single_) {
         MailAnswer answer{mail.tag, {}, {}};
         bool answered = false;
-        const std::exception_ptr failed
-            = workAside([this, &mail, &answer, &answered] { return deliver(*single_, mail, answer, answered); });
+        bool unrecorded = false;  // the one connection's failure is told whichever it is
+        const std::exception_ptr failed = workAside([this, &mail, &answer, &answered, &unrecorded] {
+            return deliver(*single_, mail, answer, answered, unrecorded);
+        });
         if (answered)
             answers_.append(answer);
         if (failed)
@@ -180,6 +189,13 @@ void MailSending::settle()
         stop_.yieldToUser();
         lock.lock();
     }
+}
+
+void MailSending::rethrowUnrecorded()
+{
+    const std::lock_guard lock(mutex_);
+    if (unrecorded_)
+        std::rethrow_exception(failure_);
 }
 
 }  // namespace pelmar

@@ -73,11 +73,15 @@ public:
     // Waits until every message handed to a connection has its answer; after a connection's
     // failure, those not yet handed over are not sent. Throws nothing.
     void settle();
+    // After settle(): throws the failure of the caller's journal when it could not record a
+    // message sent, to be told before a failure caught earlier (another connection's server).
+    void rethrowUnrecorded();
 
 private:
     struct Connection;
     void work(MailTransport& transport);
-    std::exception_ptr deliver(MailTransport& transport, const OutgoingMail& mail, MailAnswer& answer, bool& answered);
+    std::exception_ptr deliver(MailTransport& transport, const OutgoingMail& mail, MailAnswer& answer, bool& answered,
+                               bool& unrecorded);
     void rethrowFailure();
     bool waitForTurn();
 
@@ -95,6 +99,7 @@ private:
     int inFlight_ = 0;
     bool closing_ = false;
     std::exception_ptr failure_;
+    bool unrecorded_ = false;  // failure_ is the journal's
     std::vector<std::thread> threads_;
     std::vector<std::unique_ptr<MailTransport>> transports_;
 };

@@ -202,8 +202,9 @@ bool SmsCampaign::sendTo(const SmsRow& row)
     const QString text = reader_.text(rows_, o_.smsText);
     const SmsReply reply = workAside([&] { return gateway_->send(row.number.e164, text); });
     if (reply.accepted) {
-        journal_.record({row.number.e164});
         ++context_.delivery.reached;
+        context_.outcome = outcome();  // sent, even when it cannot be recorded
+        journal_.record({row.number.e164});
         return true;
     }
     dropped_.add(row.cardCode, row.contact, row.number.e164, reply.reason);

@@ -177,15 +177,35 @@ TEST_F(EmailCampaignTest, AFullDiskIsNamedAsSuchAndLeavesNoJournalRowOrListCutSh
         MailJournal journal(small.path(), "campaign");
         const QString failure = failureOf([&] { journal.record({u"A"_s, u"B"_s, QString(8192, u'x')}); });
         EXPECT_TRUE(failure.startsWith(u"לא ניתן לכתוב ביומן המשלוח "_s)) << failure.toStdString();
-        EXPECT_TRUE(
-            failure.endsWith(u": No space left on device. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s))
-            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(u": No space left on device. "_s)) << failure.toStdString();
         journal.record({u"C1"_s});
     }
     MailJournal again(small.path(), "campaign");
     EXPECT_EQ(again.sentBefore(), 3);
     for (const QString& row : {u"A"_s, u"B"_s, u"C1"_s})
         EXPECT_TRUE(again.takeSentBefore(row)) << row.toStdString();
+
+    // A message whose rows the journal cannot take counts as sent; the run stops before the next
+    // and says that going on from the journal sends that one again.
+    const SmallDisk full("size=4k");
+    writeFile(full.filePath(u"filler"_s), QByteArray(4096, 'x'));
+    cards(u"M01"_s, u"M03"_s);
+    int messagesSent = 0;
+    RunContext run = context();
+    SendEmailCampaign(
+        run,
+        [&] {
+            auto transport = std::make_unique<WatchingTransport>();
+            transport->sending = [&] { ++messagesSent; };
+            return transport;
+        },
+        full.path());
+    EXPECT_EQ(messagesSent, 1);
+    EXPECT_EQ(run.outcome, sent(1, 0));
+    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(messages.boxes.value(0).text.section(u"\": "_s, 1),
+              u"No space left on device. הודעות שנשלחו זה עתה לא נרשמו בו, ולכן המשך הדיוור ישלח אותן שוב. "
+              "הדיוור נעצר כדי שלא יישלחו הודעות נוספות בלי רישום."_s);
 
     // The list of those not reached, cut short, is not put in place; an earlier run's goes.
     const SmallDisk forList("size=8k");
@@ -315,6 +335,30 @@ TEST_F(EmailCampaignTest, AConnectionsFailureStillCountsTheMessagesTheOthersHadI
         EXPECT_EQ(run.delivery.reached, accepted);
         EXPECT_EQ(run.outcome, sent(accepted, 0));
     }
+}
+
+// The journal's failure is the one the sending ends with, also after another connection's (the
+// fourth message finds the second's connection failed): what it could not record would go again.
+TEST_F(EmailCampaignTest, AJournalsFailureIsToldBeforeAnotherConnectionsEarlierOne)
+{
+    const auto script = std::make_shared<FailureBesideAnother>();
+    MailSending sending([script] { return std::make_unique<ScriptedTransport>(script); }, 2, 0, stop,
+                        [](const OutgoingMail& mail, const MailAnswer&) {
+                            if (mail.envelope.front().startsWith(u"m03"_s))
+                                throw Failure(u"the journal is full"_s);
+                        });
+    EXPECT_EQ(failureOf([&] {
+                  try {
+                      for (const QString& to : {u"m01@x"_s, u"m02@x"_s, u"m03@x"_s, u"m04@x"_s})
+                          sending.submit({u"me@x"_s, {to}, {}, {}, 0, {}, {}});
+                      sending.finish();
+                  } catch (...) {
+                      sending.settle();
+                      sending.rethrowUnrecorded();
+                      throw;
+                  }
+              }),
+              u"the journal is full"_s);
 }
 
 TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGoesPartlyFilled)

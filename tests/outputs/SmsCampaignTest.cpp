@@ -6,6 +6,7 @@
 #include "support/Engines.h"
 #include "support/OutputRun.h"
 #include "support/PgCluster.h"
+#include "support/SmallDisk.h"
 #include "support/SmsGateway.h"
 
 #include <QDir>
@@ -171,6 +172,22 @@ TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCodingAndFrom
     send();
     EXPECT_EQ(messages.boxes.value(0).text,
               u"עם ערכי השדות, הארוכה שבהודעות תישלח ב-2 חלקים.\nלשלוח את ההודעה ל-1 מספרים?"_s);
+}
+
+// A message the journal cannot record is counted as sent, and the run stops before the next.
+TEST_F(SmsCampaignTest, AMessageTheJournalCannotTakeIsCountedAndTheRunStops)
+{
+    const SmallDisk full("size=4k");
+    if (!full.mounted())
+        GTEST_SKIP() << full.whyNot();
+    writeFile(full.filePath(u"filler"_s), QByteArray(4096, 'x'));
+    cards(u"S01"_s, u"S02"_s);
+    RunContext run{options, state, services(), progress, stop, {}};
+    SendSmsCampaign(run, full.path());
+    EXPECT_EQ(run.outcome, u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
+    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
+    EXPECT_TRUE(messages.boxes.value(1).text.contains(u"הודעות שנשלחו זה עתה לא נרשמו"_s))
+        << messages.boxes.value(1).text.toStdString();
 }
 
 TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTheGatewaysWords)
