@@ -18,10 +18,17 @@ namespace {
 constexpr long kConnectSeconds = 10;
 constexpr long kAnswerSeconds = 30;
 
+// A gateway answers in a line; the start of a longer page is enough to tell what it is, and the
+// rest (an address that leads to a download) is not read.
+constexpr qsizetype kAnswerKept = 64 * 1024;
+
 size_t collect(char* data, size_t size, size_t count, void* into)
 {
-    static_cast<QByteArray*>(into)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    auto* answer = static_cast<QByteArray*>(into);
+    const auto bytes = static_cast<qsizetype>(size * count);
+    const qsizetype kept = std::min(bytes, kAnswerKept - answer->size());
+    answer->append(data, kept);
+    return kept == bytes ? size * count : 0;  // 0 ends the transfer
 }
 
 QByteArray parameter(const char* name, const QString& value)
@@ -74,7 +81,8 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     session_->error[0] = '\0';
     curl_easy_setopt(session_->curl, CURLOPT_URL, url.constData());
     const CURLcode result = curl_easy_perform(session_->curl);
-    if (result != CURLE_OK) {
+    const bool cutShort = result == CURLE_WRITE_ERROR && session_->body.size() == kAnswerKept;
+    if (result != CURLE_OK && !cutShort) {
         const QString reason
             = QString::fromUtf8(session_->error[0] ? session_->error.data() : curl_easy_strerror(result));
         throw Failure(u"שער ה-SMS בכתובת %1 אינו עונה: %2\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s.arg(

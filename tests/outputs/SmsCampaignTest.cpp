@@ -309,6 +309,30 @@ TEST_F(SmsCampaignTest, TheUserInterfaceGoesOnWhileTheGatewayTakesAMessage)
     EXPECT_EQ(send(), u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
 }
 
+// An address that answers with a long page (a download) is named as no gateway once the start of
+// the page is read; the rest is not.
+TEST_F(SmsCampaignTest, ALongAnswerIsNoGatewaysAndIsNotReadToItsEnd)
+{
+    constexpr qint64 pageSize = 128 * 1024 * 1024;
+    qint64 sent = 0;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &sent] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(pageSize) + "\r\n\r\n");
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, &sent](qint64 written) {
+            sent += written;
+            if (socket->bytesToWrite() == 0 && sent < pageSize)
+                socket->write(QByteArray(std::min<qint64>(pageSize - sent, 1024 * 1024), 'x'));
+        });
+    });
+    options.smsGateway = u"http://127.0.0.1:%1/"_s.arg(server.serverPort());
+    cards(u"S01"_s, u"S01"_s);
+    send();
+    EXPECT_TRUE(messages.boxes.last().text.contains(u"אינה שער SMS"_s)) << messages.boxes.last().text.toStdString();
+    EXPECT_LT(sent, pageSize / 4);
+}
+
 TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
 {
     StopToken stopAfterFive = stoppingAfter(5);
