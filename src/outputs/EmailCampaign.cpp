@@ -38,14 +38,23 @@ namespace pelmar {
 
 namespace {
 
-// Everything that makes a campaign what it is: its message, its method and its recipients. A
-// run with the same of all of these goes on from where the earlier one stopped.
-QByteArray campaignKey(const MailMessage& message, const MailingOptions& o, int groupSize, const QString& statement)
+// Everything that makes a campaign what it is: its message, its method, the main recipient and
+// the recipients. A run with the same of all of these goes on from where the earlier one stopped.
+QByteArray campaignKey(const MailMessage& message, const MailingOptions& o, int groupSize, const MailRecipient& main,
+                       const QString& recipients)
 {
-    QStringList parts
-        = {message.from.address,       message.from.name, message.subject,       message.body,
-           message.htmlBody,           o.emailAttachFile, o.emailAttachFileDesc, QString::number(o.emailMethod),
-           QString::number(groupSize), o.emailToMain,     o.emailToMainDesc,     statement};
+    QStringList parts = {message.from.address,
+                         message.from.name,
+                         message.subject,
+                         message.body,
+                         message.htmlBody,
+                         o.emailAttachFile,
+                         o.emailAttachFileDesc,
+                         QString::number(o.emailMethod),
+                         QString::number(groupSize),
+                         main.address,
+                         main.name,
+                         recipients};
     // Only when on, so that the campaigns of earlier versions keep their journals.
     if (o.advertisement)
         parts << u"advertisement"_s << o.unsubscribe.trimmed();
@@ -155,9 +164,14 @@ void runCampaign(RunContext& context, const TransportFactory& transports, const 
         return void(context.delivery.ending = Delivery::Ending::Failed);
     Recipients recipients = openRecipients(context);
     const int groupSize = groupSizeOf(o);
-    MailJournal journal(journalFolder,
-                        campaignKey(campaignMessage(o, *htmlBody, groupSize), o, groupSize, recipients.statement),
-                        campaignPart(context));
+    const MailMessage message = campaignMessage(o, *htmlBody, groupSize);
+    const MailRecipient main = {o.emailToMain, o.emailToMainDesc};
+    // The main recipient counts only where the groups go to it; earlier versions knew a campaign
+    // by it always, and by the statement with its sort.
+    MailJournal journal(
+        journalFolder,
+        campaignKey(message, o, groupSize, groupSize > 1 ? main : MailRecipient(), campaignRecipients(context, kEmail)),
+        campaignPart(context), campaignKey(message, o, groupSize, main, recipients.statement));
     if (journal.sentBefore() > 0 && !resumeOrStartOver(context, journal))
         return;
     bool completed = true;

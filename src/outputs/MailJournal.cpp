@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -66,6 +67,12 @@ QString digestOf(const QByteArray& bytes, int digits)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(digits));
 }
 
+Failure runningElsewhere()
+{
+    return Failure(u"הפצה זו כבר פועלת בתהליך אחר, ולא נשלח דבר כדי שאף נמען לא יקבל את ההודעה פעמיים. אפשר "
+                   "להפעיל אותה שוב כשתסתיים."_s);
+}
+
 bool sameFile(int fd, const QByteArray& name)
 {
     struct stat opened {
@@ -76,7 +83,8 @@ bool sameFile(int fd, const QByteArray& name)
 
 }  // namespace
 
-MailJournal::MailJournal(const QString& folder, const QByteArray& campaign, const QByteArray& part)
+MailJournal::MailJournal(const QString& folder, const QByteArray& campaign, const QByteArray& part,
+                         const QByteArray& earlierKey)
     : wholeCampaign_(part.isEmpty())
 {
     try {
@@ -93,6 +101,8 @@ MailJournal::MailJournal(const QString& folder, const QByteArray& campaign, cons
     // A constructor that throws runs no destructor: the locks would stay taken until the process
     // ends, and every later run of the campaign would be told it runs elsewhere.
     try {
+        if (!earlierKey.isEmpty())
+            takeOver(QDir(folder), digestOf(earlierKey, 32), name);
         fd_ = openLocked(path_);
         readEarlierRows();
         readOtherJournals(QDir(folder), name);
@@ -112,6 +122,31 @@ MailJournal::~MailJournal()
         ::close(campaignLock_);
 }
 
+// Renames the journals of the campaign's earlier key to the campaign's, with its lock held.
+void MailJournal::takeOver(const QDir& folder, const QString& earlier, const QString& campaign)
+{
+    const QFileInfoList own = folder.entryInfoList({campaign + u"*.journal"_s}, QDir::Files);
+    if (earlier == campaign
+        || std::any_of(own.begin(), own.end(), [](const QFileInfo& file) { return file.size() > 0; }))
+        return;
+    const QByteArray lockName = QFile::encodeName(folder.filePath(earlier + u".lock"_s));
+    const int lock = ::open(lockName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const auto closeLock = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0)
+        throw runningElsewhere();  // a run of the earlier version
+    for (const QString& name : folder.entryList({earlier + u"*.journal"_s}, QDir::Files)) {
+        const QString renamed = campaign + name.mid(earlier.size());
+        if (::rename(QFile::encodeName(folder.filePath(name)).constData(),
+                     QFile::encodeName(folder.filePath(renamed)).constData())
+            != 0)
+            failAt(folder.filePath(name), systemReason());
+    }
+    ::unlink(lockName.constData());
+}
+
 // Opens the file and takes its lock. A run that finished meanwhile removed the journal it
 // locked, so the lock only counts while the name still leads to the locked file.
 int MailJournal::openLocked(const QString& path) const
@@ -126,8 +161,7 @@ int MailJournal::openLocked(const QString& path) const
             const QString reason = systemReason();
             ::close(fd);
             if (held)
-                throw Failure(u"הפצה זו כבר פועלת בתהליך אחר, ולא נשלח דבר כדי שאף נמען לא יקבל את ההודעה פעמיים. "
-                              "אפשר להפעיל אותה שוב כשתסתיים."_s);
+                throw runningElsewhere();
             failAt(path, reason);
         }
         if (sameFile(fd, name))

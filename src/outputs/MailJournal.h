@@ -35,8 +35,11 @@ public:
     // The journal of the campaign, or of the part of it that part names (empty: all of it), in
     // the folder (created 0700 when missing); what earlier runs of the campaign left is read.
     // Throws Failure when the folder or a file cannot be used, or when another run of the
-    // campaign's part holds its journal.
-    MailJournal(const QString& folder, const QByteArray& campaign, const QByteArray& part = {});
+    // campaign's part, or of the campaign under its earlier key, holds its journal. A campaign
+    // that an earlier version knew by another key (earlierKey) takes over what it left, unless
+    // the campaign has rows of its own.
+    MailJournal(const QString& folder, const QByteArray& campaign, const QByteArray& part = {},
+                const QByteArray& earlierKey = {});
     ~MailJournal();
     MailJournal(const MailJournal&) = delete;
     MailJournal& operator=(const MailJournal&) = delete;
@@ -65,6 +68,7 @@ public:
 
 private:
     int openLocked(const QString& path) const;
+    static void takeOver(const QDir& folder, const QString& earlier, const QString& campaign);
     void readEarlierRows();
     void readOtherJournals(const QDir& folder, const QString& campaign);
     void countEarlierRows(const QByteArray& lines);

@@ -11,6 +11,7 @@
 #include "outputs/DroppedRecipients.h"
 #include "outputs/MailJournal.h"
 #include "outputs/Output.h"
+#include "selection/SelectBuilder.h"
 #include "selection/SelectedCards.h"
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,17 @@ QByteArray campaignPart(const RunContext& context)
     codes.sort();
     codes.removeDuplicates();
     return codes.join(QChar(0)).toUtf8();
+}
+
+QString campaignRecipients(const RunContext& context, short kind)
+{
+    MailingOptions unsorted = context.options;
+    unsorted.sortBy = 0;
+    unsorted.sortDir = 0;
+    const SessionState& state = context.state;
+    return QStringList{state.ConnServer.trimmed().toCaseFolded(), state.ConnDataBase.trimmed().toCaseFolded(),
+                       recipientStatement(unsorted, state, kind, false, false)}
+        .join(QChar(0));
 }
 
 Failure explained(const Failure& failure, const MailingOptions& options)

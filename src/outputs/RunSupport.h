@@ -26,6 +26,11 @@ std::function<bool(const QString&)> selectedCardsFilter(const RunContext& contex
 // for all of them.
 QByteArray campaignPart(const RunContext& context);
 
+// Who a campaign's recipients of the output kind are, for its journal's key: the company (its
+// server and database) and the statement without the sort, which orders the recipients and
+// does not change them.
+QString campaignRecipients(const RunContext& context, short kind);
+
 // A failure as the user is shown it: a statement the database refused is led by a sentence that
 // says so and what to check (the free SQL condition when it is on, since it is the user's part
 // of the statement), the database's own words below it; any other failure as it is.

@@ -86,9 +86,9 @@ private:
     QHash<QString, int> merged_;
 };
 
-QByteArray campaignKey(const MailingOptions& o, const QString& statement)
+QByteArray campaignKey(const MailingOptions& o, const QString& recipients)
 {
-    return QStringList{u"sms"_s, o.smsText, o.smsSender.trimmed(), statement}.join(QChar(0)).toUtf8();
+    return QStringList{u"sms"_s, o.smsText, o.smsSender.trimmed(), recipients}.join(QChar(0)).toUtf8();
 }
 
 class SmsCampaign {
@@ -248,7 +248,8 @@ void runCampaign(RunContext& context, const QString& journalFolder, DroppedRecip
     WriteLog(statement, u"שליחת SMS"_s);
     const auto rows = context.services.database.open(statement, connString);
     const auto wanted = selectedCardsFilter(context);
-    MailJournal journal(journalFolder, campaignKey(o, statement), campaignPart(context));
+    MailJournal journal(journalFolder, campaignKey(o, campaignRecipients(context, kMobiles)), campaignPart(context),
+                        campaignKey(o, statement));  // an earlier version's, with the sort
     if (journal.sentBefore() > 0 && !resumeOrStartOver(context, journal))
         return;
     SmsCampaign campaign(context, *rows, wanted, journal, dropped);

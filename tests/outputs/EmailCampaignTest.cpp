@@ -155,6 +155,22 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     EXPECT_FALSE(QFileInfo::exists(lockOf("alone"))) << "a campaign done leaves no lock";
     EXPECT_TRUE(QFileInfo::exists(lockOf("restart"))) << "one under way keeps it";
 
+    // A campaign an earlier version knew by another key takes over its journals, part and all,
+    // unless the campaign has rows of its own; not while a run of that version holds them.
+    MailJournal(journalFolder(), "old key").record({u"A"_s});
+    MailJournal(journalFolder(), "old key", "L1").record({u"B"_s});
+    {
+        MailJournal held(journalFolder(), "old key");
+        EXPECT_TRUE(
+            failureOf([&] { MailJournal(journalFolder(), "new key", {}, "old key"); }).startsWith(u"הפצה זו"_s));
+    }
+    MailJournal(journalFolder(), "new key");  // a run that sent nothing
+    EXPECT_EQ(MailJournal(journalFolder(), "new key", {}, "old key").sentBefore(), 2) << "beside its own empty one";
+    EXPECT_FALSE(QFileInfo::exists(lockOf("old key")));
+    EXPECT_EQ(MailJournal(journalFolder(), "old key").sentBefore(), 0) << "taken over";
+    MailJournal(journalFolder(), "old key").record({u"C"_s});
+    EXPECT_EQ(MailJournal(journalFolder(), "new key", {}, "old key").sentBefore(), 2) << "its own rows stand";
+
     // A journal that cannot be read (a pipe under its name) is named, and lets go of its lock.
     const QString pipe = journalOf("unread");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -703,21 +719,31 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
     EXPECT_EQ(restAddresses.size(), 25);
     EXPECT_TRUE(journal().isEmpty());
 
-    // Another message or another selection is another campaign, which asks nothing.
+    // Another message, selection or company is another campaign, which asks nothing; the same
+    // recipients in another order, or a main recipient that single messages do not go to, are
+    // the same campaign, which asks how to go on.
     options.emailMethod = 1;
     SmtpSink stopped;
     send(stopped, 1);
     EXPECT_FALSE(journal().isEmpty()) << "a stopped campaign to ask about";
     state.StopRequested = false;
-    messages.boxes.clear();
+    engine->createDatabase(u"mail2"_s, handMadeCompany(900000, mailCards()));
     const MailingOptions kept = options;
-    for (const auto& change : {std::function<void()>([&] { options.emailSubject += u"!"_s; }),
-                               std::function<void()>([&] { options.toCard = u"M44"_s; })}) {
+    const SessionState keptState = state;
+    const QList<std::pair<std::function<void()>, bool>> changes
+        = {{[&] { options.emailSubject += u"!"_s; }, false},
+           {[&] { options.toCard = u"M44"_s; }, false},
+           {[&] { state.ConnDataBase = u"mail2"_s; }, false},
+           {[&] { options.sortBy = 2, options.sortDir = 1; }, true},
+           {[&] { options.emailToMain = u"other@pelmar.test"_s; }, true}};
+    for (const auto& [change, asks] : changes) {
         options = kept;
+        state = keptState;
         change();
+        messages.boxes.clear();
         SmtpSink other;
         send(other);
-        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.value(0);
+        EXPECT_EQ(messages.boxes.value(0).kind == u"yes/no/cancel"_s, asks) << messages.boxes.value(0);
     }
 }
 

@@ -344,6 +344,7 @@ TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
     messages.answers = {false};
     EXPECT_EQ(send(), u"לא נשלח דבר."_s) << "starting over, then No to the count: the journal stays";
     messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    options.sortDir = 1;  // another order of the same numbers: the same campaign
     // The gateway's own parameters (its route to the operator) may stand in the address; a
     // fragment is never sent.
     options.smsGateway = gateway.address() + u"?smsc=fake#route"_s;
