@@ -11,6 +11,27 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
+namespace {
+
+// Space ticks the current cell only where it holds the tick; a click or a search may put the
+// cursor on another cell of the row, so it is moved along the row to the tick.
+void keepCursorOnTick(QTableView* grid)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [grid](const QModelIndex& now) {
+                         for (int column = 0; now.isValid() && column < grid->model()->columnCount(); ++column) {
+                             const QModelIndex cell = now.siblingAtColumn(column);
+                             if (cell.flags() & Qt::ItemIsUserCheckable) {
+                                 if (column != now.column())
+                                     grid->setCurrentIndex(cell);
+                                 return;
+                             }
+                         }
+                     });
+}
+
+}  // namespace
+
 QTableView* checkGrid(const QString& name, QAbstractItemModel* model, QWidget* parent)
 {
     auto* grid = new QTableView(parent);
@@ -21,6 +42,7 @@ QTableView* checkGrid(const QString& name, QAbstractItemModel* model, QWidget* p
     // Tab leaves the grid for the search boxes and the buttons (OK among them); the arrows move
     // within it and Space ticks.
     grid->setTabKeyNavigation(false);
+    keepCursorOnTick(grid);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -371,10 +371,11 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
     SelectCardDialog& picker = *made;
     waitUntilIdle(picker);
     picker.show();
-    const auto enter = [](QWidget* widget) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
+    const auto press = [](QWidget* widget, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
     };
+    const auto enter = [&](QWidget* widget) { press(widget, Qt::Key_Return); };
     picker.txtToItemName->setText(u"z"_s);
     enter(picker.txtToItemName);
     EXPECT_EQ(picker.model.checkedKeys(), QStringList{u"A1"_s}) << "by description, not by code";
@@ -412,6 +413,13 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(grid, &tab);
         EXPECT_EQ(grid->currentIndex(), model.index(0, 1)) << "Tab leaves the grid rather than walk its cells";
+        // Space ticks the row under the cursor, also where a click on the name put it.
+        grid->setCurrentIndex(model.index(1, 0));
+        press(grid, Qt::Key_Space);
+        press(grid, Qt::Key_Down);
+        press(grid, Qt::Key_Space);
+        EXPECT_EQ(model.checkedKeys(), (QStringList{model.rows().key(1).toString(), model.rows().key(2).toString()}))
+            << dialog.windowTitle().toStdString();
     }
 }
 
