@@ -110,13 +110,13 @@ QString LogonDialog::user() const
 }
 
 // The buttons that start a wait for the server, or end the dialog, wait with it: a second press
-// would start another wait inside the first, and OK would close the dialog under a check. The
-// focus goes back where it was, not on Cancel, the default then for an Enter that drops the
-// edits.
+// would start another wait inside the first, and OK or Cancel would close the dialog under a
+// check. The focus goes back where it was.
 QScopeGuard<std::function<void()>> LogonDialog::waitingForServer()
 {
     const auto enable = [this](bool on) {
-        for (QPushButton* button : {cmdRefresh, CmdCheck, cmdOK})
+        waiting_ = !on;
+        for (QPushButton* button : {cmdRefresh, CmdCheck, cmdOK, cmdCancel})
             button->setEnabled(on);
     };
     const std::function<void()> focusBack = disablingKeepsFocus(*this, [enable] { enable(false); });
@@ -183,6 +183,12 @@ void LogonDialog::cmdOK_Click()
 void LogonDialog::cmdCancel_Click()
 {
     reject();
+}
+
+void LogonDialog::reject()
+{
+    if (!waiting_)
+        QDialog::reject();
 }
 
 void LogonDialog::SetGetRegConnParams(unsigned char action)

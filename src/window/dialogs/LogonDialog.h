@@ -30,6 +30,9 @@ public:
     void CmdCheck_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Cancel, Esc and the title bar's close: nothing while the dialog waits for the server, whose
+    // answer comes to the dialog (its box, its list), so that the window is not used under it.
+    void reject() override;
 
     QLineEdit* txtConnServer = nullptr;
     QLineEdit* txtConnUID = nullptr;
@@ -52,6 +55,7 @@ private:
 
     Services services_;
     SessionState& state_;
+    bool waiting_ = false;
 };
 
 // Shows the dialog modally and returns when it closes, whichever button closed it.

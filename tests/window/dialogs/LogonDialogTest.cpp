@@ -141,14 +141,17 @@ TEST(LogonDialogWait, TheButtonsWaitWithTheServer)
         press->setFocus();
         bool enabledMeanwhile = true;
         QTimer::singleShot(200, &dialog, [&] {
-            enabledMeanwhile
-                = dialog.cmdRefresh->isEnabled() || dialog.CmdCheck->isEnabled() || dialog.cmdOK->isEnabled();
+            enabledMeanwhile = dialog.cmdRefresh->isEnabled() || dialog.CmdCheck->isEnabled()
+                || dialog.cmdOK->isEnabled() || dialog.cmdCancel->isEnabled();
+            dialog.close();  // Esc and the title bar's close wait too
             state.StopRequested = true;
         });
         state.StopRequested = false;
         press->click();
         EXPECT_FALSE(enabledMeanwhile) << press->objectName().toStdString();
-        EXPECT_TRUE(dialog.cmdRefresh->isEnabled() && dialog.CmdCheck->isEnabled() && dialog.cmdOK->isEnabled());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.cmdRefresh->isEnabled() && dialog.CmdCheck->isEnabled() && dialog.cmdOK->isEnabled()
+                    && dialog.cmdCancel->isEnabled());
         // Not on Cancel, where the wait's disabled buttons passed it, for Enter to drop the edits.
         EXPECT_TRUE(press->hasFocus()) << press->objectName().toStdString();
         EXPECT_FALSE(dialog.cmdCancel->isDefault());
