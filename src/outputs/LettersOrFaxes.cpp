@@ -1,5 +1,6 @@
 #include "outputs/LettersOrFaxes.h"
 
+#include "common/BoundedRead.h"
 #include "common/BrowserWindow.h"
 #include "common/Failure.h"
 #include "common/Fields.h"
@@ -454,6 +455,10 @@ QStringList letterRefusals(const MailingOptions& options)
 {
     if (!QFileInfo(options.faxFile).isFile())
         return {u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(options.faxFile))};
+    // Named here: past the limit, a template of another format would reach the limit only as
+    // the converter's copy, named by its work file.
+    if (QFileInfo(options.faxFile).size() > kTemplateLimit)
+        return {tooLarge(u"קובץ המכתב"_s, options.faxFile, kTemplateLimit)};
     QFile file(options.faxFile);
     if (file.open(QIODevice::ReadOnly))
         return {};

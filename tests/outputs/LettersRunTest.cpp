@@ -1,3 +1,4 @@
+#include "common/BoundedRead.h"
 #include "common/UserText.h"
 #include "outputs/LetterDelivery.h"
 #include "outputs/LetterFixture.h"
@@ -148,9 +149,9 @@ TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
     }
 }
 
-// A template this user may not read is refused as such with the options, before any converter
-// starts. Root reads every file, so as root the check runs as nobody.
-TEST(LetterRefusalsTest, ATemplateThisUserMayNotReadIsNamedAsSuch)
+// A template this user may not read, or too large, is refused as such with the options, before
+// any converter starts. Root reads every file, so as root the check runs as nobody.
+TEST(LetterRefusalsTest, ATemplateThisUserMayNotReadOrTooLargeIsNamedAsSuch)
 {
     QTemporaryDir open;
     ::chmod(QFile::encodeName(open.path()).constData(), 0755);
@@ -165,6 +166,13 @@ TEST(LetterRefusalsTest, ATemplateThisUserMayNotReadIsNamedAsSuch)
     EXPECT_EQ(refusals,
               QStringList{u"לא ניתן לקרוא את קובץ המכתב \"%1\" (בשדה \"קובץ לתוכן המכתב\"): %2. יש לבדוק את "
                           "הרשאות הקובץ."_s.arg(isolated(options.faxFile), isolated(u"Permission denied"_s))});
+
+    options.faxFile = QDir(open.path()).filePath(u"large.odt"_s);
+    QFile large(options.faxFile);
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(kTemplateLimit + 1));  // sparse: takes no disk
+    EXPECT_EQ(letterRefusals(options), QStringList{tooLarge(u"קובץ המכתב"_s, options.faxFile, kTemplateLimit)});
+    ASSERT_TRUE(large.resize(kTemplateLimit));
+    EXPECT_EQ(letterRefusals(options), QStringList()) << "the limit itself is allowed";
 }
 
 TEST_F(LettersTest, AMissingLibreOfficeSaysWhatToInstall)
