@@ -25,14 +25,12 @@ QString withAsciiDigits(QString number)
     return number;
 }
 
-// A value on one line of the list: a stored "050-1111111<line break>052-2222222" is one
-// recipient's numbers, as one with a comma between them is; a line break an import left at
-// either end goes.
-QString onOneLine(const QString& number)
+// The lines of a value as the list has them: a stored "050-1111111<line break>052-2222222" is
+// two numbers, each a line; no line is empty.
+QStringList linesOf(const QString& number)
 {
-    static const QRegularExpression endBreaks(u"^[\r\n]+|[\r\n]+$"_s);
     static const QRegularExpression breaks(u"[\r\n]+"_s);
-    return QString(number).remove(endBreaks).replace(breaks, u" "_s);
+    return number.split(breaks, Qt::SkipEmptyParts);
 }
 
 }  // namespace
@@ -53,13 +51,16 @@ int writeSmsList(const QString& path, const ListQuery& query, const OptOutList& 
     for (; !rows->eof(); rows->moveNext()) {
         if (query.wanted && !query.wanted(FieldText(rows->value(u"CardCode"_s))))
             continue;
-        // Compared with its line breaks, which part numbers; written on one line.
+        // Compared whole, its line breaks parting numbers: one of them on the opt-out list leaves
+        // out the recipient's others too.
         const QString number
             = withAsciiDigits(FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile))));
-        if (!optOut.isEmpty() && optOut.hasNumber(number))
+        if (!optOut.isEmpty() && optOut.hasNumber(number)) {
             ++optedOut;
-        else if (const QString line = onOneLine(number); !line.isEmpty())
-            file.line(line);
+        } else {
+            for (const QString& line : linesOf(number))
+                file.line(line);
+        }
         query.progress.advance();
     }
     file.close();

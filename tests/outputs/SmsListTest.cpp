@@ -36,8 +36,8 @@ TEST_F(SmsListTest, ContactMobileFirstNumbersAsStoredAndRecipientsWithoutOneLeft
     EXPECT_EQ(numbers(), QByteArray()) << "no rows leave an empty file";
 
     // Digits the file's encoding lacks (Arabic-Indic, full-width) are written as ASCII digits.
-    // A value of two lines is one recipient's numbers: on one line of the list, and left out when
-    // either is on the opt-out list.
+    // A value of two lines is one recipient's numbers: a line of the list each, and both left out
+    // when either is on the opt-out list.
     const auto mobile = [&](const QString& code, const QString& number) {
         return insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardType"_s, u"C"_s}, {u"Cellular"_s, number}});
     };
@@ -47,7 +47,7 @@ TEST_F(SmsListTest, ContactMobileFirstNumbersAsStoredAndRecipientsWithoutOneLeft
                mobile(u"D5"_s, u"\r\n"_s), mobile(u"D6"_s, u"٠٥٠١١١١١١١, ٠٥٢٢٢٢٢٢٢٢"_s)});
     options.codeRange = false;
     options.optOutFile = fileWith(u"optout.txt"_s, "052-2222222\n");
-    EXPECT_EQ(numbers(), QByteArray("050-1234567\r\n0531111111 0532222222 0533333333\r\n0541111111\r\n"));
+    EXPECT_EQ(numbers(), QByteArray("050-1234567\r\n0531111111\r\n0532222222\r\n0533333333\r\n0541111111\r\n"));
 }
 
 TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOutAndCountingTheOptedOutOrWritesNothing)
