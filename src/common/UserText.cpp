@@ -57,8 +57,8 @@ QString isolatedLines(const QString& text)
 QString emptyPasswordNote()
 {
     return u"\nהסיסמה שנשלחה ריקה. אם היא שמורה במחזיק הסיסמאות של שולחן העבודה, ייתכן שאין אליו גישה בהפעלה זו (כמו "
-           "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות את PasswordStore=file ואת "
-           "הסיסמאות."_s;
+           "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות PasswordStore=file, ואז לשמור את "
+           "הסיסמאות שוב בחלון (את סיסמת מסד הנתונים בהגדרות ההתחברות), שיכתוב אותן בקובץ כראוי."_s;
 }
 
 QString withoutIsolates(QString text)

@@ -244,9 +244,7 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessageAtAllStopsTheRunAtTheFirstSayi
          {},
          u"Pelmar"_s,
          login,  // as a password the keyring could not give reads
-         u"\nהסיסמה שנשלחה ריקה. אם היא שמורה במחזיק הסיסמאות של שולחן העבודה, ייתכן שאין אליו גישה בהפעלה זו (כמו "
-         "ב-cron או ב-ssh); להפעלה כזאת יש לכתוב בקטע [Params] של קובץ ההגדרות את PasswordStore=file ואת "
-         "הסיסמאות."_s},
+         emptyPasswordNote()},
         {down, u"pelmar"_s, u"secret"_s, u"Pelmar"_s, u"שער ה-SMS בכתובת \u2068"_s + down + u"\u2069 אינו עונה: "_s,
          u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s},
         {nowhere, u"pelmar"_s, u"secret"_s, u"Pelmar"_s,
