@@ -264,16 +264,21 @@ MimePart multipart(const QByteArray& subtype, const QList<MimePart>& parts)
 }
 
 // The name an attachment is shown under. A display name without a suffix takes the file's, since
-// receivers open an attachment by its suffix; a suffix is what follows the last dot, not holding
-// a blank ("v1.2 final" has none).
+// receivers open an attachment by its suffix; a suffix is one of a known type ("v1.2 final",
+// "מבצע 1.3.2024" and "סניף ת.א" have none).
 QString shownName(const MailAttachment& attachment)
 {
     const QFileInfo file(attachment.path);
     QString name = withoutLineBreaks(attachment.displayName);
     if (name.trimmed().isEmpty())
         return file.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const bool hasSuffix = dot >= 0 && dot + 1 < name.size() && !QStringView(name).mid(dot).contains(u' ');
+    // The types are asked of the suffix alone, and only of a printable one: Qt's matching of
+    // names crashes on one holding a NUL, which a display name may.
+    const QString suffix = name.mid(name.lastIndexOf(u'.') + 1);
+    const bool printable
+        = std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
+    const bool hasSuffix = name.contains(u'.') && !suffix.isEmpty() && printable
+        && !QMimeDatabase().suffixForFileName(u"x."_s + suffix).isEmpty();
     if (!hasSuffix && !file.suffix().isEmpty())
         name += u'.' + file.suffix();
     return name;
