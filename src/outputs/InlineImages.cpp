@@ -27,6 +27,18 @@ const QRegularExpression& imageSource()
     return source;
 }
 
+// The html without the pictures Word's "Save as Web Page" writes for Outlook alone: a VML copy of
+// each picture in a comment Outlook reads, naming a local file (often a metafile, no image to
+// anyone else), and the marks that hide the <img> from Outlook. Outlook then shows the <img>,
+// which goes with the message, as every other reader does. Word's other marks stay.
+QString withoutWordsVml(const QString& html)
+{
+    static const QRegularExpression vml(
+        u"<!--\\[if gte vml 1\\]>.*?<!\\[endif\\]-->|<!\\[if !vml\\]>(.*?)<!\\[endif\\]>"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return QString(html).replace(vml, u"\\1"_s);
+}
+
 bool isRemote(const QString& source)
 {
     static const QRegularExpression scheme(u"^([a-z][a-z0-9+.-]*:|//)"_s, QRegularExpression::CaseInsensitiveOption);
@@ -78,7 +90,7 @@ HtmlWithImages withInlineImages(const QString& html, const QString& folder)
 {
     HtmlWithImages result;
     const QByteArray unique = QUuid::createUuid().toByteArray(QUuid::Id128);
-    result.html = eachLocalImage(html, folder, [&](const QString& path) {
+    result.html = eachLocalImage(withoutWordsVml(html), folder, [&](const QString& path) {
         if (const QString fault = imageFault(path); !fault.isEmpty())
             throw Failure(fault);
         for (const InlineImage& image : std::as_const(result.images)) {
@@ -95,7 +107,7 @@ HtmlWithImages withInlineImages(const QString& html, const QString& folder)
 QStringList inlineImageFaults(const QString& html, const QString& folder)
 {
     QStringList faults;
-    eachLocalImage(html, folder, [&](const QString& path) {
+    eachLocalImage(withoutWordsVml(html), folder, [&](const QString& path) {
         if (const QString fault = imageFault(path); !fault.isEmpty() && !faults.contains(fault))
             faults << fault;
         return path;

@@ -64,14 +64,22 @@ TEST_F(InlineImagesTest, LocalImagesGoByContentIdOnceAndRemoteOnesStay)
         = u"<img data-src=\"lazy.png\" src=\"logo.png\"><IMG alt='x' SRC='%1'><img src=logo.png>"
           "<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img src=\"data:image/png;base64,AA\">"_s.arg(
               absolute);
-    const HtmlWithImages result = withInlineImages(html, folder());
+    // Word's picture for Outlook alone (a metafile, no image), and the marks hiding the <img> from it.
+    const QString vml = u"<!--[if gte vml 1]><v:imagedata src=\"n_files/image001.wmz\"/>\n<![endif]--><![if !vml]><img "
+                        "src=\"logo.png\"><![endif]>"_s;
+    const HtmlWithImages result = withInlineImages(html + vml, folder());
     ASSERT_EQ(result.images.size(), 2) << "a file named twice goes once";
     EXPECT_EQ(result.images[0].path, logo);
     EXPECT_EQ(result.images[1].path, absolute);
-    EXPECT_EQ(result.html.count(u"cid:"_s + QString::fromLatin1(result.images[0].contentId)), 2);
+    EXPECT_EQ(result.html.count(u"cid:"_s + QString::fromLatin1(result.images[0].contentId)), 3);
+    EXPECT_FALSE(result.html.contains(u"vml"_s));
+    const QString bullet = u"<p><![if !supportLists]>·<![endif]>Word's own marks stay</p>"_s;
+    EXPECT_EQ(withInlineImages(bullet, folder()).html, bullet);
+    EXPECT_TRUE(inlineImageFaults(html + vml, folder()).isEmpty());
     EXPECT_TRUE(result.html.contains(u"<IMG alt='x' SRC=\"cid:"_s + QString::fromLatin1(result.images[1].contentId)));
     EXPECT_TRUE(result.html.endsWith(u"<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img "
-                                     "src=\"data:image/png;base64,AA\">"_s));
+                                     "src=\"data:image/png;base64,AA\"><img src=\"cid:"_s
+                                     + QString::fromLatin1(result.images[0].contentId) + u"\">"_s));
 
     // A file that is not there, or no image (by its name, or its bytes when the name says nothing),
     // is named once and sent never.
