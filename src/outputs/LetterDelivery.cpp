@@ -108,8 +108,10 @@ void LetterDelivery::sendBook()
     Lane& lane = lanes_[index];
     nextLane_ = (nextLane_ + 1) % lanes_.size();
     collect(lane);
-    if (!lane.converter)
+    if (!lane.converter) {
         lane.converter = (lane.own = std::make_unique<OfficeConverter>()).get();
+        lane.own->whileWaiting(lanes_.front().converter->whileWaiting());
+    }
     lane.book = tempFile(u"pmfxbook%1.docx"_s.arg(index + 1));
     book_->saveAs(lane.book);
     QStringList letterPdfs;

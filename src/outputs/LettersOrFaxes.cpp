@@ -341,6 +341,9 @@ QString LetterRun::outcome() const
 
 void LetterRun::run()
 {
+    // The converter outlives the run (a window's serves its runs); the run's window is its own.
+    converter_.whileWaiting([this] { context_.stop.yieldToUser(); });
+    const auto noLongerWaiting = qScopeGuard([this] { converter_.whileWaiting({}); });
     removeWorkDocuments();
     show(u"פותח רשימת נמענים המתאימים לטווח"_s);
     const QString connString = openCompany(context_);

@@ -33,6 +33,7 @@ namespace {
 constexpr int kStartMs = 180'000;
 constexpr int kDocumentMs = 120'000;
 constexpr int kEndMs = 40'000;
+constexpr qint64 kSliceMs = 50;  // between two looks at the window
 
 // Debian's own interpreter: python3-uno is installed for it alone.
 const char16_t* const kPython = u"/usr/bin/python3";
@@ -110,16 +111,22 @@ void OfficeConverter::start()
         throw Failure(u"תוכנת LibreOffice לא עלתה: "_s + first.section(u' ', 1));
 }
 
-// The converter's next line; "failed ..." when it ended or did not answer in time.
+// The converter's next line; "failed ..." when it ended or did not answer in time. Waits in
+// slices, yielding between them.
 QString OfficeConverter::answer(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!process_.canReadLine()) {
-        if (!process_.waitForReadyRead(static_cast<int>(deadline.remainingTime())) && !process_.canReadLine()) {
-            const bool ended = process_.state() == QProcess::NotRunning;
+        const auto slice = static_cast<int>(std::min<qint64>(deadline.remainingTime(), kSliceMs));
+        if (process_.waitForReadyRead(slice) || process_.canReadLine())
+            continue;
+        const bool ended = process_.state() == QProcess::NotRunning;
+        if (ended || deadline.hasExpired()) {
             stop();
             return ended ? u"failed LibreOffice ended unexpectedly"_s : u"failed LibreOffice did not answer in time"_s;
         }
+        if (yield_)
+            yield_();
     }
     return QString::fromUtf8(process_.readLine()).trimmed();
 }

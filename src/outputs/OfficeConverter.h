@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace pelmar {
@@ -44,6 +45,11 @@ public:
     // start ends the run).
     int starts() const { return starts_; }
 
+    // Called again and again while the converter waits for LibreOffice (its start, a book of a
+    // hundred letters), for a window to go on painting and taking the stop button; empty: none.
+    void whileWaiting(std::function<void()> yield) { yield_ = std::move(yield); }
+    const std::function<void()>& whileWaiting() const { return yield_; }
+
 private:
     void start();
     // Sends one request; reply() then waits for its answer: the words after "ok". Throws naming
@@ -63,6 +69,7 @@ private:
         QString wholePdf;
     } book_;  // the book being converted  // the process group of the script and LibreOffice
     int starts_ = 0;
+    std::function<void()> yield_;
 };
 
 }  // namespace pelmar

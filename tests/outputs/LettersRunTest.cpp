@@ -38,7 +38,13 @@ TEST_F(LettersTest, PrintsOneLetterPerRecipientWithTheirDataInTheTemplatesFields
     tick({0, 1, 2, 3, 4});
     options.faxExpr[4] = u"OCRD.CardCode"_s;
     options.deptTag = u"1"_s;  // the letters query gives the contact's position as "Department"
-    runLetters();
+    bool yieldedWhileConverting = false;
+    StopToken watching(state.StopRequested,
+                       [&] { yieldedWhileConverting |= lastStep() == u"ממיר את המכתבים ל-PDF"_s; });
+    RunContext run{options, state, services(), progress, watching, {}};
+    CreateLettersOrFaxes(true, run, converter);
+    EXPECT_TRUE(yieldedWhileConverting) << "the window goes on while LibreOffice works";
+    EXPECT_FALSE(converter.whileWaiting()) << "for the run alone";
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
     EXPECT_TRUE(processUnder(tempPath({}))) << "LibreOffice runs in a profile folder in the temporary folder";
     const QList<QByteArray> printed = printer.received(5);
