@@ -275,6 +275,10 @@ void MailJournal::record(const QStringList& rows)
         }
         done += written;
     }
+    // On the disk before the next message goes: a machine that loses its power then sends again
+    // only the messages in hand, not those of the last half minute. The rows are in the file.
+    if (::fdatasync(fd_) != 0)
+        fail(systemReason());
 }
 
 void MailJournal::finish()
