@@ -73,6 +73,7 @@ struct SmtpTransport::Session {
     // named to the server and not answered yet, those it refused, and whether the message
     // itself has started to go out.
     QString pendingRecipient;
+    bool recipientNamed = false;
     QList<RefusedRecipient> refused;
     bool dataStarted = false;
     // The largest message the server said it takes (SIZE in its EHLO reply); 0 when it said none.
@@ -84,6 +85,7 @@ struct SmtpTransport::Session {
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     CURLcode perform(const QString& sender, const QStringList& recipients);
+    bool endedBeforeAnyRecipient() const;
     void refuseIfTooLarge(qint64 messageSize) const;
     void heard(const QByteArray& line);
 };
@@ -118,6 +120,7 @@ int SmtpTransport::Session::trace(CURL*, curl_infotype type, char* data, size_t 
     if (text.startsWith("RCPT TO:<")) {
         const qsizetype end = text.indexOf('>');
         session.pendingRecipient = QString::fromUtf8(text.mid(9, end - 9));
+        session.recipientNamed = true;
     } else if (text.startsWith("DATA")) {
         session.dataStarted = true;
     }
@@ -149,6 +152,7 @@ CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringLis
     part = 0;
     offset = 0;
     pendingRecipient.clear();
+    recipientNamed = false;
     refused.clear();
     dataStarted = false;
     error[0] = '\0';
@@ -156,6 +160,17 @@ CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringLis
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_slist_free_all(envelope);
     return code;
+}
+
+// Whether the failed exchange came on the connection kept from the last message and ended before
+// a recipient was named: a server that closes a connection with a last word ("421 ... timeout",
+// Exim's limit of messages a connection) leaves it looking open, and the next message meets the
+// word at its MAIL FROM.
+bool SmtpTransport::Session::endedBeforeAnyRecipient() const
+{
+    long connects = 0;
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    return connects == 0 && !recipientNamed;
 }
 
 // A message larger than the server takes is refused by it for every recipient alike: the run
@@ -271,7 +286,13 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
     const qint64 size = headers.size() + content.size();
     session.refuseIfTooLarge(size);
     session.parts = {&headers, &content};
-    const CURLcode code = session.perform(sender, recipients);
+    CURLcode code = session.perform(sender, recipients);
+    // Sent on a new connection, as after a close without a word: nobody had the message.
+    if (code != CURLE_OK && session.endedBeforeAnyRecipient()) {
+        curl_easy_setopt(session.curl, CURLOPT_FRESH_CONNECT, 1L);
+        code = session.perform(sender, recipients);
+        curl_easy_setopt(session.curl, CURLOPT_FRESH_CONNECT, 0L);
+    }
     // A server that is closing (421) refuses everything that follows: that is no recipient's fault.
     const bool closing = std::any_of(session.refused.begin(), session.refused.end(),
                                      [](const RefusedRecipient& r) { return r.reason.startsWith(u"421"_s); });

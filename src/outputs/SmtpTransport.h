@@ -27,8 +27,8 @@ struct SmtpServer {
 };
 
 // The mail transport over SMTP (libcurl). One connection serves the whole run: it is opened
-// with the first message and kept; libcurl sees when the server has closed it between two
-// messages and opens a new one for the next. A server's certificate is always verified. A
+// with the first message and kept; when the server has closed it between two messages (with a
+// last word or without), the next goes on a new one. A server's certificate is always verified. A
 // recipient the server refuses for good (5xx) costs that recipient only: the message goes to the
 // others. Recipients it defers (4xx: a limit on recipients a message, a busy mailbox) are sent
 // the message again in a message of their own, until one takes nobody; then they count as

@@ -215,6 +215,16 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
     EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty());
     ASSERT_EQ(second.messages().size(), 1);
     EXPECT_TRUE(second.messages()[0].data.startsWith(kHeaders + kContent.trimmed()));
+
+    // A server that closes with a last word: the word is met at the next message's MAIL FROM.
+    SmtpSink::Options oneEach;
+    oneEach.perConnection = 1;
+    const SmtpSink closing(oneEach);
+    SmtpTransport fresh(serverAt(closing.port()));
+    for (const QString& to : {u"c@d.test"_s, u"e@d.test"_s, u"f@d.test"_s})
+        EXPECT_TRUE(fresh.send(u"a@b.test"_s, {to}, kHeaders, kContent).isEmpty());
+    EXPECT_EQ(closing.messages().size(), 3);
+    EXPECT_EQ(closing.connections(), 3);
 }
 
 // A recipient refused for good costs only itself; one deferred is tried again in a message of its
@@ -244,6 +254,9 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
     EXPECT_EQ(transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent), QList<RefusedRecipient>{busy});
     EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent).size(), 2);
     EXPECT_EQ(sink.messages().size(), 2) << "nobody to send to";
+    // A message whose every recipient was refused ends its connection; it is not sent again on
+    // a new one, as one that met a last word before any recipient is.
+    EXPECT_EQ(sink.connections(), 4);
     EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty()) << "the run goes on";
     EXPECT_EQ(sink.messages().size(), 3);
     const QString pause = u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068%2\u2069. יש לנסות "

@@ -128,6 +128,8 @@ QStringList SmtpSink::arguments(const Options& options) const
         arguments << QStringLiteral("--port") << QString::number(options.port);
     if (options.acceptLimit >= 0)
         arguments << QStringLiteral("--accept-limit") << QString::number(options.acceptLimit);
+    if (options.perConnection >= 0)
+        arguments << QStringLiteral("--per-connection") << QString::number(options.perConnection);
     if (options.stallAfter >= 0)
         arguments << QStringLiteral("--stall-after") << QString::number(options.stallAfter);
     if (options.stallInData)

@@ -50,6 +50,9 @@ public:
         // After this many accepted messages, every MAIL is answered "421 4.3.2 Service shutting
         // down" and the connection closed. Negative: no limit.
         int acceptLimit = -1;
+        // After this many MAIL commands on one connection, the next is answered "421 4.7.0 Too
+        // many messages on one connection" and the connection closed. Negative: no limit.
+        int perConnection = -1;
         // After this many accepted messages, MAIL is never answered: a server that hangs.
         // Negative: never. With stallInData, MAIL and RCPT are answered, and DATA too with its
         // 354, and then the message never is.

@@ -80,7 +80,8 @@ class Recorder:
 
 class Session(SMTP):
     """One connection. Once the accept limit is reached, MAIL is answered 421 and the connection
-    closed, as a server that goes away in the middle of a run; once the stall limit is reached,
+    closed, as a server that goes away in the middle of a run, and so is the MAIL after the
+    per-connection limit of this connection's; once the stall limit is reached,
     MAIL (or, stalling at data, the message after its 354) is never answered, as a server that
     hangs. The greeting can come late."""
 
@@ -88,6 +89,8 @@ class Session(SMTP):
         super().__init__(recorder, **kwargs)
         self.recorder = recorder
         self.accept_limit = arguments.accept_limit
+        self.per_connection = arguments.per_connection
+        self.mails = 0
         self.stall_after = arguments.stall_after
         self.stall_at = arguments.stall_at
         self.greeting_delay = arguments.greeting_delay
@@ -115,6 +118,12 @@ class Session(SMTP):
             self._handler_coroutine.cancel()
             self.transport.close()
             return
+        self.mails += 1
+        if 0 <= self.per_connection < self.mails:
+            await self.push("421 4.7.0 Too many messages on one connection")
+            self._handler_coroutine.cancel()
+            self.transport.close()
+            return
         await super().smtp_MAIL(arg)
 
 
@@ -132,6 +141,7 @@ def parse_arguments():
     parser.add_argument("--implicit-tls", action="store_true", help="TLS from the first byte, no STARTTLS")
     parser.add_argument("--auth", metavar="USER:PASSWORD")
     parser.add_argument("--accept-limit", type=int, default=-1, metavar="N")
+    parser.add_argument("--per-connection", type=int, default=-1, metavar="N", help="421 at the MAIL after N")
     parser.add_argument("--stall-after", type=int, default=-1, metavar="N")
     parser.add_argument("--stall-at", choices=["mail", "data"], default="mail")
     parser.add_argument("--size-limit", type=int, default=0, metavar="BYTES", help="0: aiosmtpd's own")
