@@ -74,6 +74,8 @@ struct SmtpTransport::Session {
     // itself has started to go out.
     QString pendingRecipient;
     bool recipientNamed = false;
+    QString lastReply;  // the last line of the server's reply to the last command but QUIT
+    bool quitting = false;
     QList<RefusedRecipient> refused;
     bool dataStarted = false;
     // The largest message the server said it takes (SIZE in its EHLO reply); 0 when it said none.
@@ -85,7 +87,7 @@ struct SmtpTransport::Session {
     static int trace(CURL*, curl_infotype type, char* data, size_t size, void* self);
 
     CURLcode perform(const QString& sender, const QStringList& recipients);
-    bool endedBeforeAnyRecipient() const;
+    bool closedWithALastWord(CURLcode code) const;
     void refuseIfTooLarge(qint64 messageSize) const;
     void heard(const QByteArray& line);
 };
@@ -117,6 +119,11 @@ int SmtpTransport::Session::trace(CURL*, curl_infotype type, char* data, size_t 
         session.heard(text.trimmed());
     if (type != CURLINFO_HEADER_OUT)
         return 0;
+    // libcurl ends a refused exchange with QUIT: its "221 Bye" says nothing of the refusal.
+    if (text.startsWith("QUIT"))
+        session.quitting = true;
+    else
+        session.lastReply.clear();
     if (text.startsWith("RCPT TO:<")) {
         const qsizetype end = text.indexOf('>');
         session.pendingRecipient = QString::fromUtf8(text.mid(9, end - 9));
@@ -134,6 +141,8 @@ void SmtpTransport::Session::heard(const QByteArray& line)
     if (line.startsWith("250") && line.mid(4).startsWith("SIZE "))
         announcedSize = line.mid(9).trimmed().toLongLong();
     const bool lastLine = line.size() == 3 || (line.size() > 3 && line[3] == ' ');
+    if (lastLine && !quitting)
+        lastReply = QString::fromUtf8(line);
     if (pendingRecipient.isEmpty() || !lastLine)
         return;
     if (line.left(3).toInt() >= 400)
@@ -153,6 +162,8 @@ CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringLis
     offset = 0;
     pendingRecipient.clear();
     recipientNamed = false;
+    lastReply.clear();
+    quitting = false;
     refused.clear();
     dataStarted = false;
     error[0] = '\0';
@@ -162,15 +173,15 @@ CURLcode SmtpTransport::Session::perform(const QString& sender, const QStringLis
     return code;
 }
 
-// Whether the failed exchange came on the connection kept from the last message and ended before
-// a recipient was named: a server that closes a connection with a last word ("421 ... timeout",
-// Exim's limit of messages a connection) leaves it looking open, and the next message meets the
-// word at its MAIL FROM.
-bool SmtpTransport::Session::endedBeforeAnyRecipient() const
+// Whether the failed exchange met the last word of a server that closed the connection kept from
+// the last message ("421 ... timeout", Exim's limit of messages a connection), which leaves it
+// looking open: on that connection, before any recipient was named, with a 421 or no answer.
+bool SmtpTransport::Session::closedWithALastWord(CURLcode code) const
 {
     long connects = 0;
     curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
-    return connects == 0 && !recipientNamed;
+    return connects == 0 && !recipientNamed && code != CURLE_OPERATION_TIMEDOUT
+        && (lastReply.isEmpty() || lastReply.startsWith(u"421"_s));
 }
 
 // A message larger than the server takes is refused by it for every recipient alike: the run
@@ -288,7 +299,7 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
     session.parts = {&headers, &content};
     CURLcode code = session.perform(sender, recipients);
     // Sent on a new connection, as after a close without a word: nobody had the message.
-    if (code != CURLE_OK && session.endedBeforeAnyRecipient()) {
+    if (code != CURLE_OK && session.closedWithALastWord(code)) {
         curl_easy_setopt(session.curl, CURLOPT_FRESH_CONNECT, 1L);
         code = session.perform(sender, recipients);
         curl_easy_setopt(session.curl, CURLOPT_FRESH_CONNECT, 0L);
@@ -310,8 +321,12 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
         throw Failure(u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל ואת "
                       "הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(isolated(session.serverName),
                                                                       QString::number(session.answerSeconds)));
-    const QString detail
-        = session.error[0] ? QString::fromUtf8(session.error.data()) : QString::fromUtf8(curl_easy_strerror(code));
+    // The server's own words where it refused ("535 5.7.139 ... disabled for the Tenant"), which
+    // libcurl's ("Login denied") drop; libcurl's where it said nothing.
+    const bool refusedInWords = session.lastReply.startsWith(u'4') || session.lastReply.startsWith(u'5');
+    const QString detail = refusedInWords ? session.lastReply
+        : session.error[0]                ? QString::fromUtf8(session.error.data())
+                                          : QString::fromUtf8(curl_easy_strerror(code));
     throw Failure(
         u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(
             isolated(session.serverName), isolated(detail))

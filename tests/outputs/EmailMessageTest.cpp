@@ -180,6 +180,9 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
         EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
         EXPECT_EQ(messages.boxes[0].text.endsWith(emptyPasswordNote()), !c.user.isEmpty() && c.password.isEmpty())
             << messages.boxes[0];
+        EXPECT_EQ(messages.boxes[0].text.contains(u"535 5.7.8 Authentication credentials invalid"_s),
+                  c.user == user && c.password != password)
+            << "the server's own words";
         QDir(journalFolder()).removeRecursively();  // so that the next row is a campaign of its own
         state.StopRequested = false;
     }
@@ -225,6 +228,15 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
         EXPECT_TRUE(fresh.send(u"a@b.test"_s, {to}, kHeaders, kContent).isEmpty());
     EXPECT_EQ(closing.messages().size(), 3);
     EXPECT_EQ(closing.connections(), 3);
+
+    // A refusal is told in the server's words, not in those of its goodbye to libcurl's QUIT.
+    SmtpSink::Options login;
+    login.user = u"shivuk"_s;
+    login.password = u"secret"_s;
+    const SmtpSink asksLogin(login);
+    SmtpTransport anonymous(serverAt(asksLogin.port()));
+    const QString refusal = failureOf([&] { anonymous.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent); });
+    EXPECT_TRUE(refusal.contains(u"\u2068530 5.7.0 Authentication required\u2069"_s)) << refusal.toStdString();
 }
 
 // A recipient refused for good costs only itself; one deferred is tried again in a message of its
