@@ -76,10 +76,14 @@ bool isAttributeChar(char c)
 
 qsizetype longestUnbrokenRun(QByteArrayView bytes)
 {
+    // As folded() breaks: at a single blank between two other characters, not in a run of blanks.
+    const auto breakable = [&](qsizetype i) {
+        return bytes[i] == ' ' && i > 0 && bytes[i - 1] != ' ' && i + 1 < bytes.size() && bytes[i + 1] != ' ';
+    };
     qsizetype longest = 0;
     qsizetype run = 0;
-    for (const char c : bytes) {
-        run = c == ' ' ? 0 : run + 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        run = breakable(i) ? 0 : run + 1;
         longest = std::max(longest, run);
     }
     return longest;

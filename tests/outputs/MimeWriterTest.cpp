@@ -225,6 +225,11 @@ TEST(MimeHeadersTest, LongValuesFoldAtBlanksIntoLinesOf78)
     const QByteArray encoded = mimeHeaders(messageFrom({}, huge), kDate, kId);
     expectShortLines(encoded);
     EXPECT_EQ(decodedWords(fieldValue(encoded, "Subject")), huge.toLatin1());
+    // Doubled blanks are no place to fold (a line of blanks alone would be lost): as long, encoded.
+    const QString spaced = u"Sale  "_s.repeated(200);
+    const QByteArray spacedOut = mimeHeaders(messageFrom({}, spaced), kDate, kId);
+    expectShortLines(spacedOut);
+    EXPECT_EQ(decodedWords(fieldValue(spacedOut, "Subject")), spaced.toLatin1());
 }
 
 TEST(MimeIsMailboxTest, OnlyPlainDotAtomAddressesWithinTheSizeLimitsPass)
