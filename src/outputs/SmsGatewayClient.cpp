@@ -85,6 +85,11 @@ SmsReply SmsGatewayClient::send(const QString& to, const QString& text)
     if (result != CURLE_OK && !cutShort) {
         const QString reason
             = QString::fromUtf8(session_->error[0] ? session_->error.data() : curl_easy_strerror(result));
+        // The gateway may well be up: what fails is trusting it, which its address cannot mend.
+        if (result == CURLE_PEER_FAILED_VERIFICATION)
+            throw Failure(u"לא ניתן לוודא את אישור האבטחה (certificate) של שער ה-SMS בכתובת %1: %2\nיש לבדוק את "
+                          "כתובת השער בעמוד הגדרות SMS; אם השער נכון, יש להוסיף את הרשות שחתמה על אישורו לאישורים "
+                          "המהימנים של המערכת."_s.arg(isolated(account_.address.trimmed()), isolated(reason)));
         throw Failure(u"שער ה-SMS בכתובת %1 אינו עונה: %2\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s.arg(
             isolated(account_.address.trimmed()), isolated(reason)));
     }

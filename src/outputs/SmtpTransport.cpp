@@ -59,7 +59,8 @@ constexpr int kDeferredInARow = 3;
 struct SmtpTransport::Session {
     CURL* curl = nullptr;
     QString serverName;
-    bool loginNeedsTls = false;  // a login with "STARTTLS when offered": TLS was required for it
+    bool login = false;  // a user is set: the login goes only inside TLS
+    QString caFile;  // the further certificates to trust; empty for the system's alone
     bool emptyPassword = false;  // a login with no password
     long answerSeconds = 0;
     std::array<char, CURL_ERROR_SIZE> error{};
@@ -88,6 +89,8 @@ struct SmtpTransport::Session {
 
     CURLcode perform(const QString& sender, const QStringList& recipients);
     bool closedWithALastWord(CURLcode code) const;
+    std::optional<QString> encryptionProblem(CURLcode code) const;
+    QString curlWords(CURLcode code) const;
     void refuseIfTooLarge(qint64 messageSize) const;
     void heard(const QByteArray& line);
 };
@@ -186,6 +189,35 @@ bool SmtpTransport::Session::closedWithALastWord(CURLcode code) const
 
 // A message larger than the server takes is refused by it for every recipient alike: the run
 // stops, saying so in sizes a user can act on.
+// Encryption that could not be set up: nothing reached the server, so the message says what to
+// change here rather than that the server refused the message.
+std::optional<QString> SmtpTransport::Session::encryptionProblem(CURLcode code) const
+{
+    const QString server = isolated(serverName);
+    if (code == CURLE_USE_SSL_FAILED && login)
+        return u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו אליו ושום הודעה "
+               "לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו דורש "
+               "כניסה."_s.arg(server);
+    if (code == CURLE_USE_SSL_FAILED)
+        return u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים "
+               "הצפנה, או לבחור \"הצפנה (STARTTLS) כשהשרת מציע\" בהגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(
+                   server);
+    if (code == CURLE_PEER_FAILED_VERIFICATION)
+        return u"לא ניתן לוודא את אישור האבטחה (certificate) של שרת הדואר היוצא %1: %2. שום הודעה לא נשלחה. יש לבדוק "
+               "את שם השרת; אם השרת נכון ואישורו חתום בידי רשות של החברה או בידיו עצמו, יש לכתוב את קובץ האישור "
+               "(PEM) במשתנה הסביבה PELMAR_SMTP_CA_FILE."_s.arg(server, isolated(curlWords(code)));
+    if (code == CURLE_SSL_CACERT_BADFILE)
+        return u"לא ניתן לקרוא את קובץ האישורים %1 שבמשתנה הסביבה PELMAR_SMTP_CA_FILE, ושום הודעה לא נשלחה. יש לתקן "
+               "את שם הקובץ במשתנה או להסיר את המשתנה."_s.arg(isolated(caFile));
+    return std::nullopt;
+}
+
+// libcurl's account of a failure: the details of this one, or else what its code means.
+QString SmtpTransport::Session::curlWords(CURLcode code) const
+{
+    return QString::fromUtf8(error[0] ? error.data() : curl_easy_strerror(code));
+}
+
 void SmtpTransport::Session::refuseIfTooLarge(qint64 messageSize) const
 {
     if (announcedSize <= 0 || messageSize <= announcedSize)
@@ -206,7 +238,8 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     session_->serverName = server.host + u':' + QString::number(server.port);
     curl_easy_setopt(curl, CURLOPT_URL, serverUrl(server).constData());
     // A login goes only inside TLS: "when offered" becomes "required" once there is a password.
-    session_->loginNeedsTls = server.security == SmtpServer::Security::StartTlsWhenOffered && !server.user.isEmpty();
+    session_->login = !server.user.isEmpty();
+    session_->caFile = server.caFile;
     session_->emptyPassword = !server.user.isEmpty() && server.password.isEmpty();
     const bool tryTls = server.security == SmtpServer::Security::StartTlsWhenOffered && server.user.isEmpty();
     curl_easy_setopt(curl, CURLOPT_USE_SSL, tryTls ? CURLUSESSL_TRY : CURLUSESSL_ALL);
@@ -311,10 +344,8 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
     if (!closing && (code == CURLE_OK || everyoneRefused))
         return session.refused;
     session.refuseIfTooLarge(size);
-    if (code == CURLE_USE_SSL_FAILED && session.loginNeedsTls)
-        throw Failure(u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו אליו "
-                      "ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם "
-                      "השרת אינו דורש כניסה."_s.arg(isolated(session.serverName)));
+    if (const std::optional<QString> problem = session.encryptionProblem(code))
+        throw Failure(*problem);
     // One wait, whose end libcurl words by whichever of its three clocks on the answer time it read
     // first: the user reads it once, in Hebrew.
     if (code == CURLE_OPERATION_TIMEDOUT)
@@ -324,9 +355,7 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
     // The server's own words where it refused ("535 5.7.139 ... disabled for the Tenant"), which
     // libcurl's ("Login denied") drop; libcurl's where it said nothing.
     const bool refusedInWords = session.lastReply.startsWith(u'4') || session.lastReply.startsWith(u'5');
-    const QString detail = refusedInWords ? session.lastReply
-        : session.error[0]                ? QString::fromUtf8(session.error.data())
-                                          : QString::fromUtf8(curl_easy_strerror(code));
+    const QString detail = refusedInWords ? session.lastReply : session.curlWords(code);
     throw Failure(
         u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(
             isolated(session.serverName), isolated(detail))

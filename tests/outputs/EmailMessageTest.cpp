@@ -128,7 +128,7 @@ TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBe
 }
 
 // Each row sends once: a login goes only over encryption the server offers, to a certificate the
-// client trusts, and STARTTLS asked for is required.
+// client trusts, and STARTTLS asked for is required. A refusal says what to mend.
 TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsTrusted)
 {
     SmtpSink::Options login;
@@ -141,22 +141,47 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
     implicit.implicitTls = true;
     SmtpSink plain, tls(implicit);
     const QString user = login.user, password = login.password;
+    const QString noEncryption = u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מציע הצפנה (STARTTLS), "_s;
+    const QString noFile = u"/nonexistent/ca.pem"_s;
     const struct {
         const char* what;
         const SmtpSink& sink;
         int security;
         QString user, password;
         bool trusted, delivered;
+        QString says = {};
+        QString caFile = {};
     } cases[] = {
         {"STARTTLS and a login", tlsLogin, 1, user, password, true, true},
-        {"a wrong password", tlsLogin, 1, user, u"wrong"_s, true, false},
+        {"a wrong password", tlsLogin, 1, user, u"wrong"_s, true, false,
+         u": \u2068535 5.7.8 Authentication credentials invalid\u2069. יש לבדוק"_s},
         {"no password (one the keyring could not give)", tlsLogin, 1, user, {}, true, false},
-        {"a certificate nobody vouches for", tlsLogin, 1, user, password, false, false},
+        {"a certificate nobody vouches for", tlsLogin, 1, user, password, false, false,
+         u"לא ניתן לוודא את אישור האבטחה (certificate) של שרת הדואר היוצא \u2068127.0.0.1:%1\u2069: \u2068SSL "
+         "certificate problem: self-signed certificate\u2069. שום הודעה לא נשלחה. יש לבדוק את שם השרת; אם השרת נכון "
+         "ואישורו חתום בידי רשות של החברה או בידיו עצמו, יש לכתוב את קובץ האישור (PEM) במשתנה הסביבה "
+         "PELMAR_SMTP_CA_FILE."_s.arg(tlsLogin.port())},
+        {"a certificate file that cannot be read", tlsLogin, 1, user, password, false, false,
+         u"לא ניתן לקרוא את קובץ האישורים \u2068%1\u2069 שבמשתנה הסביבה PELMAR_SMTP_CA_FILE, ושום הודעה לא נשלחה. "
+         "יש לתקן את שם הקובץ במשתנה או להסיר את המשתנה."_s.arg(noFile),
+         noFile},
         {"a login where STARTTLS is offered", tlsLogin, 0, user, password, true, true},
         {"TLS from the start", tls, 2, {}, {}, true, true},
-        {"STARTTLS asked of a server without it", plain, 1, {}, {}, false, false},
+        {"STARTTLS asked of a server without it",
+         plain,
+         1,
+         {},
+         {},
+         false,
+         false,
+         noEncryption.arg(plain.port())
+             + u"ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או לבחור \"הצפנה (STARTTLS) כשהשרת "
+               "מציע\" בהגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s},
         {"no encryption and no login", plain, 0, {}, {}, false, true},
-        {"a login where no encryption is offered", plainLogin, 0, user, password, false, false},
+        {"a login where no encryption is offered", plainLogin, 0, user, password, false, false,
+         noEncryption.arg(plainLogin.port())
+             + u"ולכן שם המשתמש והסיסמה לא נשלחו אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים "
+               "הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו דורש כניסה."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +190,8 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
         options.smtpPassword = c.password;
         if (c.trusted)
             trust(c.sink);
+        else if (!c.caFile.isEmpty())
+            qputenv("PELMAR_SMTP_CA_FILE", c.caFile.toLocal8Bit());
         else
             qunsetenv("PELMAR_SMTP_CA_FILE");
         messages.boxes.clear();
@@ -180,16 +207,10 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
         EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
         EXPECT_EQ(messages.boxes[0].text.endsWith(emptyPasswordNote()), !c.user.isEmpty() && c.password.isEmpty())
             << messages.boxes[0];
-        EXPECT_EQ(messages.boxes[0].text.contains(u"535 5.7.8 Authentication credentials invalid"_s),
-                  c.user == user && c.password != password)
-            << "the server's own words";
+        EXPECT_TRUE(messages.boxes[0].text.contains(c.says)) << messages.boxes[0];
         QDir(journalFolder()).removeRecursively();  // so that the next row is a campaign of its own
         state.StopRequested = false;
     }
-    EXPECT_EQ(messages.boxes.value(0).text,  // the last row's
-              u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו "
-              "אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו "
-              "דורש כניסה."_s.arg(plainLogin.port()));
 }
 
 TEST_F(EmailMessageTest, AJournalThatCannotBeKeptStopsTheRunBeforeAnythingIsSent)

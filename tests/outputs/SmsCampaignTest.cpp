@@ -8,6 +8,7 @@
 #include "support/PgCluster.h"
 #include "support/SmallDisk.h"
 #include "support/SmsGateway.h"
+#include "support/SmtpSink.h"
 
 #include <QDir>
 #include <QSet>
@@ -227,12 +228,17 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJo
 }
 
 // A gateway that is down, refuses the login, has no such page, takes no message without a sender,
-// or an address that answers but is no gateway, would refuse everyone alike: the run stops at the
-// first message, blames no recipient, and says what to check.
+// or an address that answers but is no gateway, or one whose certificate nobody vouches for,
+// would refuse everyone alike: the run stops at the first message, blames no recipient, and says
+// what to check.
 TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessageAtAllStopsTheRunAtTheFirstSayingWhatToCheck)
 {
     const QString at = gateway.address(), nowhere = QString(at).replace(u"sendsms"_s, u"sendsmss"_s);
     const QString down = u"http://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(freeLoopbackPort());
+    SmtpSink::Options tls;
+    tls.implicitTls = true;  // a self-signed certificate from the first byte
+    const SmtpSink untrusted(tls);
+    const QString unverified = u"https://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(untrusted.port());
     const QString login = u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2)."_s.arg(
         isolated(at), isolated(u"Authorization failed for sendsms"_s));
     const struct {
@@ -264,6 +270,11 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessageAtAllStopsTheRunAtTheFirstSayi
          u"Pelmar"_s,
          u"הכתובת %1 ענתה, אבל אינה שער SMS (\u2068Unknown command"_s.arg(isolated(gateway.adminAddress())),
          {}},
+        {unverified, u"pelmar"_s, u"secret"_s, u"Pelmar"_s,
+         u"לא ניתן לוודא את אישור האבטחה (certificate) של שער ה-SMS בכתובת %1: \u2068SSL certificate problem: "
+         "self-signed certificate\u2069"_s.arg(isolated(unverified)),
+         u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS; אם השער נכון, יש להוסיף את הרשות שחתמה על אישורו לאישורים "
+         "המהימנים של המערכת."_s},
     };
     for (const auto& c : cases) {
         options.smsGateway = c.address;
