@@ -152,8 +152,12 @@ QString SettingsStore::keepInKeyring(const StoredPassword& password, const QStri
 {
     const QString name = keyringName(password, saved);
     if (text.isEmpty()) {
-        if (shownPasswords_.remove(name))
-            keyring::remove(name);  // and what is stored there later is no longer the one shown
+        // The one shown may be under the user and server still stored, where they are emptied or
+        // changed with it; what is stored there later is no longer the one shown.
+        for (const QString& shown : {name, keyringName(password, {})}) {
+            if (shownPasswords_.remove(shown))
+                keyring::remove(shown);
+        }
         return text;
     }
     shownPasswords_.insert(name);

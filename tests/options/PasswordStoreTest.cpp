@@ -63,6 +63,9 @@ TEST_F(PasswordStoreTest, WithAKeyringEachPasswordIsKeptThereUnderItsUserAndServ
     SetGetRegParams(2, store, loaded);
     EXPECT_EQ(loaded.smtpPassword, u"smtp secret"_s);
     EXPECT_EQ(loaded.smsPassword, u"sms secret"_s);
+    mail(u"mail-one"_s, {}, {});  // the server no longer asks for a login
+    save();
+    EXPECT_EQ(keyring.lookup(u"SmtpPassword:shivuk@mail-one"_s), QString()) << "emptied with its user, it leaves too";
     EXPECT_EQ(get(u"ConnPWD"_s), u"p;a}s's ש"_s);
     set(u"ConnPWD"_s, {});
     EXPECT_EQ(keyring.lookup(u"ConnPWD:sa@db-one,1433"_s), QString()) << "an emptied password leaves the keyring";
