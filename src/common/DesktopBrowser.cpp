@@ -5,9 +5,51 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
+
+namespace {
+
+// How long an opener has to give up before it is taken to have opened the file. xdg-open that
+// finds no program for a file ends at once; one that runs the browser in the foreground goes on.
+constexpr int kGivingUpMs = 2000;
+constexpr int kNotStarted = -1;
+constexpr int kCrashed = -2;
+
+// How an opener that gave up ended, for a message.
+QString howItEnded(int code)
+{
+    return code == kCrashed ? u"נעצר בתקלה"_s : u"הסתיים בקוד %1"_s.arg(code);
+}
+
+// Starts the opener and returns its exit code when it ended within kGivingUpMs, else 0;
+// kNotStarted or kCrashed. Its output goes nowhere: a browser left running must not write into a
+// pipe of a program that has ended.
+int openerExit(const QString& program, const QStringList& arguments)
+{
+    auto* process = new QProcess;
+    // A session of its own, as a detached program has: a Ctrl-C at the terminal that started this
+    // program does not close the browser.
+    process->setChildProcessModifier([] { ::setsid(); });
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
+    process->start(program, arguments);
+    if (!process->waitForStarted())
+        return kNotStarted;
+    if (!process->waitForFinished(kGivingUpMs))
+        return 0;  // still running: the browser itself, left open
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kCrashed;
+}
+
+}  // namespace
 
 void DesktopBrowser::open(const QString& path)
 {
@@ -15,13 +57,21 @@ void DesktopBrowser::open(const QString& path)
     QStringList arguments = QProcess::splitCommand(qEnvironmentVariable("PELMAR_BROWSER"));
     if (!arguments.isEmpty()) {
         const QString program = arguments.takeFirst();
-        if (!QProcess::startDetached(program, arguments << path))
+        const int code = openerExit(program, arguments << path);
+        if (code == kNotStarted)
             throw Failure(u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(program)));
+        if (code != 0)
+            throw Failure(u"הדפדפן \"%1\" (PELMAR_BROWSER) %2 ולא פתח את הקובץ %3."_s.arg(
+                isolated(program), howItEnded(code), isolated(path)));
         return;
     }
-    if (!QProcess::startDetached(u"xdg-open"_s, {path}))
+    const int code = openerExit(u"xdg-open"_s, {path});
+    if (code == kNotStarted)
         throw Failure(u"לא ניתן לפתוח את הקובץ %1 בדפדפן: הפקודה xdg-open אינה מותקנת. יש להתקין את xdg-utils "
                       "או להגדיר את המשתנה PELMAR_BROWSER."_s.arg(isolated(path)));
+    if (code != 0)
+        throw Failure(u"לא ניתן לפתוח את הקובץ %1: xdg-open %2. יש לבדוק שמותקנת תוכנה שפותחת קבצים מסוג זה, או להגדיר "
+                      "את המשתנה PELMAR_BROWSER."_s.arg(isolated(path), howItEnded(code)));
 }
 
 }  // namespace pelmar

@@ -118,7 +118,7 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     writeFile(page, "<p>");
     const QString browser = folder.filePath(u"browser"_s);
     writeFile(browser, "#!/bin/sh\ncp \"$2\" \"" + copy.toUtf8() + "\"\n");
-    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
     DesktopBrowser().open(page);
     for (int waited = 0; waited < 1200 && readFile(copy).isEmpty(); ++waited)
@@ -128,11 +128,25 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");
     EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),
               u"לא ניתן להפעיל את הדפדפן \"%1\" (PELMAR_BROWSER)."_s.arg(isolated(u"/no/such/browser"_s)));
-    // Blanks name no command: the desktop's opener, here one that is not installed.
+    qputenv("PELMAR_BROWSER", browser.toUtf8());
+    writeFile(browser, "#!/bin/sh\nexec sleep 4\n");
+    EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }), u"<no failure>"_s)
+        << "still running: the browser, shown";
+    writeFile(browser, "#!/bin/sh\nexit 2\n");
+    EXPECT_EQ(
+        failureOf([&] { DesktopBrowser().open(page); }),
+        u"הדפדפן \"%1\" (PELMAR_BROWSER) הסתיים בקוד 2 ולא פתח את הקובץ %2."_s.arg(isolated(browser), isolated(page)));
+    // Blanks name no command: the desktop's opener, here one that is not installed, then one that
+    // finds no program for the file.
     qputenv("PELMAR_BROWSER", "   ");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(folder.path()));
-    EXPECT_TRUE(failureOf([&] { DesktopBrowser().open(page); }).contains(u"xdg-open"_s));
+    EXPECT_TRUE(failureOf([&] { DesktopBrowser().open(page); }).contains(u"הפקודה xdg-open אינה מותקנת"_s));
+    QFile::rename(browser, folder.filePath(u"xdg-open"_s));
+    writeFile(folder.filePath(u"xdg-open"_s), "#!/bin/sh\necho 'xdg-open: no method available' >&2\nexit 3\n");
+    EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),
+              u"לא ניתן לפתוח את הקובץ %1: xdg-open הסתיים בקוד 3. יש לבדוק שמותקנת תוכנה שפותחת קבצים מסוג זה, או "
+              "להגדיר את המשתנה PELMAR_BROWSER."_s.arg(isolated(page)));
     qputenv("PATH", path);
     qunsetenv("PELMAR_BROWSER");
 }
