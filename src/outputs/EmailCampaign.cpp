@@ -78,8 +78,9 @@ MailMessage campaignMessage(const MailingOptions& o, const QString& htmlBody, in
 }
 
 // A commercial message says so: "פרסומת" first in its subject, a way out in its headers
-// (RFC 2369; with an https address also RFC 8058's one-click removal) and a last line of its
-// text and of its HTML.
+// (RFC 2369) and a last line of its text and of its HTML. No one-click removal (RFC 8058): the
+// way out is one address for every recipient, so a mail program's click on it would tell the
+// reader they were removed while naming nobody to remove.
 void markAsAdvertisement(MailMessage& message, const QString& unsubscribe)
 {
     message.subject = u"פרסומת - "_s + message.subject;
@@ -94,8 +95,6 @@ void markAsAdvertisement(MailMessage& message, const QString& unsubscribe)
         message.htmlBody.insert(end < 0 ? message.htmlBody.size() : end, line);
     }
     message.extraHeaders = "List-Unsubscribe: <" + unsubscribeUri(unsubscribe) + ">\r\n";
-    if (!mail)
-        message.extraHeaders += "List-Unsubscribe-Post: List-Unsubscribe=One-Click\r\n";
 }
 
 // The campaign as it goes out: the message with its images and, for an advertisement, its way

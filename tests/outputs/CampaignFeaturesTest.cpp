@@ -73,7 +73,6 @@ TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheConten
     EXPECT_EQ(
         mail[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(),
         u"<mailto:remove@pelmar.test?subject=%D7%94%D7%A1%D7%A8%D7%94%20%D7%9E%D7%94%D7%A8%D7%A9%D7%99%D7%9E%D7%94>"_s);
-    EXPECT_FALSE(mail[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s)) << "one click is for https";
     const QString html = mail[u"html"_s].toString();
     EXPECT_TRUE(
         html.contains(u"<p dir=\"rtl\">להסרה מרשימת התפוצה: <a href=\"mailto:remove@pelmar.test?subject=הסרה מהרשימה\">"
@@ -124,7 +123,8 @@ TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine
     const QJsonObject plain = parsed(sink.messages()[0]);
     EXPECT_TRUE(plain[u"subject"_s].toString().startsWith(u"פרסומת - "_s));
     EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<https://pelmar.test/remove?id=1>"_s);
-    EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe-Post"_s].toString(), u"List-Unsubscribe=One-Click"_s);
+    EXPECT_FALSE(plain[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s))
+        << "one address for every recipient names nobody to a one-click removal";
     EXPECT_TRUE(textOf(plain).endsWith(u"להסרה מרשימת התפוצה: https://pelmar.test/remove?id=1"_s));
 }
 
