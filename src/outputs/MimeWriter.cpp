@@ -267,9 +267,10 @@ MimePart multipart(const QByteArray& subtype, const QList<MimePart>& parts)
             body + kCrLf + "--" + boundary + "--" + kCrLf};
 }
 
-// The name an attachment is shown under. A display name without a suffix takes the file's, since
-// receivers open an attachment by its suffix; a suffix is one of a known type ("v1.2 final",
-// "מבצע 1.3.2024" and "סניף ת.א" have none).
+// The name an attachment is shown under. Receivers open an attachment by its suffix, so a display
+// name keeps its own only where that names the file's type ("Catalog.PDF", "photo.jpeg" for a
+// .jpg); else it takes the file's ("v1.2 final", "מבצע 1.3.2024", "Acme S.A", "Prices.xlsx" for
+// a PDF).
 QString shownName(const MailAttachment& attachment)
 {
     const QFileInfo file(attachment.path);
@@ -281,8 +282,10 @@ QString shownName(const MailAttachment& attachment)
     const QString suffix = name.mid(name.lastIndexOf(u'.') + 1);
     const bool printable
         = std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
-    const bool hasSuffix = name.contains(u'.') && !suffix.isEmpty() && printable
-        && !QMimeDatabase().suffixForFileName(u"x."_s + suffix).isEmpty();
+    const QMimeDatabase types;
+    const QMimeType named = types.mimeTypeForFile(u"x."_s + suffix, QMimeDatabase::MatchExtension);
+    const bool hasSuffix = name.contains(u'.') && !suffix.isEmpty() && printable && !named.isDefault()
+        && types.mimeTypeForFile(file).inherits(named.name());
     if (!hasSuffix && !file.suffix().isEmpty())
         name += u'.' + file.suffix();
     return name;

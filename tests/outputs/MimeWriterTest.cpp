@@ -322,7 +322,7 @@ protected:
     }
 };
 
-TEST_F(MimeAttachmentTest, TheShownNameTakesTheFilesSuffixWhenItHasNone)
+TEST_F(MimeAttachmentTest, TheShownNameTakesTheFilesSuffixWhenItHasNoneOfTheFilesType)
 {
     const struct {
         QString displayName;
@@ -333,12 +333,16 @@ TEST_F(MimeAttachmentTest, TheShownNameTakesTheFilesSuffixWhenItHasNone)
          "attachment; filename*=UTF-8''%D7%A4%D7%A8%D7%98%D7%99%20%D7%94%D7%9E%D7%91%D7%A6%D7%A2.doc"},
         {u""_s, u"report.txt"_s, "attachment; filename=\"report.txt\""},
         {u"\r\n"_s, u"report.txt"_s, "attachment; filename=\"report.txt\""},
-        {u"Prices.xlsx"_s, u"p.pdf"_s, "attachment; filename=\"Prices.xlsx\""},
+        {u"Prices.xlsx"_s, u"p.pdf"_s, "attachment; filename=\"Prices.xlsx.pdf\""},
+        {u"Acme S.A"_s, u"p.pdf"_s, "attachment; filename=\"Acme S.A.pdf\""},
+        {u"photo.jpeg"_s, u"p.jpg"_s, "attachment; filename=\"photo.jpeg\""},
+        {u"list.txt"_s, u"l.csv"_s, "attachment; filename=\"list.txt\""},  // a CSV file is text
         {u"Offer v1.2 final"_s, u"o.pdf"_s, "attachment; filename=\"Offer v1.2 final.pdf\""},
         {u"Sale 1.3.2024"_s, u"s.pdf"_s, "attachment; filename=\"Sale 1.3.2024.pdf\""},
         {u"Branch Mr.Smith"_s, u"s.pdf"_s, "attachment; filename=\"Branch Mr.Smith.pdf\""},
-        {u"Sale.MP3"_s, u"s.pdf"_s, "attachment; filename=\"Sale.MP3\""},
-        {u"html\x15\0\0\0\0\0\0\0.exe"_s, u"s.pdf"_s, "attachment; filename*=UTF-8''html%15%00%00%00%00%00%00%00.exe"},
+        {u"Catalog.PDF"_s, u"s.pdf"_s, "attachment; filename=\"Catalog.PDF\""},
+        {u"html\x15\0\0\0\0\0\0\0.exe"_s, u"s.pdf"_s,
+         "attachment; filename*=UTF-8''html%15%00%00%00%00%00%00%00.exe.pdf"},
         {u"notes"_s, u"README"_s, "attachment; filename=\"notes\""},
         {u"Offer."_s, u"o.pdf"_s, "attachment; filename=\"Offer..pdf\""},
         {u"Say \"hi\" \\o/"_s, u"a.txt"_s, "attachment; filename=\"Say \\\"hi\\\" \\\\o/.txt\""},
