@@ -14,6 +14,7 @@
 #include "outputs/SmsCampaign.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -191,6 +192,16 @@ using LetterKind = LetterTarget::Kind;
 // The letters from the template of the letters page, to one target: printed through CUPS, kept
 // as PDF files, or the first recipient's letter as a preview.
 class LettersOutput : public Output {
+    // The folder of the setting, whole: typed in a box, "~/letters" means the home folder's as in
+    // a shell (Qt would make a folder named "~"), and a relative one is named where it lands.
+    static QString letterFolder(const MailingOptions& options)
+    {
+        QString folder = options.letterFolder.trimmed();
+        if (folder == u"~"_s || folder.startsWith(u"~/"_s))
+            folder.replace(0, 1, QDir::homePath());
+        return QFileInfo(folder).absoluteFilePath();
+    }
+
 public:
     explicit LettersOutput(LetterKind kind) : Output(description(kind)), kind_(kind) {}
 
@@ -243,7 +254,7 @@ private:
     LetterTarget target(const RunContext& context) const
     {
         const QString& given = context.request.outputPath;
-        const QString folder = context.options.letterFolder.trimmed();
+        const QString folder = letterFolder(context.options);
         switch (kind_) {
         case LetterKind::FilePerRecipient: return {kind_, given.isEmpty() ? folder : given};
         case LetterKind::OneFile:

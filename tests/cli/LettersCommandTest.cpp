@@ -75,11 +75,17 @@ TEST_F(CommandLineTest, TheDemoCompanysLettersAreKeptAsFilesShownAsAPreviewOrPri
     EXPECT_GT(text.indexOf(u"אברהם בע\"מ"_s), text.indexOf(pdfText(folder + u"/C0000001.pdf"_s).left(40)));
     EXPECT_EQ(text, pdfText(folder + u"/C0000001.pdf"_s) + pdfText(folder + u"/C0000003.pdf"_s))
         << "the one file is the letters one after the other";
+    QProcessEnvironment home;
+    home.insert(u"HOME"_s, path(u"home"_s));
     const ProgramResult saved = pelmar(QStringList{u"letters"_s, u"--yes"_s, u"--set"_s, u"cmbLetterTarget=2"_s,
-                                                   u"--set"_s, u"txtLetterFolder="_s + path(u"kept"_s)}
-                                       + cards);
-    EXPECT_EQ(saved.exit, 0) << saved.err.toStdString();
-    EXPECT_EQ(pdfText(path(u"kept/pelmar-letters.pdf"_s)), text) << "letters alone follow the letter target";
+                                                   u"--set"_s, u"txtLetterFolder=~/kept"_s}
+                                           + cards,
+                                       home);
+    EXPECT_EQ(
+        saved.err,
+        u"הודעה: הכנת קובץ המכתבים הסתיימה\nנכתבו 2 מכתבים לקובץ %1.\n"_s.arg(path(u"home/kept/pelmar-letters.pdf"_s)))
+        << "a folder typed as ~/... in a box is the home folder's";
+    EXPECT_EQ(pdfText(path(u"home/kept/pelmar-letters.pdf"_s)), text) << "letters alone follow the letter target";
 
     const ProgramResult preview = pelmar(QStringList{u"letters"_s, u"--preview"_s} + cards);
     EXPECT_EQ(preview.exit, 0) << preview.err.toStdString();
