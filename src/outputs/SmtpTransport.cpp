@@ -60,6 +60,8 @@ struct SmtpTransport::Session {
     CURL* curl = nullptr;
     QString serverName;
     bool login = false;  // a user is set: the login goes only inside TLS
+    bool implicitTls = false;  // TLS from the first byte
+    bool sentBefore = false;  // a message of this transport went through
     QString caFile;  // the further certificates to trust; empty for the system's alone
     bool emptyPassword = false;  // a login with no password
     long answerSeconds = 0;
@@ -90,6 +92,7 @@ struct SmtpTransport::Session {
     CURLcode perform(const QString& sender, const QStringList& recipients);
     bool closedWithALastWord(CURLcode code) const;
     std::optional<QString> encryptionProblem(CURLcode code) const;
+    bool refusedInWords() const { return lastReply.startsWith(u'4') || lastReply.startsWith(u'5'); }
     QString curlWords(CURLcode code) const;
     void refuseIfTooLarge(qint64 messageSize) const;
     void heard(const QByteArray& line);
@@ -187,12 +190,13 @@ bool SmtpTransport::Session::closedWithALastWord(CURLcode code) const
         && (lastReply.isEmpty() || lastReply.startsWith(u"421"_s));
 }
 
-// A message larger than the server takes is refused by it for every recipient alike: the run
-// stops, saying so in sizes a user can act on.
-// Encryption that could not be set up: nothing reached the server, so the message says what to
-// change here rather than that the server refused the message.
+// Encryption that could not be set up before this transport's first message: nothing reached the
+// server, so the message says what to change here rather than that the server refused the message.
+// Later the settings have shown to work, and a server that refused in words is quoted as it is.
 std::optional<QString> SmtpTransport::Session::encryptionProblem(CURLcode code) const
 {
+    if (sentBefore || refusedInWords())
+        return std::nullopt;
     const QString server = isolated(serverName);
     if (code == CURLE_USE_SSL_FAILED && login)
         return u"שרת הדואר היוצא %1 אינו מציע הצפנה (STARTTLS), ולכן שם המשתמש והסיסמה לא נשלחו אליו ושום הודעה "
@@ -206,12 +210,18 @@ std::optional<QString> SmtpTransport::Session::encryptionProblem(CURLcode code) 
         return u"לא ניתן לוודא את אישור האבטחה (certificate) של שרת הדואר היוצא %1: %2. שום הודעה לא נשלחה. יש לבדוק "
                "את שם השרת; אם השרת נכון ואישורו חתום בידי רשות של החברה או בידיו עצמו, יש לכתוב את קובץ האישור "
                "(PEM) במשתנה הסביבה PELMAR_SMTP_CA_FILE."_s.arg(server, isolated(curlWords(code)));
-    if (code == CURLE_SSL_CACERT_BADFILE)
+    if (code == CURLE_SSL_CONNECT_ERROR && implicitTls)
+        return u"לא ניתן לפתוח חיבור מוצפן לשרת הדואר היוצא %1: %2. שום הודעה לא נשלחה. ייתכן שהשרת אינו מצפין "
+               "מההתחלה בפורט זה: לפורט 465 מתאימה \"הצפנה מלאה (TLS) מההתחלה\", ולפורטים 587 ו-25 הצפנה "
+               "(STARTTLS), בשדה \"אבטחה\" בעמוד הגדרות למשלוח דוא\"ל."_s.arg(server, isolated(curlWords(code)));
+    if (code == CURLE_SSL_CACERT_BADFILE && !caFile.isEmpty())
         return u"לא ניתן לקרוא את קובץ האישורים %1 שבמשתנה הסביבה PELMAR_SMTP_CA_FILE, ושום הודעה לא נשלחה. יש לתקן "
                "את שם הקובץ במשתנה או להסיר את המשתנה."_s.arg(isolated(caFile));
     return std::nullopt;
 }
 
+// A message larger than the server takes is refused by it for every recipient alike: the run
+// stops, saying so in sizes a user can act on.
 // libcurl's account of a failure: the details of this one, or else what its code means.
 QString SmtpTransport::Session::curlWords(CURLcode code) const
 {
@@ -239,6 +249,7 @@ SmtpTransport::SmtpTransport(const SmtpServer& server) : session_(std::make_uniq
     curl_easy_setopt(curl, CURLOPT_URL, serverUrl(server).constData());
     // A login goes only inside TLS: "when offered" becomes "required" once there is a password.
     session_->login = !server.user.isEmpty();
+    session_->implicitTls = server.security == SmtpServer::Security::Tls;
     session_->caFile = server.caFile;
     session_->emptyPassword = !server.user.isEmpty() && server.password.isEmpty();
     const bool tryTls = server.security == SmtpServer::Security::StartTlsWhenOffered && server.user.isEmpty();
@@ -341,6 +352,7 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
     const bool closing = std::any_of(session.refused.begin(), session.refused.end(),
                                      [](const RefusedRecipient& r) { return r.reason.startsWith(u"421"_s); });
     const bool everyoneRefused = !session.dataStarted && session.refused.size() == recipients.size();
+    session.sentBefore = session.sentBefore || code == CURLE_OK;
     if (!closing && (code == CURLE_OK || everyoneRefused))
         return session.refused;
     session.refuseIfTooLarge(size);
@@ -354,8 +366,7 @@ QList<RefusedRecipient> SmtpTransport::sendOnce(const QString& sender, const QSt
                                                                       QString::number(session.answerSeconds)));
     // The server's own words where it refused ("535 5.7.139 ... disabled for the Tenant"), which
     // libcurl's ("Login denied") drop; libcurl's where it said nothing.
-    const bool refusedInWords = session.lastReply.startsWith(u'4') || session.lastReply.startsWith(u'5');
-    const QString detail = refusedInWords ? session.lastReply : session.curlWords(code);
+    const QString detail = session.refusedInWords() ? session.lastReply : session.curlWords(code);
     throw Failure(
         u"שרת הדואר היוצא %1 לא קיבל את ההודעה: %2. יש לבדוק את הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(
             isolated(session.serverName), isolated(detail))

@@ -178,6 +178,15 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
              + u"ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או לבחור \"הצפנה (STARTTLS) כשהשרת "
                "מציע\" בהגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s},
         {"no encryption and no login", plain, 0, {}, {}, false, true},
+        {"TLS from the start to a server that starts in plain text",
+         plain,
+         2,
+         {},
+         {},
+         false,
+         false,
+         u"\u2069. שום הודעה לא נשלחה. ייתכן שהשרת אינו מצפין מההתחלה בפורט זה: לפורט 465 מתאימה \"הצפנה מלאה (TLS) "
+         "מההתחלה\", ולפורטים 587 ו-25 הצפנה (STARTTLS), בשדה \"אבטחה\" בעמוד הגדרות למשלוח דוא\"ל."_s},
         {"a login where no encryption is offered", plainLogin, 0, user, password, false, false,
          noEncryption.arg(plainLogin.port())
              + u"ולכן שם המשתמש והסיסמה לא נשלחו אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים "
