@@ -426,12 +426,15 @@ bool LetterRun::sendAll(Recordset& rows, const std::function<bool(const QString&
 }
 
 // Letters in files replace files of an earlier run only once the user said so; the folder is
-// made when it is not there yet. False when the answer was No.
+// made when it is not there yet. False when the answer was No. A folder named as the one file is
+// refused before any letter is made: no conversion could end in it.
 bool LetterRun::mayReplaceFiles()
 {
     using Kind = LetterTarget::Kind;
     if (target_.kind != Kind::FilePerRecipient && target_.kind != Kind::OneFile)
         return true;
+    if (target_.kind == Kind::OneFile && QFileInfo(target_.path).isDir())
+        throw Failure(u"%1 היא תיקייה, ולא נכתב דבר. יש לתת שם של קובץ PDF למכתבים."_s.arg(isolated(target_.path)));
     const QString folder = target_.kind == Kind::OneFile ? QFileInfo(target_.path).absolutePath() : target_.path;
     if (!QDir().mkpath(folder))
         throw Failure(u"לא ניתן ליצור את התיקייה %1 לקובצי המכתבים."_s.arg(isolated(folder)));

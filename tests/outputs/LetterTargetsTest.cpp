@@ -260,6 +260,14 @@ TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheF
     }
     EXPECT_EQ(pdfsIn(path(u"out"_s)), QStringList{u"all.pdf"_s}) << "no work file left beside it";
     EXPECT_EQ(outcome, u"נכתבו 7 מכתבים לקובץ %1."_s.arg(isolated(file)));
+    runTo(LetterTarget::Kind::OneFile, path(u"out"_s));
+    EXPECT_EQ(messages.boxes,
+              (QList<FakeMessages::Box>{{u"critical"_s, u"תקלה"_s,
+                                         u"%1 היא תיקייה, ולא נכתב דבר. יש לתת שם של קובץ PDF "
+                                         "למכתבים."_s.arg(isolated(path(u"out"_s)))}}))
+        << "before the question";
+    messages.boxes.clear();
+    state.StopRequested = false;  // as the failure left it
 
     PrintServer printer;
     const QString preview = tempPath(u"preview.pdf"_s);
