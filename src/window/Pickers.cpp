@@ -20,6 +20,8 @@ void MainCard::cmdSelectAccount_Click()
 {
     c_.ChkSelectAccount->setChecked(true);
     c_.ChkItems->setChecked(false);
+    if (cardPicker_ && cardPicker_->readFailed())
+        state_.CardListSQL.clear();  // read again, unasked
     const bool rebuild
         = state_.CardListSQL.isEmpty() || services_.messages.question(u"שימו לב"_s, u"לסרוק מחדש את רשימת הכרטיסים?"_s);
     if (rebuild) {

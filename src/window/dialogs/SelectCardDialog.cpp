@@ -89,6 +89,7 @@ SelectCardDialog::SelectCardDialog(Services services, SessionState& state,
     connect(&work_, &BackgroundWork::runningChanged, this, [this](bool running) {
         for (QWidget* waiting : buttons_)
             waiting->setEnabled(!running);
+        ok_->setEnabled(!running && !readFailed_);
         if (!running)
             setWindowTitle(QString::fromUtf16(kTitle));
     });
@@ -141,6 +142,8 @@ void SelectCardDialog::buildControls()
         connect(action, &QPushButton::clicked, this, handler);
         if (name != u"cmdClose"_s)
             buttons_ << action;
+        if (name == u"cmdOK"_s)
+            ok_ = action;
         buttons->addWidget(action);
     }
     auto* layout = new QVBoxLayout(this);
@@ -154,6 +157,7 @@ void SelectCardDialog::buildControls()
 void SelectCardDialog::FillCardList(const QString& connString, const QString& statement)
 {
     work_.cancel();
+    readFailed_ = false;
     VSSelectItems->setEnabled(true);
     model.setRows({});
     const DatabaseClient& client = services_.database;
@@ -176,6 +180,8 @@ void SelectCardDialog::FillCardList(const QString& connString, const QString& st
             } catch (const Failure& failure) {
                 // Said as the picker's: it may come while the picker is hidden and a run goes on.
                 work_.post([this, text = failure.description()] {
+                    readFailed_ = true;
+                    ok_->setEnabled(false);
                     services_.messages.critical(u"תקלה"_s, u"קריאת רשימת הכרטיסים לבחירה נכשלה:\n"_s + text);
                 });
             }
@@ -247,6 +253,8 @@ void SelectCardDialog::cmdShowAll_Click()
 
 void SelectCardDialog::cmdOK_Click()
 {
+    if (readFailed_)
+        return;
     replaceSelectedCards(state_, model.checkedKeys());
     hide();
 }

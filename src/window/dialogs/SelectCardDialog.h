@@ -32,8 +32,11 @@ public:
     // Reads the list of statement on another thread, the rows appearing batch by batch; a failure
     // is shown and the rows read so far stay. The sorts run on another thread too. While either
     // runs, busy() is true and the buttons wait; a new fill, or closing the program, drops it.
+    // After a failed read OK stays off: the list is not whole, and taking its ticks would drop
+    // the cards in force that it lacks.
     void FillCardList(const QString& connString, const QString& statement);
     bool busy() const { return work_.running(); }
+    bool readFailed() const { return readFailed_; }
 
     void cmdFindKey_Click();
     void cmdFindByDesc_Click();
@@ -65,6 +68,8 @@ private:
     std::function<void(const QString&)> openCardPage_;
     QElapsedTimer signOpened_;  // since the sign's click last opened a page
     QList<QWidget*> buttons_;  // those that wait while the list is read or sorted
+    QWidget* ok_ = nullptr;
+    bool readFailed_ = false;
     BackgroundWork work_;  // last: it is stopped before the model goes
 };
 

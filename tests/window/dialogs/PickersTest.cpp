@@ -272,13 +272,18 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     picker.cmdOK_Click();
     EXPECT_TRUE(state.WantedCrd.isEmpty());
 
-    // A list that cannot be read says it is the picker's, for its box may come during a later run.
+    // A list that cannot be read says it is the picker's, for its box may come during a later run;
+    // OK then replaces nothing.
     messages.boxes.clear();
+    state.WantedCrd = {u"C001"_s};
     picker.FillCardList(engine->connString(u"missing"_s), u"SELECT OCRD.CardCode, OCRD.CardName FROM OCRD"_s);
     waitUntilIdle(picker);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"קריאת רשימת הכרטיסים לבחירה נכשלה:\n"_s))
         << messages.boxes[0].text.toStdString();
+    EXPECT_FALSE(picker.findChild<QPushButton*>(u"cmdOK"_s)->isEnabled());
+    picker.cmdOK_Click();
+    EXPECT_EQ(state.WantedCrd, QStringList{u"C001"_s}) << "the cards in force stay";
 }
 
 TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
@@ -313,6 +318,15 @@ TEST_F(PickersTest, NoToTheRescanQuestionKeepsThePickerAndItsMarks)
     card->cmdSelectAccount_Click();
     waitUntilIdle(*card->cardPicker());
     EXPECT_EQ(card->cardPicker()->model.checkedKeys(), inForce) << "a rebuilt list shows the ticks still in force";
+
+    card->cardPicker()->FillCardList(u"no such connection"_s, state.CardListSQL);
+    waitUntilIdle(*card->cardPicker());
+    messages.boxes.clear();
+    card->cmdSelectAccount_Click();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "a list that failed is read again, unasked";
+    waitUntilIdle(*card->cardPicker());
+    EXPECT_EQ(card->cardPicker()->model.rowCount(), 60);
+    EXPECT_TRUE(card->cardPicker()->findChild<QPushButton*>(u"cmdOK"_s)->isEnabled());
 }
 
 // The card page the picker opens waits for the server with the window taking clicks, as the
