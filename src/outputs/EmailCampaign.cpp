@@ -245,6 +245,8 @@ void SendEmailCampaign(RunContext& context, const TransportFactory& transports, 
     } catch (const Failure& failure) {
         failRun(context, failure);
     }
+    if (context.delivery.ending == Delivery::Ending::Unfinished)
+        context.progress.report({}, 0, 0);  // the step it stopped at is not going on
     closeDelivery(context, dropped, u"דיוור אלקטרוני"_s);
 }
 
@@ -262,6 +264,7 @@ void SendTestMessage(RunContext& context, const TransportFactory& transports, co
     } catch (const Failure& failure) {
         failRun(context, failure);
     }
+    context.progress.report({}, 0, 0);
 }
 
 SmtpServer smtpServerOf(const MailingOptions& options)

@@ -314,6 +314,8 @@ void SendSmsCampaign(RunContext& context, const QString& journalFolder)
     } catch (const Failure& failure) {
         failRun(context, failure);
     }
+    if (context.delivery.ending == Delivery::Ending::Unfinished)
+        context.progress.report({}, 0, 0);  // the step it stopped at is not going on
     closeDelivery(context, dropped, u"שליחת SMS"_s);
 }
 

@@ -102,9 +102,10 @@ TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstR
     EXPECT_EQ(mail[u"to"_s].toArray()[0].toArray()[0].toString(), u"לקוח 01"_s) << "the first recipient's name";
     EXPECT_TRUE(messages.boxes.isEmpty());
     EXPECT_EQ(run.delivery.reached, 1);
-    ASSERT_FALSE(progress.reports.isEmpty());
-    EXPECT_EQ(progress.reports.last().text, u"שולח את הודעת הבדיקה"_s)
+    ASSERT_GE(progress.reports.size(), 2);
+    EXPECT_EQ(progress.reports[progress.reports.size() - 2].text, u"שולח את הודעת הבדיקה"_s)
         << "the step the window shows while the server answers";
+    EXPECT_EQ(progress.reports.last().text, QString()) << "and no longer once it answered";
     EXPECT_FALSE(QDir(journalFolder()).exists()) << "no journal is touched";
 
     SendTestMessage(run, transports(), u"me"_s);

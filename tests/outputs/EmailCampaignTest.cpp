@@ -682,6 +682,7 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
         << "Cancel (or a closed box)";
     EXPECT_EQ(cancelled.connections(), 0);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Unfinished);
+    EXPECT_EQ(progress.reports.last().text, QString());
     EXPECT_EQ(journal().size(), 40);
     EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"))
         << "a run that went through nobody has nothing to say of the earlier one's recipients";

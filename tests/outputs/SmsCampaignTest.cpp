@@ -114,6 +114,7 @@ TEST_F(SmsCampaignTest, EveryValidMobileGetsTheMessageOnceInInternationalFormAnd
     EXPECT_EQ(send(), u"לא נשלח דבר."_s);
     EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"לשלוח את ההודעה ל-14 מספרים?"_s}));
     EXPECT_TRUE(gateway.received(0).isEmpty());
+    EXPECT_EQ(progress.reports.last().text, QString()) << "no count left standing";
 
     messages.answers = {true};
     EXPECT_EQ(send(),
