@@ -168,9 +168,10 @@ std::unique_ptr<Recordset> DatabaseClient::open(const QString& sql, const QStrin
         return openHere(sql, connString, loginTimeoutSeconds, commandTimeoutSeconds);
     // Shared with the work, which may outlive this call when the wait is given up.
     auto opened = std::make_shared<std::unique_ptr<Recordset>>();
-    waitFor([opened, client = *this, sql, connString, loginTimeoutSeconds, commandTimeoutSeconds] {
+    waitThrough(waiter_, [opened, client = *this, sql, connString, loginTimeoutSeconds, commandTimeoutSeconds] {
         *opened = client.openHere(sql, connString, loginTimeoutSeconds, commandTimeoutSeconds);
     });
+    (*opened)->setWaiter(waiter_);
     return std::move(*opened);
 }
 
@@ -178,22 +179,9 @@ void DatabaseClient::connect(const QString& connString, int loginTimeoutSeconds)
 {
     if (!waiter_)
         return void(openConnection(connString, loginTimeoutSeconds));
-    waitFor(
-        [client = *this, connString, loginTimeoutSeconds] { client.openConnection(connString, loginTimeoutSeconds); });
-}
-
-void DatabaseClient::waitFor(const std::function<void()>& work) const
-{
-    auto failure = std::make_shared<std::exception_ptr>();
-    waiter_([work, failure] {
-        try {
-            work();
-        } catch (...) {
-            *failure = std::current_exception();
-        }
+    waitThrough(waiter_, [client = *this, connString, loginTimeoutSeconds] {
+        client.openConnection(connString, loginTimeoutSeconds);
     });
-    if (*failure)
-        std::rethrow_exception(*failure);
 }
 
 }  // namespace pelmar

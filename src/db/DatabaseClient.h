@@ -34,11 +34,9 @@ public:
     // Opens a connection and releases it at once. Throws Failure as open() does.
     void connect(const QString& connString, int loginTimeoutSeconds) const;
 
-    // How a caller waits while the server connects and runs the first statement: it runs the
-    // work and returns once the work has ended. The work owns everything it touches, so a waiter
-    // may run it on another thread and give up waiting (by throwing Failure) while the work ends
-    // alone; the waiter throws nothing else. Without one the work runs in place.
-    using Waiter = std::function<void(const std::function<void()>& work)>;
+    // How a caller waits while the server connects and runs a statement, also when a recordset
+    // runs it again (see Recordset::Waiter).
+    using Waiter = Recordset::Waiter;
     void setWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
 
     const QString& sqlServerDriver() const { return sqlServerDriver_; }
@@ -51,8 +49,6 @@ private:
     std::unique_ptr<DatabaseConnection> connectTo(const ConnectionTarget& target, int loginTimeoutSeconds) const;
     std::unique_ptr<Recordset> openHere(const QString& sql, const QString& connString, int loginTimeoutSeconds,
                                         int commandTimeoutSeconds) const;
-    // Runs work through the waiter; a failure of the work is thrown here.
-    void waitFor(const std::function<void()>& work) const;
 
     QString sqlServerDriver_;
     int commandTimeout_;

@@ -6,10 +6,16 @@
 
 namespace pelmar {
 
+Recordset::Statement::Statement(std::unique_ptr<DatabaseConnection> open, const QString& sql, int commandTimeoutSeconds)
+    : connection(std::move(open)), rows(connection->execute(connection->adapt(sql), commandTimeoutSeconds))
+{}
+
+Recordset::Statement::~Statement() = default;
+
 Recordset::Recordset(std::unique_ptr<DatabaseConnection> connection, const QString& sql, int commandTimeoutSeconds)
-    : connection_(std::move(connection)), rows_(connection_->execute(connection_->adapt(sql), commandTimeoutSeconds))
+    : statement_(std::make_shared<Statement>(std::move(connection), sql, commandTimeoutSeconds))
 {
-    texts_.resize(rows_->columns().size());
+    texts_.resize(statement_->rows->columns().size());
     readRow();
     bof_ = eof_;
 }
@@ -21,14 +27,19 @@ Recordset::~Recordset()
 
 void Recordset::readRow()
 {
-    eof_ = !rows_->step();
-    row_.resize(eof_ ? 0 : rows_->columns().size());
+    takeRow(statement_->rows->step());
+}
+
+void Recordset::takeRow(bool stepped)
+{
+    eof_ = !stepped;
+    row_.resize(eof_ ? 0 : statement_->rows->columns().size());
     made_.assign(static_cast<size_t>(row_.size()), false);
 }
 
 const QVariant& Recordset::makeValue(int index) const
 {
-    row_[index] = rows_->value(index);
+    row_[index] = statement_->rows->value(index);
     made_[static_cast<size_t>(index)] = true;
     return row_.at(index);
 }
@@ -36,20 +47,28 @@ const QVariant& Recordset::makeValue(int index) const
 std::optional<QStringView> Recordset::textAt(int index) const
 {
     QString& into = texts_[index];
-    if (!rows_->text(index, into))
+    if (!statement_->rows->text(index, into))
         return std::nullopt;
     return QStringView(into);
 }
 
 void Recordset::moveFirst()
 {
-    if (!connection_)
+    if (!statement_)
         throw Failure(QStringLiteral("The recordset is closed."));
+    if (!moved_)
+        return;  // on the first row of the statement's run still
     bof_ = eof_ = true;  // as it stays when the statement fails to run again
     row_.clear();
     made_.clear();
-    rows_->rewind();
-    readRow();
+    // Running again takes as long as the first run did, so it is waited for the same way.
+    auto stepped = std::make_shared<bool>(false);
+    waitThrough(waiter_, [statement = statement_, stepped] {
+        statement->rows->rewind();
+        *stepped = statement->rows->step();
+    });
+    moved_ = false;
+    takeRow(*stepped);
     bof_ = eof_;
 }
 
@@ -58,6 +77,7 @@ void Recordset::moveNext()
     if (eof_)
         throw Failure(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."), 3021);
     bof_ = false;
+    moved_ = true;
     readRow();
 }
 
@@ -68,7 +88,7 @@ int Recordset::indexOf(const QString& column) const
     if (known != positions_.constEnd())
         return *known;
     int index = -1;
-    const QStringList& columns = rows_->columns();
+    const QStringList& columns = statement_->rows->columns();
     for (int i = 0; i < columns.size() && index < 0; ++i) {
         if (columns[i].compare(column, Qt::CaseInsensitive) == 0)
             index = i;
@@ -79,7 +99,7 @@ int Recordset::indexOf(const QString& column) const
 
 bool Recordset::hasColumn(const QString& column) const
 {
-    return connection_ && indexOf(column) >= 0;
+    return statement_ && indexOf(column) >= 0;
 }
 
 int Recordset::requiredColumn(const QString& column) const
@@ -102,12 +122,25 @@ QVariant Recordset::value(const QString& column) const
 
 void Recordset::close()
 {
-    if (!connection_)
-        return;
-    rows_.reset();  // the statement goes before its connection
+    statement_.reset();
     row_.clear();
     bof_ = eof_ = true;
-    connection_.reset();
+}
+
+void waitThrough(const Recordset::Waiter& waiter, const std::function<void()>& work)
+{
+    if (!waiter)
+        return work();
+    auto failure = std::make_shared<std::exception_ptr>();
+    waiter([work, failure] {
+        try {
+            work();
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    });
+    if (*failure)
+        std::rethrow_exception(*failure);
 }
 
 }  // namespace pelmar

@@ -75,6 +75,34 @@ TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstWithNullsEmptyTextsAliases
     EXPECT_TRUE(rows->eof());
     EXPECT_EQ(failureOf([&] { rows->moveFirst(); }), u"The recordset is closed."_s);
 
+    // Run again as it ran first, through the client's waiter (the window's goes on meanwhile); on
+    // its first row still, not run again at all.
+    DatabaseClient waited = engine().client();
+    int waits = 0;
+    waited.setWaiter([&](const std::function<void()>& work) {
+        ++waits;
+        work();
+    });
+    rows = waited.open(u"SELECT CardCode FROM OCRD ORDER BY CardCode"_s, engine().connString(u"clienttest"_s));
+    rows->moveFirst();
+    EXPECT_EQ(waits, 1);
+    rows->moveNext();
+    rows->moveFirst();
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(column(*rows, u"CardCode"_s), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s}));
+    // A wait given up (Stop) leaves the run to end alone on what it holds, the recordset gone.
+    std::function<void()> leftRunning;
+    waited.setWaiter([&](const std::function<void()>& work) {
+        if (std::exchange(leftRunning, work))
+            throw Failure(u"given up"_s);
+        work();
+    });
+    rows = waited.open(u"SELECT CardCode FROM OCRD"_s, engine().connString(u"clienttest"_s));
+    rows->moveNext();
+    EXPECT_EQ(failureOf([&] { rows->moveFirst(); }), u"given up"_s);
+    rows.reset();
+    leftRunning();
+
     rows = open(u"SELECT OCRD.Phone1 AS Tel, '' MailBlock FROM OCRD WHERE OCRD.CardCode BETWEEN N'C001' And "
                 "N'C003' ORDER BY CardCode"_s);
     EXPECT_TRUE(rows->value(u"tel"_s).isNull());
