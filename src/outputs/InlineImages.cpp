@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/UserText.h"
+#include "outputs/HtmlText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,24 @@ bool isRemote(const QString& source)
     return scheme.match(source).hasMatch() && !source.startsWith(u"file:"_s, Qt::CaseInsensitive);
 }
 
+// An attribute's value as a browser reads it, its character references decoded: Word writes the
+// picture folder of "Q&A.htm" as src="Q&amp;A_files/...".
+QString attributeValue(const QString& raw)
+{
+    static const QRegularExpression reference(u"&(#?[A-Za-z0-9]{1,8});"_s);
+    QString value;
+    qsizetype at = 0;
+    for (auto found = reference.globalMatch(raw); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        const QString text = decodedEntity(match.capturedView(1));
+        value += QStringView(raw).mid(at, match.capturedStart() - at);
+        value += text.isEmpty() ? match.captured() : text;
+        at = match.capturedEnd();
+    }
+    value += QStringView(raw).mid(at);
+    return value;
+}
+
 // The file a local source names.
 QString localPath(const QString& source, const QString& folder)
 {
@@ -61,7 +80,7 @@ QString eachLocalImage(const QString& html, const QString& folder, const std::fu
     qsizetype at = 0;
     for (auto found = imageSource().globalMatch(html); found.hasNext();) {
         const QRegularExpressionMatch tag = found.next();
-        const QString source = (tag.captured(2) + tag.captured(3) + tag.captured(4)).trimmed();
+        const QString source = attributeValue((tag.captured(2) + tag.captured(3) + tag.captured(4)).trimmed());
         if (source.isEmpty() || isRemote(source))
             continue;
         out += QStringView(html).mid(at, tag.capturedStart() - at);

@@ -76,6 +76,9 @@ TEST_F(InlineImagesTest, LocalImagesGoByContentIdOnceAndRemoteOnesStay)
     const QString bullet = u"<p><![if !supportLists]>·<![endif]>Word's own marks stay</p>"_s;
     EXPECT_EQ(withInlineImages(bullet, folder()).html, bullet);
     EXPECT_TRUE(inlineImageFaults(html + vml, folder()).isEmpty());
+    const QString ampersand = fileWith(u"Q&A.png"_s, "PNG");
+    EXPECT_EQ(withInlineImages(u"<img src=\"Q&amp;A.png\">"_s, folder()).images.value(0).path, ampersand)
+        << "the source as a browser reads it";
     EXPECT_TRUE(result.html.contains(u"<IMG alt='x' SRC=\"cid:"_s + QString::fromLatin1(result.images[1].contentId)));
     EXPECT_TRUE(result.html.endsWith(u"<img src=\"https://x.test/a.png\"><img src=\"cid:own\"><img "
                                      "src=\"data:image/png;base64,AA\"><img src=\"cid:"_s
