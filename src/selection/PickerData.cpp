@@ -147,7 +147,9 @@ QStringList readCardFile(const QString& path, int column, bool skipFirstLine)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure(u"לא ניתן לקרוא את הקובץ %1: %2"_s.arg(isolated(path), file.errorString()), 53);
-    QStringList lines = linesOf(decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s)));
+    // Files with their marks joined into one (copy a.txt+b.txt) hold a mark within: it is no part of a code.
+    QStringList lines
+        = linesOf(decodeUserText(readAtMost(file, kCardFileLimit, u"קובץ הכרטיסים"_s)).remove(QChar(0xFEFF)));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty())

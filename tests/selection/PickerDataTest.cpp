@@ -40,6 +40,7 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
         {"A\tB\r\nX\tY\tZ\r\n", 3, false, u"A|Z"_s, "column 3 on a line with one tab: the first field"},
         {"A\tB\r\nX\tY\tZ\r\n", 30002, false, u"B|Y"_s, "a column far past the tabs: the fields counted round"},
         {"\xEF\xBB\xBF\xD7\xA7\xD7\x95\xD7\x93\r\n\xD7\x90\x31\r\n", 1, true, u"א1"_s, "UTF-8 with its mark"},
+        {"\xEF\xBB\xBFh\r\nC1\r\n\xEF\xBB\xBF\x43\x32\r\n", 1, true, u"C1|C2"_s, "two such files joined (copy a+b)"},
         {"h\rC1\rC2", 1, true, u"C1|C2"_s, "carriage returns alone"},
         {"h\nC1\nC2\n", 1, true, u"C1|C2"_s, "line feeds alone"},
         // A line break typed within a cell is written in a quoted cell, in sheets of either line end.
