@@ -25,6 +25,14 @@ QString withAsciiDigits(QString number)
     return number;
 }
 
+// The number without the direction marks a right-to-left program pastes with it: an upload reads
+// them as a part of the number, which it then refuses.
+QString withoutFormatMarks(QString number)
+{
+    number.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return number;
+}
+
 // The lines of a value as the list has them: a stored "050-1111111<line break>052-2222222" is
 // two numbers, each a line; no line is empty.
 QStringList linesOf(const QString& number)
@@ -53,8 +61,8 @@ int writeSmsList(const QString& path, const ListQuery& query, const OptOutList& 
             continue;
         // Compared whole, its line breaks parting numbers: one of them on the opt-out list leaves
         // out the recipient's others too.
-        const QString number
-            = withAsciiDigits(FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile))));
+        const QString number = withoutFormatMarks(
+            withAsciiDigits(FieldText(ValueOrDefault(rows->valueAt(contactMobile), rows->valueAt(cardMobile)))));
         if (!optOut.isEmpty() && optOut.hasNumber(number)) {
             ++optedOut;
         } else {

@@ -35,14 +35,15 @@ TEST_F(SmsListTest, ContactMobileFirstNumbersAsStoredAndRecipientsWithoutOneLeft
     options.toCard = u"Z"_s;
     EXPECT_EQ(numbers(), QByteArray()) << "no rows leave an empty file";
 
-    // Digits the file's encoding lacks (Arabic-Indic, full-width) are written as ASCII digits.
+    // Digits the file's encoding lacks (Arabic-Indic, full-width) are written as ASCII digits, and
+    // direction marks pasted with a number not at all.
     // A value of two lines is one recipient's numbers: a line of the list each, and both left out
     // when either is on the opt-out list.
     const auto mobile = [&](const QString& code, const QString& number) {
         return insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardType"_s, u"C"_s}, {u"Cellular"_s, number}});
     };
     connectTo(u"digits"_s,
-              {mobile(u"D1"_s, u"٠٥٠-１２٣٤٥٦٧"_s), mobile(u"D2"_s, u"0501111111\r\n0522222222"_s),
+              {mobile(u"D1"_s, u"\u200f٠٥٠-１２٣٤٥٦٧\u200e"_s), mobile(u"D2"_s, u"0501111111\r\n0522222222"_s),
                mobile(u"D3"_s, u"0531111111\n0532222222\r0533333333"_s), mobile(u"D4"_s, u"\r\n0541111111\r\n"_s),
                mobile(u"D5"_s, u"\r\n"_s), mobile(u"D6"_s, u"٠٥٠١١١١١١١, ٠٥٢٢٢٢٢٢٢٢"_s)});
     options.codeRange = false;
