@@ -2,14 +2,21 @@
 
 #include "common/Windows1255.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace pelmar {
 
-QString decodeUserText(const QByteArray& bytes)
+namespace {
+
+// The text where the bytes say how they are written: by a byte-order mark, or by being valid
+// UTF-8 (which text in an 8-bit code page almost never is).
+std::optional<QString> selfDescribed(const QByteArray& bytes)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
     if (bytes.startsWith(bom))
@@ -20,8 +27,50 @@ QString decodeUserText(const QByteArray& bytes)
         return utf16.decode(bytes.mid(2));
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? fromWindows1255(bytes) : text;
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The charset a page's <meta> declares where a browser looks for it, within its first kilobytes.
+QByteArray declaredCharset(const QByteArray& bytes)
+{
+    static const QRegularExpression meta(u"<meta\\b[^>]*?\\bcharset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    return meta.match(QString::fromLatin1(bytes.left(4096))).captured(1).toLatin1();
+}
+
+// The code page a declared charset stands for, as browsers read the labels: Latin-1 and ASCII are
+// windows-1252, the Hebrew ISO ones windows-1255 (their superset, with Word's quotes and dashes).
+// A Unicode form declared in bytes that are not one is none: the page was saved again as ANSI.
+QByteArray codePageOf(const QByteArray& charset)
+{
+    const QByteArray label = charset.toLower();
+    if (label.startsWith("utf") || label.startsWith("ucs") || label == "unicode")
+        return {};
+    if (label == "iso-8859-1" || label == "latin1" || label == "us-ascii" || label == "ascii")
+        return "windows-1252";
+    if (label.startsWith("iso-8859-8") || label == "hebrew")
+        return "windows-1255";
+    return label;
+}
+
+}  // namespace
+
+QString decodeUserText(const QByteArray& bytes)
+{
+    if (std::optional<QString> text = selfDescribed(bytes))
+        return *text;
+    return fromWindows1255(bytes);
+}
+
+QString decodeHtmlText(const QByteArray& bytes)
+{
+    if (std::optional<QString> text = selfDescribed(bytes))
+        return *text;
+    QStringDecoder declared(codePageOf(declaredCharset(bytes)).constData());
+    return declared.isValid() ? QString(declared.decode(bytes)) : fromWindows1255(bytes);
 }
 
 QStringList decodeUserLines(const QByteArray& bytes)

@@ -10,6 +10,10 @@ namespace pelmar {
 // that byte-order mark, UTF-8 when it is valid UTF-8, otherwise windows-1255. A byte-order mark
 // is not part of the text.
 QString decodeUserText(const QByteArray& bytes);
+// An HTML page a user brings: as decodeUserText, except that a page neither marked nor valid
+// UTF-8 is read in the code page its own <meta> declares near its start (an Arabic or a Western
+// editor's), when one is declared.
+QString decodeHtmlText(const QByteArray& bytes);
 // The lines of such a file, each decoded on its own unless the file is UTF-16: a file edited in
 // two programs may hold lines of UTF-8 and of windows-1255.
 QStringList decodeUserLines(const QByteArray& bytes);

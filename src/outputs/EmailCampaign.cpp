@@ -297,7 +297,7 @@ QString ReadTextFile(const QString& path, Messages& messages, bool& ok)
         messages.plain(tooLarge(u"קובץ גוף ההודעה"_s, path, kMessageFileLimit));
         return {};
     }
-    return decodeUserText(bytes);
+    return decodeHtmlText(bytes);
 }
 
 }  // namespace pelmar

@@ -54,7 +54,7 @@ std::optional<QString> bodyFileText(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     try {
-        return decodeUserText(readAtMost(file, kMessageFileLimit, u"קובץ גוף ההודעה"_s));
+        return decodeHtmlText(readAtMost(file, kMessageFileLimit, u"קובץ גוף ההודעה"_s));
     } catch (const Failure&) {
         return std::nullopt;
     }

@@ -117,10 +117,15 @@ TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBe
         EXPECT_EQ(QString::fromUtf8(contentOf(parts.value(1))), sentHtml);
         EXPECT_FALSE(mail.data.contains("שלום רב. מצורף")) << "the page's plain text is not sent with an HTML body";
     }
+    // One in another code page is read in the one it declares (an Arabic editor's).
+    QStringEncoder arabic("windows-1256");
+    const QByteArray arabicPage = arabic.encode(u"<html><head><meta charset=windows-1256></head><p>مرحبا</p></html>"_s);
+    options.emailHtmlBody = fileWith(u"body.html"_s, arabicPage);
+    EXPECT_EQ(QString::fromUtf8(contentOf(partsOf(sendOne(sink).data).value(0))), u"مرحبا"_s);
 
     options.emailHtmlBody = u"/proc/self/mem"_s;  // a file whose first bytes cannot be read
     send(sink);
-    EXPECT_EQ(sink.messages().size(), 3);
+    EXPECT_EQ(sink.messages().size(), 4);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].kind, u"plain"_s);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Error "_s)) << messages.boxes[0];
