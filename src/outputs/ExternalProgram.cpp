@@ -1,5 +1,6 @@
 #include "outputs/ExternalProgram.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -30,7 +31,30 @@ QString ProgramResult::reason() const
     return text.isEmpty() ? u"התוכנה הסתיימה בקוד %1"_s.arg(exitCode) : text;
 }
 
-ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs)
+namespace {
+
+constexpr int kSliceMs = 50;  // between two looks at the window
+
+// Whether the process ended within timeoutMs, whileWaiting called between slices of the wait.
+bool ended(QProcess& process, int timeoutMs, const std::function<void()>& whileWaiting)
+{
+    if (!whileWaiting)
+        return process.waitForFinished(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    // The window's events may see the end first, after which waitForFinished says false.
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            return false;
+        if (!process.waitForFinished(kSliceMs))
+            whileWaiting();
+    }
+    return true;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs,
+                         const std::function<void()>& whileWaiting)
 {
     ProgramResult result;
     const QString program = QStandardPaths::findExecutable(name);
@@ -46,7 +70,7 @@ ProgramResult runProgram(const QString& name, const QStringList& arguments, int 
     // Its session's group, taken while it surely runs: a process id read after it ended is 0, and
     // a signal to group 0 would reach this program's own group.
     const auto group = static_cast<pid_t>(process.processId());
-    if (!process.waitForFinished(timeoutMs)) {
+    if (!ended(process, timeoutMs, whileWaiting)) {
         ::kill(-group, SIGKILL);  // and what it started (filters)
         process.kill();
         process.waitForFinished();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QProcess;
 
 namespace pelmar {
@@ -27,7 +29,9 @@ struct ProgramResult {
 };
 
 // Runs the program found on PATH with the arguments, each reaching it as one argument as it
-// stands (no shell), on its own (startOnItsOwn), and waits for it up to timeoutMs (then kills it).
-ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs);
+// stands (no shell), on its own (startOnItsOwn), and waits for it up to timeoutMs (then kills it),
+// calling whileWaiting, when given, every few tens of milliseconds meanwhile (a window's events).
+ProgramResult runProgram(const QString& name, const QStringList& arguments, int timeoutMs,
+                         const std::function<void()>& whileWaiting = {});
 
 }  // namespace pelmar

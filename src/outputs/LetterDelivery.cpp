@@ -38,9 +38,9 @@ bool endsAsPdf(const QString& path)
         && file.read(kTail).contains("%%EOF");
 }
 
-void unite(const QStringList& parts, const QString& joined)
+void unite(const QStringList& parts, const QString& joined, const std::function<void()>& whileWaiting)
 {
-    const ProgramResult pdfunite = runProgram(u"pdfunite"_s, QStringList(parts) << joined, kJoinMs);
+    const ProgramResult pdfunite = runProgram(u"pdfunite"_s, QStringList(parts) << joined, kJoinMs, whileWaiting);
     if (!pdfunite.found)
         throw Failure(u"לאיחוד המכתבים לקובץ אחד חסרה התוכנה pdfunite. יש להתקין את החבילה poppler-utils: "
                       "sudo apt-get install poppler-utils"_s);
@@ -168,13 +168,13 @@ void LetterDelivery::joinParts()
     QString joined = parts_.front();
     if (parts_.size() > 1) {
         joined = tempFile(u"pmfxjoined.pdf"_s);
-        joinPdfs(parts_, joined);
+        joinPdfs(parts_, joined, lanes_.front().converter->whileWaiting());
     }
     moveIntoPlace(joined, target_.path);
     delivered_ = converted_;
 }
 
-void joinPdfs(QStringList parts, const QString& joined)
+void joinPdfs(QStringList parts, const QString& joined, const std::function<void()>& whileWaiting)
 {
     QStringList batches;
     const auto removeBatches = qScopeGuard([&] {
@@ -185,12 +185,12 @@ void joinPdfs(QStringList parts, const QString& joined)
         QStringList joinedBatches;
         for (qsizetype at = 0; at < parts.size(); at += kPdfsAJoin) {
             batches << tempFile(u"pmfxbatch%1.pdf"_s.arg(batches.size() + 1));
-            unite(parts.mid(at, kPdfsAJoin), batches.last());
+            unite(parts.mid(at, kPdfsAJoin), batches.last(), whileWaiting);
             joinedBatches << batches.last();
         }
         parts = joinedBatches;
     }
-    unite(parts, joined);
+    unite(parts, joined, whileWaiting);
 }
 
 }  // namespace pelmar

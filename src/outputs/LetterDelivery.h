@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,7 @@ private:
 // Joins the PDF files, in their order, into the new file joined. pdfunite holds every file it
 // joins open until it has written the whole, and a session may commonly open 1,024 files: many
 // files are joined a batch at a time into work files, then the batches.
-void joinPdfs(QStringList parts, const QString& joined);
+// whileWaiting is called meanwhile, as runProgram calls it.
+void joinPdfs(QStringList parts, const QString& joined, const std::function<void()>& whileWaiting = {});
 
 }  // namespace pelmar

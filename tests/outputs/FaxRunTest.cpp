@@ -77,13 +77,16 @@ protected:
 // (sendfax, pdfunite) is in a group of its own, so that the run finishes the recipient in hand.
 TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroup)
 {
-    const ProgramResult group = runProgram(u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat"_s}, 30'000);
+    const ProgramResult group = runProgram(u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat"_s}, 30'000, [] {});
     ASSERT_TRUE(group.succeeded()) << group.reason().toStdString();
     EXPECT_NE(group.output.trimmed().toInt(), ::getpgrp());
 
-    // A program past its time is killed with what it started.
-    const ProgramResult late = runProgram(u"sh"_s, {u"-c"_s, u"sleep 60 & echo $!; wait"_s}, 500);
+    // A program past its time is killed with what it started; the window's events go on meanwhile.
+    int yields = 0;
+    const ProgramResult late
+        = runProgram(u"sh"_s, {u"-c"_s, u"sleep 60 & echo $!; wait"_s}, 500, [&yields] { ++yields; });
     EXPECT_EQ(late.exitCode, -1);
+    EXPECT_GE(yields, 5);
     EXPECT_EQ(late.reason(), u"התוכנה לא הסתיימה בזמן, או נעצרה בתקלה: "_s + late.output.trimmed())
         << "what it printed before it was killed is no answer of its own";
     const QString started = u"/proc/%1/stat"_s.arg(late.output.trimmed());
