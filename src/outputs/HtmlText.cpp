@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -181,6 +182,12 @@ QString decodedEntity(QStringView entity)
         const uint code = entity.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
         if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return {};
+        // Old pages number Word's quotes and dashes by their windows-1252 bytes ("&#146;"), as
+        // browsers read them; as code points they are control characters.
+        if (code >= 0x80 && code <= 0x9F) {
+            QStringDecoder western("windows-1252");
+            return western.decode(QByteArray(1, static_cast<char>(code)));
+        }
         const char32_t point = code;
         return QString::fromUcs4(&point, 1);
     }

@@ -46,6 +46,7 @@ TEST(HtmlText, TheTextPartKeepsParagraphsListsAndLinksAndDropsTheRest)
          u"למבצע <https://x.test/a?b=1&amp;c=2> עכשיו"_s},
         {u"<a href='https://x.test'>https://x.test</a>"_s, u"https://x.test"_s},
         {u"AT&amp;T &lt;3 &quot;x&quot; &#1488;&#x5D1; &euro;5 &bogus; & so"_s, u"AT&T <3 \"x\" אב €5 &bogus; & so"_s},
+        {u"it&#146;s &#150; &#x80;5"_s, u"it’s – €5"_s},
         {u"<!-- hidden --><script>alert(1)</script>visible<h2>כותרת</h2>אחריה"_s, u"visible\n\nכותרת\n\nאחריה"_s},
         {u"<table><tr><td>א</td><td>ב</td></tr><tr><td>ג</td></tr></table>"_s, u"א ב\nג"_s},
         {u"<a href=\"mailto:a@b.test\">a@b.test</a>"_s, u"a@b.test"_s},
