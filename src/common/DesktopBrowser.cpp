@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include <memory>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -30,23 +31,27 @@ QString howItEnded(int code)
 // pipe of a program that has ended.
 int openerExit(const QString& program, const QStringList& arguments)
 {
-    auto* process = new QProcess;
+    auto process = std::make_unique<QProcess>();
     // A session of its own, as a detached program has: a Ctrl-C at the terminal that started this
     // program does not close the browser.
     process->setChildProcessModifier([] { ::setsid(); });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            process->deleteLater();
-    });
     process->start(program, arguments);
     if (!process->waitForStarted())
         return kNotStarted;
-    if (!process->waitForFinished(kGivingUpMs))
-        return 0;  // still running: the browser itself, left open
-    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kCrashed;
+    if (process->waitForFinished(kGivingUpMs))
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kCrashed;
+    // Still running: the browser itself, left open. A QProcess destroyed while its program runs
+    // ends it, so this one is kept, and held here, until its program ends.
+    static QList<QProcess*> leftRunning;
+    QProcess* running = process.release();
+    leftRunning << running;
+    QObject::connect(running, &QProcess::finished, running, [running] {
+        leftRunning.removeOne(running);
+        running->deleteLater();
+    });
+    return 0;
 }
 
 }  // namespace
