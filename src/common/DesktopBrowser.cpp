@@ -44,11 +44,11 @@ int openerExit(const QString& program, const QStringList& arguments)
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : kCrashed;
     // Still running: the browser itself, left open. A QProcess destroyed while its program runs
     // ends it, so this one is kept, and held here, until its program ends.
-    static QList<QProcess*> leftRunning;
+    static auto* const leftRunning = new QList<QProcess*>;  // never freed: the program may outlive this one
     QProcess* running = process.release();
-    leftRunning << running;
+    *leftRunning << running;
     QObject::connect(running, &QProcess::finished, running, [running] {
-        leftRunning.removeOne(running);
+        leftRunning->removeOne(running);
         running->deleteLater();
     });
     return 0;

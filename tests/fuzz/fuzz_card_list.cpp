@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::scratchPath("cards.txt");
     fuzz::writeFile(path, bytes);
 
-    const QString text = decodeUserText(bytes);
+    const QString text = decodeUserText(bytes).remove(QChar(0xFEFF));  // a mark within is no part of a code
     QStringList lines = linesOf(text);
     if (skipFirstLine && !lines.isEmpty())
         lines.removeFirst();
