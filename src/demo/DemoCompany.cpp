@@ -75,8 +75,9 @@ DemoResult createDemoCompany(SettingsStore& store, const QString& folder, bool f
     // the user already chose stays as chosen.
     for (int line = 0; line <= 5; ++line)
         setOnce(store, u"UseTitle"_s + QString::number(line), u"1"_s);
+    // A copy refused because another run made the file meanwhile still leaves the letter there.
     const QString letter = QDir(folder).filePath(u"letter.docx"_s);
-    if (QFile::exists(letter) || QFile::copy(u":/pelmar/letter.docx"_s, letter)) {
+    if (QFile::exists(letter) || QFile::copy(u":/pelmar/letter.docx"_s, letter) || QFile::exists(letter)) {
         QFile::setPermissions(letter, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (!QFileInfo(store.value(kPelmarApp, kParamsSection, u"FaxFile"_s, QString())).isFile())
             store.setValue(kPelmarApp, kParamsSection, u"FaxFile"_s, letter);

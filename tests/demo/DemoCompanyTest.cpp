@@ -34,22 +34,31 @@ TEST_F(DemoCompanyTest, ACompanyThatCannotBeWrittenLeavesNoFileBehind)
     EXPECT_EQ(QDir(small.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-// Two runs making the demo company at once (two terminals) both succeed, and it is whole.
-TEST_F(DemoCompanyTest, TwoRunsAtOnceBothMakeTheCompanyWhole)
+// Two runs making the demo company at once (two terminals) both succeed, the company is whole,
+// and each points its letters at the one letter template, whichever of them wrote it. The race
+// is narrow, so it is run several times.
+TEST_F(DemoCompanyTest, TwoRunsAtOnceBothMakeTheCompanyWholeAndBothFindItsLetter)
 {
-    const QString folder = path(u"companies"_s);
-    QString failures[2];
-    std::thread runs[2];
-    for (int i = 0; i < 2; ++i) {
-        runs[i] = std::thread([&, i] {
-            SettingsStore store{path(u"config%1"_s.arg(i))};
-            failures[i] = failureOf([&] { createDemoCompany(store, folder, false); });
-        });
+    QString folder;
+    for (int round = 0; round < 20; ++round) {
+        folder = path(u"companies%1"_s.arg(round));
+        QString failures[2];
+        QString letters[2];
+        std::thread runs[2];
+        for (int i = 0; i < 2; ++i) {
+            runs[i] = std::thread([&, i] {
+                SettingsStore store{path(u"config%1-%2"_s.arg(round).arg(i))};
+                failures[i] = failureOf([&] { createDemoCompany(store, folder, false); });
+                letters[i] = store.value(u"Pelmar"_s, u"Params"_s, u"FaxFile"_s, u"<none>"_s);
+            });
+        }
+        for (std::thread& run : runs)
+            run.join();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(failures[i], u"<no failure>"_s);
+            EXPECT_EQ(letters[i], QDir(folder).filePath(u"letter.docx"_s)) << "round " << round << ", run " << i;
+        }
     }
-    for (std::thread& run : runs)
-        run.join();
-    EXPECT_EQ(failures[0], u"<no failure>"_s);
-    EXPECT_EQ(failures[1], u"<no failure>"_s);
     const DatabaseClient client{QString()};
     const QString company = BuildConnString(u"sqlite:"_s + folder, u"demo"_s, QString(), u"demo"_s);
     EXPECT_GE(client.open(u"SELECT COUNT(*) AS N FROM OCRD"_s, company)->value(u"N"_s).toInt(), 200);
