@@ -5,16 +5,16 @@
 // of a stopped run as a crash, so a failed check is reported like a crash of the code under test.
 
 #include <QByteArray>
+#include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
-#include <unistd.h>
 
 namespace fuzz {
 
@@ -69,11 +69,46 @@ inline QString scratchPath(const char* name)
 // Writes bytes as the whole file at path.
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    if (fd >= 0)
-        ::close(fd);
+    QFile file(path);
+    const bool written
+        = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
     check(written, "the input written to a file", path);
+}
+
+// The text less the halves of surrogate pairs and the other characters for which kept is false.
+template <typename Kept>
+QString keptCharacters(const QString& text, Kept kept)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            result += text.mid(i++, 2);
+        else if (!QChar::isSurrogate(c) && kept(c))
+            result += text[i];
+    }
+    return result;
+}
+
+// HTML text as a browser reads it: the numeric references and the named entities decoded.
+inline QString unescapedHtml(const QString& html)
+{
+    using namespace Qt::StringLiterals;
+    static const QRegularExpression reference(u"&#([0-9]+);"_s);
+    QString text;
+    qsizetype at = 0;
+    for (auto found = reference.globalMatch(html); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        text += html.mid(at, match.capturedStart() - at);
+        const char32_t code = match.captured(1).toUInt();
+        text += code > 0xFFFF ? QString::fromUcs4(&code, 1) : QString(QChar(char16_t(code)));
+        at = match.capturedEnd();
+    }
+    text += html.mid(at);
+    return text.replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s)
+        .replace(u"&quot;"_s, u"\""_s)
+        .replace(u"&amp;"_s, u"&"_s);
 }
 
 }  // namespace fuzz

@@ -21,31 +21,6 @@
 using namespace pelmar;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The lines of the text, cut at CR LF, LF and a lone CR; a line end at the very end starts no line.
-QStringList linesOf(const QString& text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            line += c;
-            continue;
-        }
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        lines << line;
-        line.clear();
-    }
-    if (!line.isEmpty())
-        lines << line;
-    return lines;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -57,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::writeFile(path, bytes);
 
     const QString text = decodeUserText(bytes).remove(QChar(0xFEFF));  // a mark within is no part of a code
-    QStringList lines = linesOf(text);
+    // The lines, cut at CR LF, LF and a lone CR; a line end at the very end starts no line.
+    QStringList lines = QString(text).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
     if (skipFirstLine && !lines.isEmpty())
         lines.removeFirst();
     // A line whose every field holds text gives a code, whichever field the column takes.

@@ -84,11 +84,10 @@ QMap<QString, QByteArray> partsOf(const QString& path)
     return parts;
 }
 
-// The result of the first form field of that name in the main part: the text of the runs between
-// its separator and its end, a break as "\n"; null when there is no such field.
-// The prefix the main part gives Word's namespace, with its colon.
-std::string wordPrefix(const pugi::xml_document& document)
+// The main part, and the prefix it gives Word's namespace, with its colon.
+std::string loadedWithPrefix(pugi::xml_document& document, const QByteArray& mainPart)
 {
+    document.load_buffer(mainPart.constData(), size_t(mainPart.size()), pugi::parse_full | pugi::parse_ws_pcdata);
     std::string w;
     for (const pugi::xml_attribute a : document.document_element().attributes()) {
         if (std::string_view(a.name()).starts_with("xmlns:") && std::string_view(a.value()) == kWordNamespace)
@@ -102,11 +101,10 @@ std::string wordPrefix(const pugi::xml_document& document)
 bool bodySectionInPlace(const QByteArray& mainPart)
 {
     pugi::xml_document document;
-    document.load_buffer(mainPart.constData(), size_t(mainPart.size()), pugi::parse_full | pugi::parse_ws_pcdata);
-    const std::string sectPr = wordPrefix(document) + "sectPr";
+    const std::string w = loadedWithPrefix(document, mainPart), sectPr = w + "sectPr";
     int sections = 0;
     pugi::xml_node last;
-    for (const pugi::xml_node child : document.document_element().child((wordPrefix(document) + "body").c_str())) {
+    for (const pugi::xml_node child : document.document_element().child((w + "body").c_str())) {
         if (child.type() == pugi::node_element) {
             last = child;
             sections += child.name() == sectPr;
@@ -115,11 +113,12 @@ bool bodySectionInPlace(const QByteArray& mainPart)
     return sections == 1 && last.name() == sectPr;
 }
 
+// The result of the first form field of that name in the main part: the text of the runs between
+// its separator and its end, a break as "\n"; null when there is no such field.
 QString fieldResult(const QByteArray& mainPart, const QString& name)
 {
     pugi::xml_document document;
-    document.load_buffer(mainPart.constData(), size_t(mainPart.size()), pugi::parse_full | pugi::parse_ws_pcdata);
-    const std::string w = wordPrefix(document);
+    const std::string w = loadedWithPrefix(document, mainPart);
     const auto typeOf = [&](pugi::xml_node run) {
         return std::string(run.child((w + "fldChar").c_str()).attribute((w + "fldCharType").c_str()).value());
     };
@@ -160,15 +159,8 @@ QString fieldResult(const QByteArray& mainPart, const QString& name)
 QString heldText(QString text)
 {
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n').replace(u'\v', u'\n');
-    QString held;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            held += text.mid(i++, 2);
-        else if (!QChar::isSurrogate(u) && (u >= 0x20 || u == u'\t' || u == u'\n') && u != 0xFFFE && u != 0xFFFF)
-            held += text[i];
-    }
-    return held;
+    return fuzz::keptCharacters(
+        text, [](char16_t c) { return (c >= 0x20 || c == u'\t' || c == u'\n') && c != 0xFFFE && c != 0xFFFF; });
 }
 
 }  // namespace
@@ -191,11 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const FormDocument templateDocument(path);
         templateDocument.laidOutAlone();
         FormDocument letter(templateDocument);
-        if (!letter.hasField(field)) {
-            letter.setResult(field, value);
-            fuzz::fail("a field the document lacks is refused", field);
-        }
+        const bool hasField = letter.hasField(field);
         letter.setResult(field, value);
+        fuzz::check(hasField, "a field the document lacks is refused", field);
         letter.saveAs(saved);
         fuzz::check(FormDocument(saved).hasField(field), "the saved letter opens and has the field");
         if (book) {

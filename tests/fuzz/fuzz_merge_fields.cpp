@@ -15,20 +15,6 @@
 using namespace pelmar;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A value as a browser reads it back from the HTML.
-QString unescaped(QString html)
-{
-    return html.replace(u"&lt;"_s, u"<"_s)
-        .replace(u"&gt;"_s, u">"_s)
-        .replace(u"&quot;"_s, u"\""_s)
-        .replace(u"&#39;"_s, u"'"_s)
-        .replace(u"&amp;"_s, u"&"_s);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
@@ -65,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(!escaped.contains(u'<') && !escaped.contains(u'>') && !escaped.contains(u'"')
                         && !escaped.contains(u'\''),
                     "a value in HTML holds no tag, quote or apostrophe", escaped);
-        fuzz::check(unescaped(escaped) == value, "a value in HTML reads back as it was", escaped);
+        fuzz::check(fuzz::unescapedHtml(escaped) == value, "a value in HTML reads back as it was", escaped);
     }
     return 0;
 }

@@ -14,7 +14,6 @@
 #include "fuzz/FuzzSupport.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 using namespace pelmar;
@@ -32,39 +31,12 @@ QString decoded(const QByteArray& bytes)
     return text;
 }
 
-// HTML text as a browser reads it: the numeric references and the writer's entities decoded.
-QString unescaped(const QString& html)
-{
-    static const QRegularExpression reference(u"&#([0-9]+);"_s);
-    QString text;
-    qsizetype at = 0;
-    for (auto found = reference.globalMatch(html); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        text += html.mid(at, match.capturedStart() - at);
-        const char32_t code = match.captured(1).toUInt();
-        text += code > 0xFFFF ? QString::fromUcs4(&code, 1) : QString(QChar(char16_t(code)));
-        at = match.capturedEnd();
-    }
-    text += html.mid(at);
-    return text.replace(u"&lt;"_s, u"<"_s)
-        .replace(u"&gt;"_s, u">"_s)
-        .replace(u"&quot;"_s, u"\""_s)
-        .replace(u"&amp;"_s, u"&"_s);
-}
-
 // The text less what no file can hold: control characters (tab and line ends aside) and halves
 // of a surrogate pair.
 QString holdable(const QString& text)
 {
-    QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            kept += text.mid(i++, 2);
-        else if (!QChar::isSurrogate(c) && (c >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n') && c != 0x7F)
-            kept += text[i];
-    }
-    return kept;
+    return fuzz::keptCharacters(
+        text, [](char16_t c) { return (c >= 0x20 || c == u'\t' || c == u'\r' || c == u'\n') && c != 0x7F; });
 }
 
 QByteArray written(const QString& text, bool html, Html mode)
@@ -101,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString expected = holdable(text);
     if (mode == Html::TextCrCommaBr)
         expected.replace(u',', u'\r');
-    const QString read = unescaped(QString(value).replace(u"<br>"_s, u"\r"_s));
+    const QString read = fuzz::unescapedHtml(QString(value).replace(u"<br>"_s, u"\r"_s));
     fuzz::check(read == expected, "an HTML text reads back as it was", read);
 
     const QString kept = holdable(text);
@@ -116,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The run log's encoding: references for what the code page lacks, and nothing escaped.
     if (!kept.contains(u'&'))
-        fuzz::check(unescaped(decoded(toWindows1255(kept, true))) == kept, "toWindows1255 in HTML loses nothing");
+        fuzz::check(fuzz::unescapedHtml(decoded(toWindows1255(kept, true))) == kept,
+                    "toWindows1255 in HTML loses nothing");
     return 0;
 }

@@ -14,29 +14,17 @@ namespace {
 
 const QString kWordNamespace = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main"_s;
 
-QByteArray contentTypes()
-{
-    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+const char* const kContentTypes = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/><Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/></Types>)";
-}
 
-QByteArray packageRelationships()
-{
-    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+const char* const kPackageRelationships = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
-}
 
-QByteArray documentRelationships()
-{
-    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+const char* const kDocumentRelationships = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)";
-}
 
-QByteArray styles()
-{
-    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+const char* const kStyles = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Liberation Sans" w:hAnsi="Liberation Sans" w:cs="Liberation Sans"/><w:sz w:val="24"/><w:szCs w:val="24"/><w:lang w:val="en-US" w:bidi="he-IL"/></w:rPr></w:rPrDefault></w:docDefaults></w:styles>)";
-}
 
 void add(zip_t* zip, const char* name, const QByteArray& bytes)
 {
@@ -81,10 +69,10 @@ QByteArray docxWith(const QString& paragraphs, const QString& finalSection, cons
     zip_source_keep(target);
     zip_t* zip = zip_open_from_source(target, ZIP_TRUNCATE, nullptr);
     QMap<QByteArray, QByteArray> more = parts;
-    const std::pair<QByteArray, QByteArray> own[] = {{"[Content_Types].xml", contentTypes()},
-                                                     {"_rels/.rels", packageRelationships()},
-                                                     {"word/_rels/document.xml.rels", documentRelationships()},
-                                                     {"word/styles.xml", styles()},
+    const std::pair<QByteArray, QByteArray> own[] = {{"[Content_Types].xml", kContentTypes},
+                                                     {"_rels/.rels", kPackageRelationships},
+                                                     {"word/_rels/document.xml.rels", kDocumentRelationships},
+                                                     {"word/styles.xml", kStyles},
                                                      {"word/document.xml", document}};
     for (const auto& [name, bytes] : own) {
         add(zip, name.constData(), parts.value(name, bytes));

@@ -1,5 +1,6 @@
 #include "support/FaxServer.h"
 
+#include "support/Isolated.h"
 #include "support/PgCluster.h"
 #include "support/PrintServer.h"
 #include "support/Processes.h"
@@ -83,10 +84,8 @@ QList<FaxJob> FaxServer::jobs() const
               [](const QString& a, const QString& b) { return a.mid(1).toInt() < b.mid(1).toInt(); });
     QList<FaxJob> jobs;
     for (const QString& name : names) {
-        QFile file(queue.filePath(name));
-        file.open(QIODevice::ReadOnly);
         FaxJob job;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : QString::fromUtf8(readFile(queue.filePath(name))).split(u'\n', Qt::SkipEmptyParts)) {
             const qsizetype colon = line.indexOf(u':');
             job.values.insert(line.left(colon), line.mid(colon + 1));
         }

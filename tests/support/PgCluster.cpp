@@ -38,11 +38,8 @@ QString postgresBin()
 // The command line that runs program as the server's owner.
 QStringList asOwner(const QString& program, const QStringList& arguments)
 {
-    if (!runningAsRoot())
-        return QStringList{program} + arguments;
-    return QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"),
-                       QStringLiteral("--"), program}
-    + arguments;
+    const QStringList owner = runningAsRoot() ? QStringLiteral("runuser -u postgres --").split(u' ') : QStringList();
+    return owner + QStringList{program} + arguments;
 }
 
 void run(const QStringList& command, int timeoutMs = 120000)
@@ -180,10 +177,11 @@ void PgCluster::initialise()
     const QString data = dir_.filePath(QStringLiteral("data"));
     QDir().mkpath(data);
     giveToOwner(data);
-    run(asOwner(bin_ + QStringLiteral("/initdb"),
-                {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-A"),
-                 QStringLiteral("trust"), QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"),
-                 QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}));
+    run(asOwner(
+        bin_ + QStringLiteral("/initdb"),
+        QStringList{QStringLiteral("-D"), data}
+            + QStringLiteral("-U postgres -A trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 --no-sync")
+                  .split(u' ')));
 }
 
 // The server runs under a small shell that watches this program: when the program is gone,
@@ -242,10 +240,9 @@ void PgCluster::stop()
 
 void PgCluster::psql(const QString& database, const QStringList& arguments)
 {
-    run(QStringList{bin_ + QStringLiteral("/psql"), QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), dir_.filePath(QStringLiteral("data")),
-                    QStringLiteral("-p"), QString::number(port_), QStringLiteral("-U"), QStringLiteral("postgres"),
-                    QStringLiteral("-d"), database}
+    run(QStringList{bin_ + QStringLiteral("/psql")} + QStringLiteral("-X -q -v ON_ERROR_STOP=1 -U postgres").split(u' ')
+        + QStringList{QStringLiteral("-h"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-p"),
+                      QString::number(port_), QStringLiteral("-d"), database}
         + arguments);
 }
 

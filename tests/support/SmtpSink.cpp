@@ -1,8 +1,9 @@
 #include "support/SmtpSink.h"
 
+#include "support/Isolated.h"
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,12 +21,6 @@ constexpr const char* kPython = "/usr/bin/python3";
 QString script()
 {
     return QDir::cleanPath(QStringLiteral(PELMAR_TEST_DATA "/../support/smtp_sink.py"));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -92,11 +87,9 @@ void SmtpSink::makeCertificate()
     openssl.setWorkingDirectory(dir_.path());
     openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
-                   QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"),
-                   QStringLiteral("key.pem"), QStringLiteral("-out"), QStringLiteral("cert.pem")});
+                  QStringLiteral("req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
+                                 "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout key.pem -out cert.pem")
+                      .split(u' '));
     if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
         throw std::runtime_error("cannot make the SMTP sink's certificate with openssl:\n"
                                  + openssl.readAll().toStdString());
@@ -111,10 +104,6 @@ QStringList SmtpSink::arguments(const Options& options) const
         arguments << QStringLiteral("--refuse") << address;
     for (const QString& address : options.deferred)
         arguments << QStringLiteral("--defer") << address;
-    if (options.mostRecipients > 0)
-        arguments << QStringLiteral("--most-recipients") << QString::number(options.mostRecipients);
-    if (options.busyAfter >= 0)
-        arguments << QStringLiteral("--busy-after") << QString::number(options.busyAfter);
     if (options.startTls || options.implicitTls)
         arguments << QStringLiteral("--tls-cert") << certificate_ << QStringLiteral("--tls-key")
                   << dir_.filePath(QStringLiteral("key.pem"));
@@ -124,20 +113,19 @@ QStringList SmtpSink::arguments(const Options& options) const
         throw std::invalid_argument("the SMTP sink's user may not contain a colon");
     if (!options.user.isEmpty())
         arguments << QStringLiteral("--auth") << options.user + u':' + options.password;
-    if (options.port > 0)
-        arguments << QStringLiteral("--port") << QString::number(options.port);
-    if (options.acceptLimit >= 0)
-        arguments << QStringLiteral("--accept-limit") << QString::number(options.acceptLimit);
-    if (options.perConnection >= 0)
-        arguments << QStringLiteral("--per-connection") << QString::number(options.perConnection);
-    if (options.stallAfter >= 0)
-        arguments << QStringLiteral("--stall-after") << QString::number(options.stallAfter);
+    // The script's defaults are these options' own, so each is passed as it is.
+    const std::pair<const char*, int> numbers[] = {{"--most-recipients", options.mostRecipients},
+                                                   {"--busy-after", options.busyAfter},
+                                                   {"--port", options.port},
+                                                   {"--accept-limit", options.acceptLimit},
+                                                   {"--per-connection", options.perConnection},
+                                                   {"--stall-after", options.stallAfter},
+                                                   {"--size-limit", options.sizeLimit}};
+    for (const auto& [option, number] : numbers)
+        arguments << QLatin1String(option) << QString::number(number);
+    arguments << QStringLiteral("--greeting-delay") << QString::number(options.greetingDelayMs / 1000.0);
     if (options.stallInData)
         arguments << QStringLiteral("--stall-at") << QStringLiteral("data");
-    if (options.sizeLimit > 0)
-        arguments << QStringLiteral("--size-limit") << QString::number(options.sizeLimit);
-    if (options.greetingDelayMs > 0)
-        arguments << QStringLiteral("--greeting-delay") << QString::number(options.greetingDelayMs / 1000.0);
     return arguments;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <functional>
 
@@ -17,7 +18,10 @@ inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 60'0
     while (!done()) {
         if (waited.hasExpired(milliseconds))
             return false;
+        // processEvents returns at once when nothing is pending: the pause leaves the core to
+        // the work waited for (a server, a child process) instead of spinning on done().
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
     }
     return true;
 }

@@ -37,24 +37,19 @@ def write_atomically(path, data):
 class Recorder:
     """The aiosmtpd handler: refuses the chosen recipients and records what is accepted."""
 
-    def __init__(self, folder, refused, deferred, most_recipients, busy_after):
-        self.folder = folder
-        self.refused = set(refused)
-        self.deferred = set(deferred)
-        self.most_recipients = most_recipients
-        self.busy_after = busy_after
+    def __init__(self, arguments):
+        self.folder = arguments.folder
+        self.refused = set(arguments.refuse)
+        self.deferred = set(arguments.defer)
+        self.most_recipients = arguments.most_recipients
+        self.busy_after = arguments.busy_after
         self.accepted = 0
-        self.connections = 0
-        self.count_connection(0)
-        self.stalled = 0
+        self.counts = {"connections": 0, "stalled": 0}
+        self.count("connections", 0)
 
-    def count_connection(self, increment=1):
-        self.connections += increment
-        write_atomically(os.path.join(self.folder, "connections"), str(self.connections).encode())
-
-    def count_stall(self):
-        self.stalled += 1
-        write_atomically(os.path.join(self.folder, "stalled"), str(self.stalled).encode())
+    def count(self, name, increment=1):
+        self.counts[name] += increment
+        write_atomically(os.path.join(self.folder, name), str(self.counts[name]).encode())
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if 0 <= self.busy_after <= self.accepted:
@@ -88,43 +83,38 @@ class Session(SMTP):
     def __init__(self, recorder, arguments, **kwargs):
         super().__init__(recorder, **kwargs)
         self.recorder = recorder
-        self.accept_limit = arguments.accept_limit
-        self.per_connection = arguments.per_connection
+        self.arguments = arguments
         self.mails = 0
-        self.stall_after = arguments.stall_after
-        self.stall_at = arguments.stall_at
-        self.greeting_delay = arguments.greeting_delay
 
     def stalls_at(self, command):
-        return self.stall_at == command and 0 <= self.stall_after <= self.recorder.accepted
+        return self.arguments.stall_at == command and 0 <= self.arguments.stall_after <= self.recorder.accepted
 
     async def _handle_client(self):
-        await asyncio.sleep(self.greeting_delay)
+        await asyncio.sleep(self.arguments.greeting_delay)
         await super()._handle_client()
 
     async def smtp_DATA(self, arg):
         if self.stalls_at("data"):
             await self.push("354 End data with <CR><LF>.<CR><LF>")
-            self.recorder.count_stall()
+            self.recorder.count("stalled")
             await asyncio.sleep(3600)
         await super().smtp_DATA(arg)
 
     async def smtp_MAIL(self, arg):
         if self.stalls_at("mail"):
-            self.recorder.count_stall()
+            self.recorder.count("stalled")
             await asyncio.sleep(3600)
-        if 0 <= self.accept_limit <= self.recorder.accepted:
-            await self.push("421 4.3.2 Service shutting down")
-            self._handler_coroutine.cancel()
-            self.transport.close()
-            return
         self.mails += 1
-        if 0 <= self.per_connection < self.mails:
-            await self.push("421 4.7.0 Too many messages on one connection")
-            self._handler_coroutine.cancel()
-            self.transport.close()
-            return
+        if 0 <= self.arguments.accept_limit <= self.recorder.accepted:
+            return await self.hang_up("421 4.3.2 Service shutting down")
+        if 0 <= self.arguments.per_connection < self.mails:
+            return await self.hang_up("421 4.7.0 Too many messages on one connection")
         await super().smtp_MAIL(arg)
+
+    async def hang_up(self, reply):
+        await self.push(reply)
+        self._handler_coroutine.cancel()
+        self.transport.close()
 
 
 def parse_arguments():
@@ -137,7 +127,6 @@ def parse_arguments():
     parser.add_argument("--busy-after", type=int, default=-1, metavar="N", help="451 4.3.0 to every RCPT after N")
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
-    parser.add_argument("--require-tls", action="store_true")
     parser.add_argument("--implicit-tls", action="store_true", help="TLS from the first byte, no STARTTLS")
     parser.add_argument("--auth", metavar="USER:PASSWORD")
     parser.add_argument("--accept-limit", type=int, default=-1, metavar="N")
@@ -149,8 +138,8 @@ def parse_arguments():
     arguments = parser.parse_args()
     if bool(arguments.tls_cert) != bool(arguments.tls_key):
         parser.error("--tls-cert and --tls-key go together")
-    if (arguments.require_tls or arguments.implicit_tls) and not arguments.tls_cert:
-        parser.error("--require-tls needs --tls-cert and --tls-key")
+    if arguments.implicit_tls and not arguments.tls_cert:
+        parser.error("--implicit-tls needs --tls-cert and --tls-key")
     if arguments.auth is not None and ":" not in arguments.auth:
         parser.error("--auth takes USER:PASSWORD")
     return arguments
@@ -169,7 +158,7 @@ def session_options(arguments):
     if arguments.size_limit > 0:
         options.update(data_size_limit=arguments.size_limit)
     if arguments.tls_cert and not arguments.implicit_tls:
-        options.update(tls_context=tls_context(arguments), require_starttls=arguments.require_tls)
+        options.update(tls_context=tls_context(arguments))
     if arguments.auth is not None:
         user, password = arguments.auth.split(":", 1)
         expected = (user.encode(), password.encode())
@@ -186,14 +175,12 @@ def session_options(arguments):
 
 async def serve(arguments):
     os.makedirs(arguments.folder, exist_ok=True)
-    recorder = Recorder(
-        arguments.folder, arguments.refuse, arguments.defer, arguments.most_recipients, arguments.busy_after
-    )
+    recorder = Recorder(arguments)
     options = session_options(arguments)
     loop = asyncio.get_running_loop()
 
     def new_session():
-        recorder.count_connection()
+        recorder.count("connections")
         return Session(recorder, arguments, loop=loop, **options)
 
     implicit = tls_context(arguments) if arguments.implicit_tls else None
