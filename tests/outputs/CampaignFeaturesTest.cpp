@@ -50,9 +50,9 @@ TEST_F(CampaignFeaturesTest, MergeFieldsFillSubjectTextAndHtmlPerRecipient)
     EXPECT_EQ(textOf(nameless), u"לכבוד (noname@a4.test) A4"_s);
 }
 
-// An HTML advertisement also: its way out, by mail, closes its text and its HTML; the header
+// An advertisement says so in its subject; its way out closes its text (and its HTML) and the header
 // carries it as a URI.
-TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheContentIdsItNames)
+TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoAndAnHtmlBodyGoesWithItsTextAndItsImagesUnderTheirContentIds)
 {
     options.advertisement = true;
     options.unsubscribe = u"mailto:remove@pelmar.test?subject=הסרה מהרשימה"_s;
@@ -85,6 +85,18 @@ TEST_F(CampaignFeaturesTest, AnHtmlBodyGoesWithItsTextAndItsImagesUnderTheConten
         EXPECT_TRUE(html.contains(u"src=\"cid:"_s + id.mid(1, id.size() - 2) + u'"')) << id.toStdString();
         EXPECT_EQ(QByteArray::fromBase64(related[i].toArray()[2].toString().toLatin1()), bytes[i]);
     }
+
+    // A plain one whose way out is on the web.
+    options.emailHtmlBody.clear();
+    options.unsubscribe = u"https://pelmar.test/remove?id=1"_s;
+    send(sink);
+    ASSERT_EQ(sink.messages().size(), 2);
+    const QJsonObject plain = parsed(sink.messages()[1]);
+    EXPECT_TRUE(plain[u"subject"_s].toString().startsWith(u"פרסומת - "_s));
+    EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<https://pelmar.test/remove?id=1>"_s);
+    EXPECT_FALSE(plain[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s))
+        << "one address for every recipient names nobody to a one-click removal";
+    EXPECT_TRUE(textOf(plain).endsWith(u"להסרה מרשימת התפוצה: https://pelmar.test/remove?id=1"_s));
 }
 
 TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstRecipientAndLeavesTheJournalAlone)
@@ -111,22 +123,6 @@ TEST_F(CampaignFeaturesTest, ATestSendGoesOnceToTheGivenAddressBuiltForTheFirstR
     SendTestMessage(run, transports(), u"me"_s);
     EXPECT_EQ(messages.boxes.value(0).text, u"כתובת הבדיקה \"\u2068me\u2069\" אינה כתובת דואר אלקטרוני תקינה."_s);
     EXPECT_EQ(sink.messages().size(), 1);
-}
-
-TEST_F(CampaignFeaturesTest, AnAdvertisementSaysSoInItsSubjectHeadersAndLastLine)
-{
-    options.advertisement = true;
-    options.unsubscribe = u"https://pelmar.test/remove?id=1"_s;
-    cards(u"M01"_s, u"M01"_s);
-    SmtpSink sink;
-    send(sink);
-    ASSERT_EQ(sink.messages().size(), 1);
-    const QJsonObject plain = parsed(sink.messages()[0]);
-    EXPECT_TRUE(plain[u"subject"_s].toString().startsWith(u"פרסומת - "_s));
-    EXPECT_EQ(plain[u"values"_s].toObject()[u"List-Unsubscribe"_s].toString(), u"<https://pelmar.test/remove?id=1>"_s);
-    EXPECT_FALSE(plain[u"values"_s].toObject().contains(u"List-Unsubscribe-Post"_s))
-        << "one address for every recipient names nobody to a one-click removal";
-    EXPECT_TRUE(textOf(plain).endsWith(u"להסרה מרשימת התפוצה: https://pelmar.test/remove?id=1"_s));
 }
 
 // Nobody on the opt-out list is written; everyone else once, over several connections.

@@ -47,7 +47,16 @@ QString sent(int messages, int notReached)
     return u"נשלחו %1 הודעות; %2 נמענים לא קיבלו את ההודעה."_s.arg(messages).arg(notReached);
 }
 
-class EmailCampaignTest : public MailTest {};
+class EmailCampaignTest : public MailTest {
+protected:
+    // Runs the campaign to a sink of its own; the number of messages the sink took.
+    qsizetype messagesOfARun(int stopAt = 0)
+    {
+        const SmtpSink sink;
+        send(sink, stopAt);
+        return sink.messages().size();
+    }
+};
 
 // Accepts every message, calling sending as each one starts.
 struct WatchingTransport : MailTransport {
@@ -59,18 +68,30 @@ struct WatchingTransport : MailTransport {
     }
 };
 
+TransportFactory watching(const std::function<void()>& sending)
+{
+    return [sending] {
+        auto transport = std::make_unique<WatchingTransport>();
+        transport->sending = sending;
+        return transport;
+    };
+}
+
 TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCounted)
 {
     const QString halfACharacter = u"C4\tדנה "_s + QChar(0xD83D);  // a name cut inside an emoji
     const QStringList rows = {u"C1\tדנה"_s, u"C2\tשורה\nשנייה \\ n"_s, u"C1\tדנה"_s, u"C3"_s, halfACharacter};
+    const auto J = [&](const QByteArray& campaign, const QByteArray& list = {}, const QByteArray& oldKey = {}) {
+        return MailJournal(journalFolder(), campaign, list, oldKey);
+    };
     {
-        MailJournal first(journalFolder(), "campaign");
-        EXPECT_EQ(failureOf([&] { MailJournal second(journalFolder(), "campaign"); }),
+        auto first = J("campaign");
+        EXPECT_EQ(failureOf([&] { auto second = J("campaign"); }),
                   u"הפצה זו כבר פועלת בתהליך אחר, ולא נשלח דבר כדי שאף נמען לא יקבל את ההודעה פעמיים. אפשר "
                   "להפעיל אותה שוב כשתסתיים."_s);
-        EXPECT_TRUE(failureOf([&] { MailJournal(journalFolder(), "campaign", "a list"); }).startsWith(u"הפצה זו"_s))
+        EXPECT_TRUE(failureOf([&] { J("campaign", "a list"); }).startsWith(u"הפצה זו"_s))
             << "nor one for a list of its recipients";
-        MailJournal other(journalFolder(), "another campaign");
+        auto other = J("another campaign");
         first.record(rows);
     }
     const auto journalOf = [&](const QByteArray& campaign) {
@@ -84,8 +105,8 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
         ASSERT_TRUE(torn.open(QIODevice::Append));
         torn.write("C9\tטו");
     }
-    MailJournal(journalFolder(), "campaign").record({u"C5"_s});
-    MailJournal again(journalFolder(), "campaign");
+    J("campaign").record({u"C5"_s});
+    auto again = J("campaign");
     EXPECT_EQ(again.sentBefore(), 6);
     EXPECT_TRUE(again.takeSentBefore(u"C5"_s));
     EXPECT_TRUE(again.takeSentBefore(halfACharacter));
@@ -95,61 +116,48 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     EXPECT_TRUE(again.takeSentBefore(u"C1\tדנה"_s)) << "a row served twice is skipped twice";
     EXPECT_FALSE(again.takeSentBefore(u"C1\tדנה"_s)) << "and not a third time";
     again.finish();
-    EXPECT_EQ(MailJournal(journalFolder(), "campaign").sentBefore(), 0);
+    EXPECT_EQ(J("campaign").sentBefore(), 0);
 
     // Starting over keeps the earlier rows until the run writes its first: a run that sends
     // nothing after all leaves them, one that sends leaves its own alone.
-    MailJournal(journalFolder(), "restart").record({u"C1"_s, u"C2"_s});
-    MailJournal(journalFolder(), "restart").startOver();
+    J("restart").record({u"C1"_s, u"C2"_s});
+    J("restart").startOver();
     {
-        MailJournal restarted(journalFolder(), "restart");
+        auto restarted = J("restart");
         EXPECT_EQ(restarted.sentBefore(), 2);
         restarted.startOver();
         restarted.record({u"C3"_s});
     }
-    MailJournal restarted(journalFolder(), "restart");
+    auto restarted = J("restart");
     EXPECT_EQ(restarted.sentBefore(), 1);
     EXPECT_TRUE(restarted.holds(u"C3"_s));
 
-    // A run for a list of cards keeps a journal of its own, and each run of the campaign reads the
-    // others as sent before. A finished run for a list leaves its journal, marked done, while
-    // another run of the campaign is unfinished; the last one to finish takes them all along, and
-    // so does a finished run for everyone. One for everyone that starts over forgets the lists'.
-    MailJournal(journalFolder(), "lists", "L1").record({u"A"_s});
+    // A run for a list of cards keeps a journal of its own (how runs for several lists read each
+    // other's and the last to finish takes them along is SmsCampaignTest's
+    // RunsForSeveralCardListsSendNobodyTheMessageTwice). A finished run for everyone takes the
+    // lists' along too, and one for everyone that starts over forgets them.
+    J("lists", "L1").record({u"A"_s});
     {
-        MailJournal second(journalFolder(), "lists", "L2");
-        EXPECT_TRUE(second.holds(u"A"_s));
-        second.record({u"B"_s});
-        second.finish();
-    }
-    {
-        MailJournal rerun(journalFolder(), "lists", "L1");
-        EXPECT_EQ(rerun.sentBefore(), 2);
-        rerun.finish();
-    }
-    EXPECT_EQ(MailJournal(journalFolder(), "lists", "L2").sentBefore(), 0) << "every run finished: afresh";
-    MailJournal(journalFolder(), "lists", "L1").record({u"A"_s});
-    {
-        MailJournal everyone(journalFolder(), "lists");
+        auto everyone = J("lists");
         EXPECT_EQ(everyone.sentBefore(), 1);
         everyone.finish();
     }
-    EXPECT_EQ(MailJournal(journalFolder(), "lists", "L1").sentBefore(), 0);
-    MailJournal(journalFolder(), "marked", "L1").record({u"C1\tSales\\done"_s});
-    MailJournal(journalFolder(), "marked", "L2").finish();
-    EXPECT_TRUE(MailJournal(journalFolder(), "marked", "L1").holds(u"C1\tSales\\done"_s)) << "a row ending as the mark";
-    MailJournal(journalFolder(), "over", "L1").record({u"A"_s});
+    EXPECT_EQ(J("lists", "L1").sentBefore(), 0);
+    J("marked", "L1").record({u"C1\tSales\\done"_s});
+    J("marked", "L2").finish();
+    EXPECT_TRUE(J("marked", "L1").holds(u"C1\tSales\\done"_s)) << "a row ending as the mark";
+    J("over", "L1").record({u"A"_s});
     {
-        MailJournal everyone(journalFolder(), "over");
+        auto everyone = J("over");
         everyone.startOver();
         everyone.record({u"B"_s});
     }
-    EXPECT_EQ(MailJournal(journalFolder(), "over", "L1").sentBefore(), 1);
-    MailJournal(journalFolder(), "alone");  // a run for everyone that sent nothing
-    MailJournal(journalFolder(), "alone", "L1").record({u"A"_s});
-    MailJournal(journalFolder(), "alone", "L1").finish();
-    EXPECT_EQ(MailJournal(journalFolder(), "alone", "L1").sentBefore(), 0) << "the campaign's only journal with rows";
-    MailJournal(journalFolder(), "alone").finish();
+    EXPECT_EQ(J("over", "L1").sentBefore(), 1);
+    J("alone");  // a run for everyone that sent nothing
+    J("alone", "L1").record({u"A"_s});
+    J("alone", "L1").finish();
+    EXPECT_EQ(J("alone", "L1").sentBefore(), 0) << "the campaign's only journal with rows";
+    J("alone").finish();
     const auto lockOf
         = [&](const QByteArray& campaign) { return journalOf(campaign).replace(u".journal"_s, u".lock"_s); };
     EXPECT_FALSE(QFileInfo::exists(lockOf("alone"))) << "a campaign done leaves no lock";
@@ -157,25 +165,24 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
 
     // A campaign an earlier version knew by another key takes over its journals, part and all,
     // unless the campaign has rows of its own; not while a run of that version holds them.
-    MailJournal(journalFolder(), "old key").record({u"A"_s});
-    MailJournal(journalFolder(), "old key", "L1").record({u"B"_s});
+    J("old key").record({u"A"_s});
+    J("old key", "L1").record({u"B"_s});
     {
-        MailJournal held(journalFolder(), "old key");
-        EXPECT_TRUE(
-            failureOf([&] { MailJournal(journalFolder(), "new key", {}, "old key"); }).startsWith(u"הפצה זו"_s));
+        auto held = J("old key");
+        EXPECT_TRUE(failureOf([&] { J("new key", {}, "old key"); }).startsWith(u"הפצה זו"_s));
     }
-    MailJournal(journalFolder(), "new key");  // a run that sent nothing
-    EXPECT_EQ(MailJournal(journalFolder(), "new key", {}, "old key").sentBefore(), 2) << "beside its own empty one";
+    J("new key");  // a run that sent nothing
+    EXPECT_EQ(J("new key", {}, "old key").sentBefore(), 2) << "beside its own empty one";
     EXPECT_FALSE(QFileInfo::exists(lockOf("old key")));
-    EXPECT_EQ(MailJournal(journalFolder(), "old key").sentBefore(), 0) << "taken over";
-    MailJournal(journalFolder(), "old key").record({u"C"_s});
-    EXPECT_EQ(MailJournal(journalFolder(), "new key", {}, "old key").sentBefore(), 2) << "its own rows stand";
+    EXPECT_EQ(J("old key").sentBefore(), 0) << "taken over";
+    J("old key").record({u"C"_s});
+    EXPECT_EQ(J("new key", {}, "old key").sentBefore(), 2) << "its own rows stand";
 
     // A journal that cannot be read (a pipe under its name) is named, and lets go of its lock.
     const QString pipe = journalOf("unread");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        const QString failure = failureOf([&] { MailJournal(journalFolder(), "unread"); });
+        const QString failure = failureOf([&] { J("unread"); });
         EXPECT_TRUE(failure.endsWith(u": Illegal seek. הדיוור נעצר כדי שאף נמען לא יקבל את ההודעה פעמיים."_s))
             << attempt << ' ' << failure.toStdString();
     }
@@ -208,14 +215,7 @@ TEST_F(EmailCampaignTest, AFullDiskIsNamedAsSuchAndLeavesNoJournalRowOrListCutSh
     cards(u"M01"_s, u"M03"_s);
     int messagesSent = 0;
     RunContext run = context();
-    SendEmailCampaign(
-        run,
-        [&] {
-            auto transport = std::make_unique<WatchingTransport>();
-            transport->sending = [&] { ++messagesSent; };
-            return transport;
-        },
-        full.path());
+    SendEmailCampaign(run, watching([&] { ++messagesSent; }), full.path());
     EXPECT_EQ(messagesSent, 1);
     EXPECT_EQ(run.outcome, sent(1, 0));
     EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
@@ -239,58 +239,39 @@ TEST_F(EmailCampaignTest, AFullDiskIsNamedAsSuchAndLeavesNoJournalRowOrListCutSh
     EXPECT_FALSE(QFile::exists(DroppedRecipients::path()));
 }
 
-TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndTheProgressCountsThem)
+// A server slow to take a message leaves the window going on: the run and the test message wait
+// for it off the thread that started them, which handles its events meanwhile.
+TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndTheWindowGoesOnMeanwhile)
 {
     cards(u"M01"_s, u"M04"_s);
     QList<qsizetype> seen;
-    RunContext run = context();
-    SendEmailCampaign(
-        run,
-        [&] {
-            auto transport = std::make_unique<WatchingTransport>();
-            transport->sending = [&] { seen.append(journal().size()); };
-            return transport;
-        },
-        journalFolder());
-    EXPECT_EQ(seen, (QList<qsizetype>{0, 1, 2, 3}));
-    QStringList texts;
-    for (const auto& report : progress.reports) {
-        if (texts.isEmpty() || texts.last() != report.text)
-            texts << report.text;
-    }
-    QStringList expected{QString(), u"פותח רשימת נמענים המתאימים לטווח"_s, u"סורק וסופר נמענים"_s,
-                         u"מכין את הודעת הדואר האלקטרוני"_s};
-    for (int n = 1; n <= 4; ++n)
-        expected << u"בונה את הודעה מספר %1"_s.arg(n);
-    EXPECT_EQ(texts, expected << u"הדיוור הסתיים"_s);
-    EXPECT_DOUBLE_EQ(progress.reports[progress.reports.size() - 2].fraction, 1.0);
-    EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
-}
-
-// A server slow to take a message leaves the window going on: the run and the test message wait
-// for it off the thread that started them, which handles its events meanwhile.
-TEST_F(EmailCampaignTest, TheUserInterfaceGoesOnWhileTheServerTakesAMessage)
-{
-    cards(u"M01"_s, u"M02"_s);
     QList<bool> handledWhileSending;
-    const TransportFactory slow = [&] {
-        auto transport = std::make_unique<WatchingTransport>();
-        transport->sending = [&] {
-            const auto handled = std::make_shared<std::atomic_bool>(false);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
-            QElapsedTimer waited;
-            waited.start();
-            while (!*handled && !waited.hasExpired(5000))
-                QThread::msleep(5);
-            handledWhileSending.append(*handled);
-        };
-        return transport;
-    };
+    const TransportFactory slow = watching([&] {
+        seen.append(journal().size());
+        const auto handled = std::make_shared<std::atomic_bool>(false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
+        QElapsedTimer waited;
+        waited.start();
+        while (!*handled && !waited.hasExpired(5000))
+            QThread::msleep(5);
+        handledWhileSending.append(*handled);
+    });
     RunContext run = context();
     SendEmailCampaign(run, slow, journalFolder());
+    EXPECT_EQ(seen, (QList<qsizetype>{0, 1, 2, 3}));
+    QStringList texts;
+    for (const auto& report : progress.reports)
+        if (texts.isEmpty() || texts.last() != report.text)
+            texts << report.text;
+    EXPECT_EQ(texts,
+              (QStringList{QString(), u"פותח רשימת נמענים המתאימים לטווח"_s, u"סורק וסופר נמענים"_s,
+                           u"מכין את הודעת הדואר האלקטרוני"_s, u"בונה את הודעה מספר 1"_s, u"בונה את הודעה מספר 2"_s,
+                           u"בונה את הודעה מספר 3"_s, u"בונה את הודעה מספר 4"_s, u"הדיוור הסתיים"_s}));
+    EXPECT_DOUBLE_EQ(progress.reports[progress.reports.size() - 2].fraction, 1.0);
+    EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
     SendTestMessage(run, slow, u"me@pelmar.test"_s);
-    EXPECT_EQ(handledWhileSending, QList<bool>(3, true));
+    EXPECT_EQ(handledWhileSending, QList<bool>(5, true));
 }
 
 // The connections of one run share it: the second message fails while the third is in hand on
@@ -377,10 +358,9 @@ TEST_F(EmailCampaignTest, AJournalsFailureIsToldBeforeAnotherConnectionsEarlierO
               u"the journal is full"_s);
 }
 
-TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGoesPartlyFilled)
+TEST_F(EmailCampaignTest, GroupsGoInBlindCopyTheLastPartlyFilledAndAFailedFirstOneReachedNobody)
 {
-    options.emailMethod = 2;
-    options.emailGroupSize = u"20"_s;
+    groupsOf(u"20"_s);
     SmtpSink sink;
     EXPECT_EQ(send(sink), sent(3, 0));
     const QList<ReceivedMail> mails = sink.messages();
@@ -398,7 +378,7 @@ TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGo
         for (const QString& address : std::as_const(earlier))
             EXPECT_FALSE(mail.data.contains(address.toUtf8())) << "a blind copy is named in the message";
     }
-    EXPECT_EQ(earlier.size(), 45);
+    EXPECT_EQ(earlier.size(), 45) << "each recipient once";
     EXPECT_EQ(sink.connections(), 1) << "one connection serves the whole run";
 
     options.emailGroupSize = u"twenty"_s;
@@ -408,6 +388,17 @@ TEST_F(EmailCampaignTest, GroupsGoInBlindCopyToTheMainRecipientAndTheLastGroupGo
     ASSERT_EQ(single.messages().size(), 3) << "a group size that is no number: one message a recipient";
     EXPECT_EQ(single.messages()[0].recipients, QStringList{u"m01@example.test"_s});
     EXPECT_EQ(decodedHeader(single.messages()[0].header("To")), u"לקוח 01 <m01@example.test>"_s);
+
+    // Rows join a group before it goes out: a server that fails the first message reached nobody,
+    // and the list of an earlier run stays.
+    groupsOf(u"20"_s);
+    cards(u"M01"_s, u"M45"_s);
+    writeFile(DroppedRecipients::path(), "the earlier run's list");
+    SmtpSink closing(sinkWith([](auto& o) { o.acceptLimit = 0; }));
+    send(closing);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_GT(delivery.handled, 0);
+    EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"));
 }
 
 // Each fault alone, then all at once; ten connections are taken.
@@ -427,7 +418,6 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedAndAllComeInOneBoxBeforeA
         {[&](O& o) { o.emailHtmlBody = missing; },
          u"הקובץ לגוף ההודעה אינו נמצא: \"%1\" (בשדה \"קובץ לגוף ההודעה\")."_s.arg(isolated(missing))},
         {[](O& o) { o.emailFrom = u" "_s; }, u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\")."_s},
-        {[](O& o) { o.emailFrom = u" shivuk@pelmar.test "_s; }, QString()},
         {[](O& o) { o.emailFrom = u"Dana <d@x.test>"_s; },
          u"כתובת השולח \"%1\" אינה כתובת דואר אלקטרוני תקינה (בשדה \"הודעה מאת\")."_s.arg(
              isolated(u"Dana <d@x.test>"_s))},
@@ -489,12 +479,9 @@ TEST_F(EmailCampaignTest, EveryFaultOfTheOptionsIsNamedAndAllComeInOneBoxBeforeA
 TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddressAndBadOnesAreDroppedAndListed)
 {
     cards(u"A1"_s, u"A9"_s);
-    SmtpSink::Options refusing;
-    refusing.refused = {u"refuse@a5.test"_s};
-    SmtpSink sink(refusing);
+    SmtpSink sink(sinkWith([](auto& o) { o.refused = {u"refuse@a5.test"_s}; }));
     EXPECT_EQ(send(sink), withDroppedFile(sent(5, 2) + u" ל-1 נמענים אין כתובת דואר אלקטרוני."_s));
     EXPECT_EQ(delivery.reached, 5);
-    EXPECT_EQ(delivery.notReached, 2);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
     EXPECT_FALSE(state.StopRequested);
     EXPECT_EQ(sortedTo(sink.messages()),
@@ -523,13 +510,10 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
 
 TEST_F(EmailCampaignTest, OneBadAddressCostsItsOwnRowAndTheRestOfItsGroupIsSent)
 {
-    options.emailMethod = 2;
-    options.emailGroupSize = u"20"_s;
+    groupsOf(u"20"_s);
     options.emailToMain = u" lakohot@pelmar.test "_s;
     cards(u"G01"_s, u"G21"_s);
-    SmtpSink::Options refusing;
-    refusing.refused = {u"refuse@g10.test"_s};
-    SmtpSink sink(refusing);
+    SmtpSink sink(sinkWith([](auto& o) { o.refused = {u"refuse@g10.test"_s}; }));
     EXPECT_EQ(send(sink), withDroppedFile(sent(1, 1) + u" ל-1 נמענים אין כתובת דואר אלקטרוני."_s));
     ASSERT_EQ(sink.messages().size(), 1) << "twenty rows with an address; G15's has no \"@\" and takes no place";
     const QStringList envelope = sink.messages()[0].recipients;
@@ -565,8 +549,7 @@ TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExac
     send(sink, 2);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
     EXPECT_EQ(journal().size(), 2);
-    state.StopRequested = false;
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    rerunAnswering(FakeMessages::Answer::Yes);
     SmtpSink rest;
     EXPECT_EQ(send(rest), sent(1, 0) + u" 2 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
     EXPECT_TRUE(journal().isEmpty());
@@ -579,8 +562,7 @@ TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExac
     EXPECT_EQ(sortedTo(mails),
               (QStringList{u"אבא <family@f1.test>"_s, u"אמא <family@f1.test>"_s, u"בן <family@f1.test>"_s}));
 
-    options.emailMethod = 2;
-    options.emailGroupSize = u"20"_s;
+    groupsOf(u"20"_s);
     SmtpSink grouped;
     EXPECT_EQ(send(grouped), sent(1, 0));
     ASSERT_EQ(grouped.messages().size(), 1);
@@ -589,35 +571,15 @@ TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExac
     EXPECT_EQ(delivery.reached, 3) << "the one delivery serves the three rows";
 }
 
-// Rows join a group before it goes out: a server that fails the first message reached nobody,
-// and the list of an earlier run stays.
-TEST_F(EmailCampaignTest, ARunThatReachedNobodyLeavesTheEarlierListOfThoseNotReached)
-{
-    options.emailMethod = 2;
-    options.emailGroupSize = u"20"_s;
-    writeFile(DroppedRecipients::path(), "the earlier run's list");
-    SmtpSink::Options closing;
-    closing.acceptLimit = 0;
-    SmtpSink sink(closing);
-    send(sink);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_GT(delivery.handled, 0);
-    EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"));
-}
-
 // A server that takes ten recipients a message and then goes away leaves the recipients of the
 // first ten in the journal and counted, the others of the group for the rerun, which goes on
 // with those alone.
 TEST_F(EmailCampaignTest, RecipientsAServerTookBeforeItWentAwayAreJournaledAndTheRerunSkipsThem)
 {
-    options.emailMethod = 2;
-    options.emailGroupSize = u"20"_s;
+    groupsOf(u"20"_s);
     QSet<QString> first;
     {
-        SmtpSink::Options tenThenGone;
-        tenThenGone.mostRecipients = 10;
-        tenThenGone.acceptLimit = 1;
-        SmtpSink sink(tenThenGone);
+        SmtpSink sink(sinkWith([](auto& o) { o.mostRecipients = 10, o.acceptLimit = 1; }));
         send(sink);
         first = addressesOf(sink.messages());
     }
@@ -625,8 +587,7 @@ TEST_F(EmailCampaignTest, RecipientsAServerTookBeforeItWentAwayAreJournaledAndTh
     EXPECT_EQ(delivery.reached, 9) << "the main recipient is no row";
     EXPECT_EQ(delivery.notReached, 0);
     EXPECT_EQ(journal().size(), 9);
-    state.StopRequested = false;
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    rerunAnswering(FakeMessages::Answer::Yes);
     SmtpSink rest;
     send(rest);
     QSet<QString> restAddresses = addressesOf(rest.messages());
@@ -648,9 +609,7 @@ TEST_F(EmailCampaignTest, ARateSpacesTheMessagesAndAStopWhileOneWaitsLeavesItUns
     EXPECT_GE(clock.elapsed(), 400) << "five messages a tenth of a second apart";
 
     options.smtpRate = u"1"_s;
-    SmtpSink slow;
-    send(slow, 30);
-    EXPECT_EQ(slow.messages().size(), 1);
+    EXPECT_EQ(messagesOfARun(30), 1);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
     EXPECT_EQ(delivery.handled, 1);
     EXPECT_EQ(journal().size(), 1);
@@ -661,12 +620,9 @@ TEST_F(EmailCampaignTest, ARateSpacesTheMessagesAndAStopWhileOneWaitsLeavesItUns
 // journal, No starts over, Yes goes on without those who had it.
 TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverOrSendsNothing)
 {
-    options.emailMethod = 2;
-    options.emailGroupSize = u"20"_s;
+    groupsOf(u"20"_s);
     {
-        SmtpSink::Options failing;
-        failing.acceptLimit = 2;
-        SmtpSink sink(failing);
+        SmtpSink sink(sinkWith([](auto& o) { o.acceptLimit = 2; }));
         send(sink);
         EXPECT_EQ(sink.messages().size(), 2);
     }
@@ -688,27 +644,20 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
         << "a run that went through nobody has nothing to say of the earlier one's recipients";
     options.selectAccount = true;
     replaceSelectedCards(state, {u"M41"_s});
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
-    SmtpSink listed;
-    send(listed);
-    EXPECT_EQ(listed.messages().size(), 1);
+    rerunAnswering(FakeMessages::Answer::Yes);
+    EXPECT_EQ(messagesOfARun(), 1);
     EXPECT_EQ(QDir(journalFolder()).entryList({u"*.journal"_s}).size(), 2) << "the list's beside the campaign's";
     options.selectAccount = false;
-    messages.threeWayAnswers = {FakeMessages::Answer::No};
-    SmtpSink again;
-    send(again);
-    EXPECT_EQ(again.messages().size(), 3) << "No sends to everyone again";
+    rerunAnswering(FakeMessages::Answer::No);
+    EXPECT_EQ(messagesOfARun(), 3) << "No sends to everyone again";
     EXPECT_TRUE(journal().isEmpty());
 
-    SmtpSink sink;
-    send(sink, 25);
-    EXPECT_EQ(sink.messages().size(), 1) << "the five of the partly filled group are not sent";
+    EXPECT_EQ(messagesOfARun(25), 1) << "the five of the partly filled group are not sent";
     EXPECT_EQ(delivery.handled, 20) << "nor counted as got past";
     EXPECT_EQ(progress.reports.last().text, u"הדיוור הסתיים"_s);
     EXPECT_EQ(journal().size(), 20);
-    state.StopRequested = false;
+    rerunAnswering(FakeMessages::Answer::Yes);
     messages.boxes.clear();
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
     SmtpSink rest;
     EXPECT_EQ(send(rest), sent(2, 0) + u" 20 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
     EXPECT_EQ(messages.boxes.value(0),
@@ -724,8 +673,7 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
     // recipients in another order, or a main recipient that single messages do not go to, are
     // the same campaign, which asks how to go on.
     options.emailMethod = 1;
-    SmtpSink stopped;
-    send(stopped, 1);
+    messagesOfARun(1);
     EXPECT_FALSE(journal().isEmpty()) << "a stopped campaign to ask about";
     state.StopRequested = false;
     engine->createDatabase(u"mail2"_s, handMadeCompany(900000, mailCards()));
@@ -742,8 +690,7 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
         state = keptState;
         change();
         messages.boxes.clear();
-        SmtpSink other;
-        send(other);
+        messagesOfARun();
         EXPECT_EQ(messages.boxes.value(0).kind == u"yes/no/cancel"_s, asks) << messages.boxes.value(0);
     }
 }

@@ -66,6 +66,12 @@ SmtpServer serverAt(int port)
     return {u"127.0.0.1"_s, port, SmtpServer::Security::StartTlsWhenOffered, {}, {}, {}};
 }
 
+// Sends a message from a@b.test to the envelope; the refused recipients.
+QList<RefusedRecipient> sendTo(SmtpTransport& transport, const QStringList& to, const QByteArray& content = kContent)
+{
+    return transport.send(u"a@b.test"_s, to, kHeaders, content);
+}
+
 TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
 {
     options.emailSubject = u"מבצעי השבוע: 50% הנחה על כל המוצרים בחנות, רק עד סוף החודש!"_s;
@@ -136,18 +142,30 @@ TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBe
 // client trusts, and STARTTLS asked for is required. A refusal says what to mend.
 TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsTrusted)
 {
-    SmtpSink::Options login;
-    login.user = u"shivuk"_s;
-    login.password = u"p@ss: w;rd"_s;
+    auto login = sinkWith([](auto& o) { o.user = u"shivuk"_s, o.password = u"p@ss: w;rd"_s; });
     SmtpSink plainLogin(login);
     login.startTls = true;
-    SmtpSink tlsLogin(login);
-    SmtpSink::Options implicit;
-    implicit.implicitTls = true;
-    SmtpSink plain, tls(implicit);
-    const QString user = login.user, password = login.password;
+    SmtpSink tlsLogin(login), plain;
+    const SmtpSink tls(sinkWith([](SmtpSink::Options& o) { o.implicitTls = true; }));
+    const QString user = login.user, password = login.password, noFile = u"/nonexistent/ca.pem"_s;
     const QString noEncryption = u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מציע הצפנה (STARTTLS), "_s;
-    const QString noFile = u"/nonexistent/ca.pem"_s;
+    const QString untrusted
+        = u"לא ניתן לוודא את אישור האבטחה (certificate) של שרת הדואר היוצא \u2068127.0.0.1:%1\u2069: \u2068SSL "
+          "certificate problem: self-signed certificate\u2069. שום הודעה לא נשלחה. יש לבדוק את שם השרת; אם השרת נכון "
+          "ואישורו חתום בידי רשות של החברה או בידיו עצמו, יש לכתוב את קובץ האישור (PEM) במשתנה הסביבה "
+          "PELMAR_SMTP_CA_FILE."_s.arg(tlsLogin.port());
+    const QString unreadable
+        = u"לא ניתן לקרוא את קובץ האישורים \u2068%1\u2069 שבמשתנה הסביבה PELMAR_SMTP_CA_FILE, ושום הודעה לא נשלחה. "
+          "יש לתקן את שם הקובץ במשתנה או להסיר את המשתנה."_s.arg(noFile);
+    const QString noStartTls = noEncryption.arg(plain.port())
+        + u"ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או לבחור \"הצפנה (STARTTLS) כשהשרת "
+          "מציע\" בהגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s;
+    const QString notImplicit
+        = u"\u2069. שום הודעה לא נשלחה. ייתכן שהשרת אינו מצפין מההתחלה בפורט זה: לפורט 465 מתאימה \"הצפנה מלאה (TLS) "
+          "מההתחלה\", ולפורטים 587 ו-25 הצפנה (STARTTLS), בשדה \"אבטחה\" בעמוד הגדרות למשלוח דוא\"ל."_s;
+    const QString noLoginInPlain = noEncryption.arg(plainLogin.port())
+        + u"ולכן שם המשתמש והסיסמה לא נשלחו אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים "
+          "הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו דורש כניסה."_s;
     const struct {
         const char* what;
         const SmtpSink& sink;
@@ -161,41 +179,14 @@ TEST_F(EmailMessageTest, EncryptionAndALoginReachOnlyAServerThatOffersThemAndIsT
         {"a wrong password", tlsLogin, 1, user, u"wrong"_s, true, false,
          u": \u2068535 5.7.8 Authentication credentials invalid\u2069. יש לבדוק"_s},
         {"no password (one the keyring could not give)", tlsLogin, 1, user, {}, true, false},
-        {"a certificate nobody vouches for", tlsLogin, 1, user, password, false, false,
-         u"לא ניתן לוודא את אישור האבטחה (certificate) של שרת הדואר היוצא \u2068127.0.0.1:%1\u2069: \u2068SSL "
-         "certificate problem: self-signed certificate\u2069. שום הודעה לא נשלחה. יש לבדוק את שם השרת; אם השרת נכון "
-         "ואישורו חתום בידי רשות של החברה או בידיו עצמו, יש לכתוב את קובץ האישור (PEM) במשתנה הסביבה "
-         "PELMAR_SMTP_CA_FILE."_s.arg(tlsLogin.port())},
-        {"a certificate file that cannot be read", tlsLogin, 1, user, password, false, false,
-         u"לא ניתן לקרוא את קובץ האישורים \u2068%1\u2069 שבמשתנה הסביבה PELMAR_SMTP_CA_FILE, ושום הודעה לא נשלחה. "
-         "יש לתקן את שם הקובץ במשתנה או להסיר את המשתנה."_s.arg(noFile),
-         noFile},
+        {"a certificate nobody vouches for", tlsLogin, 1, user, password, false, false, untrusted},
+        {"a certificate file that cannot be read", tlsLogin, 1, user, password, false, false, unreadable, noFile},
         {"a login where STARTTLS is offered", tlsLogin, 0, user, password, true, true},
         {"TLS from the start", tls, 2, {}, {}, true, true},
-        {"STARTTLS asked of a server without it",
-         plain,
-         1,
-         {},
-         {},
-         false,
-         false,
-         noEncryption.arg(plain.port())
-             + u"ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים הצפנה, או לבחור \"הצפנה (STARTTLS) כשהשרת "
-               "מציע\" בהגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s},
+        {"STARTTLS asked of a server without it", plain, 1, {}, {}, false, false, noStartTls},
         {"no encryption and no login", plain, 0, {}, {}, false, true},
-        {"TLS from the start to a server that starts in plain text",
-         plain,
-         2,
-         {},
-         {},
-         false,
-         false,
-         u"\u2069. שום הודעה לא נשלחה. ייתכן שהשרת אינו מצפין מההתחלה בפורט זה: לפורט 465 מתאימה \"הצפנה מלאה (TLS) "
-         "מההתחלה\", ולפורטים 587 ו-25 הצפנה (STARTTLS), בשדה \"אבטחה\" בעמוד הגדרות למשלוח דוא\"ל."_s},
-        {"a login where no encryption is offered", plainLogin, 0, user, password, false, false,
-         noEncryption.arg(plainLogin.port())
-             + u"ולכן שם המשתמש והסיסמה לא נשלחו אליו ושום הודעה לא נשלחה. יש לבחור שרת או פורט שמציעים "
-               "הצפנה, או להשאיר את שם המשתמש ריק אם השרת אינו דורש כניסה."_s},
+        {"TLS from the start to a server that starts in plain text", plain, 2, {}, {}, false, false, notImplicit},
+        {"a login where no encryption is offered", plainLogin, 0, user, password, false, false, noLoginInPlain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,34 +234,27 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
     auto first = std::make_unique<SmtpSink>();
     const int port = first->port();
     SmtpTransport transport(serverAt(port));
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty());
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"e@d.test"_s}, kHeaders, kContent).isEmpty());
+    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}).isEmpty());
+    EXPECT_TRUE(sendTo(transport, {u"e@d.test"_s}).isEmpty());
     EXPECT_EQ(first->connections(), 1);
     first.reset();
-    SmtpSink::Options samePort;
-    samePort.port = port;
-    SmtpSink second(samePort);
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty());
+    SmtpSink second(sinkWith([&](auto& o) { o.port = port; }));
+    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}).isEmpty());
     ASSERT_EQ(second.messages().size(), 1);
     EXPECT_TRUE(second.messages()[0].data.startsWith(kHeaders + kContent.trimmed()));
 
     // A server that closes with a last word: the word is met at the next message's MAIL FROM.
-    SmtpSink::Options oneEach;
-    oneEach.perConnection = 1;
-    const SmtpSink closing(oneEach);
+    const SmtpSink closing(sinkWith([](auto& o) { o.perConnection = 1; }));
     SmtpTransport fresh(serverAt(closing.port()));
     for (const QString& to : {u"c@d.test"_s, u"e@d.test"_s, u"f@d.test"_s})
-        EXPECT_TRUE(fresh.send(u"a@b.test"_s, {to}, kHeaders, kContent).isEmpty());
+        EXPECT_TRUE(sendTo(fresh, {to}).isEmpty());
     EXPECT_EQ(closing.messages().size(), 3);
     EXPECT_EQ(closing.connections(), 3);
 
     // A refusal is told in the server's words, not in those of its goodbye to libcurl's QUIT.
-    SmtpSink::Options login;
-    login.user = u"shivuk"_s;
-    login.password = u"secret"_s;
-    const SmtpSink asksLogin(login);
+    const SmtpSink asksLogin(sinkWith([](auto& o) { o.user = u"shivuk"_s, o.password = u"secret"_s; }));
     SmtpTransport anonymous(serverAt(asksLogin.port()));
-    const QString refusal = failureOf([&] { anonymous.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent); });
+    const QString refusal = failureOf([&] { sendTo(anonymous, {u"c@d.test"_s}); });
     EXPECT_TRUE(refusal.contains(u"\u2068530 5.7.0 Authentication required\u2069"_s)) << refusal.toStdString();
 }
 
@@ -282,48 +266,40 @@ TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage
 // recipients of three messages in a row deferred (a rate).
 TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAgain)
 {
-    SmtpSink::Options options;
-    options.refused = {u"no@d.test"_s};
-    options.deferred = {u"later@d.test"_s, u"later2@d.test"_s};
-    SmtpSink sink(options);
+    SmtpSink sink(sinkWith([](auto& o) {
+        o.refused = {u"no@d.test"_s};
+        o.deferred = {u"later@d.test"_s, u"later2@d.test"_s};
+    }));
     SmtpTransport transport(serverAt(sink.port()));
     const RefusedRecipient busy{u"later@d.test"_s, u"450 4.2.1 <later@d.test>: Mailbox busy, try again later"_s};
     EXPECT_EQ(
-        transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s}, kHeaders,
-                       kContent),
+        sendTo(transport, {u"c@d.test"_s, u"no@d.test"_s, u"later@d.test"_s, u"e@d.test"_s}),
         (QList<RefusedRecipient>{{u"no@d.test"_s, u"550 5.1.1 <no@d.test>: Recipient address rejected"_s}, busy}));
     ASSERT_EQ(sink.messages().size(), 1);
     EXPECT_EQ(sink.messages()[0].recipients, (QStringList{u"c@d.test"_s, u"e@d.test"_s}));
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"c@d.test"_s, u"later@d.test"_s, u"later2@d.test"_s}, kHeaders, kContent)
-                  .size(),
-              2)
+    EXPECT_EQ(sendTo(transport, {u"c@d.test"_s, u"later@d.test"_s, u"later2@d.test"_s}).size(), 2)
         << "two deferred again beside one taken: the server works";
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent), QList<RefusedRecipient>{busy});
-    EXPECT_EQ(transport.send(u"a@b.test"_s, {u"no@d.test"_s, u"later@d.test"_s}, kHeaders, kContent).size(), 2);
+    EXPECT_EQ(sendTo(transport, {u"later@d.test"_s}), QList<RefusedRecipient>{busy});
+    EXPECT_EQ(sendTo(transport, {u"no@d.test"_s, u"later@d.test"_s}).size(), 2);
     EXPECT_EQ(sink.messages().size(), 2) << "nobody to send to";
     // A message whose every recipient was refused ends its connection; it is not sent again on
     // a new one, as one that met a last word before any recipient is.
     EXPECT_EQ(sink.connections(), 4);
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent).isEmpty()) << "the run goes on";
+    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}).isEmpty()) << "the run goes on";
     EXPECT_EQ(sink.messages().size(), 3);
     const QString pause = u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068%2\u2069. יש לנסות "
                           "שוב מאוחר יותר."_s.arg(sink.port());
-    EXPECT_EQ(failureOf([&] {
-                  transport.send(u"a@b.test"_s, {u"later@d.test"_s, u"later2@d.test"_s}, kHeaders, kContent);
-              }),
-              pause.arg(busy.reason));
+    EXPECT_EQ(failureOf([&] { sendTo(transport, {u"later@d.test"_s, u"later2@d.test"_s}); }), pause.arg(busy.reason));
     for (int inARow = 1; inARow <= 2; ++inARow)
-        EXPECT_EQ(transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent).size(), 1) << inARow;
-    EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"later@d.test"_s}, kHeaders, kContent); }),
-              pause.arg(busy.reason))
+        EXPECT_EQ(sendTo(transport, {u"later@d.test"_s}).size(), 1) << inARow;
+    EXPECT_EQ(failureOf([&] { sendTo(transport, {u"later@d.test"_s}); }), pause.arg(busy.reason))
         << "the third in a row";
 
-    SmtpSink::Options twoAMessage;
-    twoAMessage.mostRecipients = 2;
+    const auto twoAMessage = sinkWith([](auto& o) { o.mostRecipients = 2; });
     SmtpSink limited(twoAMessage);
     SmtpTransport toLimited(serverAt(limited.port()));
     const QStringList five = {u"r1@d.test"_s, u"r2@d.test"_s, u"r3@d.test"_s, u"r4@d.test"_s, u"r5@d.test"_s};
-    EXPECT_TRUE(toLimited.send(u"a@b.test"_s, five, kHeaders, kContent).isEmpty());
+    EXPECT_TRUE(sendTo(toLimited, five).isEmpty());
     QStringList received;
     for (const ReceivedMail& mail : limited.messages()) {
         EXPECT_LE(mail.recipients.size(), 2);
@@ -331,11 +307,9 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
     }
     EXPECT_EQ(received, five);
 
-    SmtpSink::Options busyServer;
-    busyServer.busyAfter = 0;
-    SmtpSink busyNow(busyServer);
+    SmtpSink busyNow(sinkWith([](auto& o) { o.busyAfter = 0; }));
     SmtpTransport toBusy(serverAt(busyNow.port()));
-    EXPECT_EQ(failureOf([&] { toBusy.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent); }),
+    EXPECT_EQ(failureOf([&] { sendTo(toBusy, {u"c@d.test"_s}); }),
               u"שרת הדואר היוצא \u2068127.0.0.1:%1\u2069 אינו מקבל כרגע נמענים: \u2068451 4.3.0 Temporary lookup "
               "failure\u2069. יש לנסות שוב מאוחר יותר."_s.arg(busyNow.port()));
 
@@ -346,7 +320,7 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
         SmtpSink server(afterTwo);
         SmtpTransport toServer(serverAt(server.port()));
         try {
-            toServer.send(u"a@b.test"_s, five, kHeaders, kContent);
+            sendTo(toServer, five);
             ADD_FAILURE() << "a failure after the first two";
         } catch (const PartlySent& partly) {
             EXPECT_TRUE(partly.refused.isEmpty());
@@ -361,31 +335,22 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
 // answer time is up; a late greeting is waited for within that same time.
 TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
 {
-    SmtpSink::Options silentAfterMail;
-    silentAfterMail.stallAfter = 0;
-    SmtpSink::Options silentAfterData = silentAfterMail;
-    silentAfterData.stallInData = true;
-    SmtpSink::Options lateGreeting;
-    lateGreeting.greetingDelayMs = 1500;
-    const struct {
-        const char* what;
-        SmtpSink::Options options;
-        int answerSeconds;
-        bool delivered;
-    } cases[] = {{"silent after MAIL", silentAfterMail, 1, false},
-                 {"silent after 354", silentAfterData, 1, false},
-                 {"greeting within the time", lateGreeting, 3, true},
-                 {"greeting after the time", lateGreeting, 1, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SmtpSink sink(c.options);
+    const auto lateGreeting = sinkWith([](auto& o) { o.greetingDelayMs = 1500; });
+    const std::tuple<const char*, SmtpSink::Options, int, bool> cases[]
+        = {{"silent after MAIL", sinkWith([](auto& o) { o.stallAfter = 0; }), 1, false},
+           {"silent after 354", sinkWith([](auto& o) { o.stallAfter = 0, o.stallInData = true; }), 1, false},
+           {"greeting within the time", lateGreeting, 3, true},
+           {"greeting after the time", lateGreeting, 1, false}};
+    for (const auto& [what, sinkOptions, answerSeconds, delivered] : cases) {
+        SCOPED_TRACE(what);
+        SmtpSink sink(sinkOptions);
         SmtpServer server = serverAt(sink.port());
-        server.answerSeconds = c.answerSeconds;
+        server.answerSeconds = answerSeconds;
         SmtpTransport transport(server);
         QElapsedTimer waited;
         waited.start();
-        const QString failure = failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, kContent); });
-        if (c.delivered) {
+        const QString failure = failureOf([&] { sendTo(transport, {u"c@d.test"_s}); });
+        if (delivered) {
             EXPECT_EQ(failure, u"<no failure>"_s);
             EXPECT_EQ(sink.messages().size(), 1);
             continue;
@@ -393,9 +358,9 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
         EXPECT_EQ(failure,
                   u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל "
                   "ואת הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())),
-                                                                      QString::number(c.answerSeconds)));
-        EXPECT_GE(waited.elapsed(), c.answerSeconds * 1000 - 100);
-        EXPECT_LT(waited.elapsed(), c.answerSeconds * 1000 + 10000);
+                                                                      QString::number(answerSeconds)));
+        EXPECT_GE(waited.elapsed(), answerSeconds * 1000 - 100);
+        EXPECT_LT(waited.elapsed(), answerSeconds * 1000 + 10000);
     }
 }
 
@@ -403,18 +368,16 @@ TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
 // kilobytes; a message within it goes.
 TEST(SmtpTransportTest, AMessageOverTheServersAnnouncedSizeIsRefusedNamingBothSizes)
 {
-    SmtpSink::Options small;
-    small.sizeLimit = 4096;
-    SmtpSink sink(small);
+    SmtpSink sink(sinkWith([](auto& o) { o.sizeLimit = 4096; }));
     SmtpTransport transport(serverAt(sink.port()));
     const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + (QByteArray(74, 'x') + "\r\n").repeated(66);
     const QString expected
         = u"ההודעה, בגודל 5 KB עם הקובץ המצורף והתמונות שבגוף ההודעה, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש "
           "להקטין את הקובץ המצורף או את התמונות."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
     for (int attempt = 0; attempt < 2; ++attempt)  // the server's answer, then what the connection learnt
-        EXPECT_EQ(failureOf([&] { transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, large); }), expected);
+        EXPECT_EQ(failureOf([&] { sendTo(transport, {u"c@d.test"_s}, large); }), expected);
     EXPECT_TRUE(sink.messages().isEmpty());
-    EXPECT_TRUE(transport.send(u"a@b.test"_s, {u"c@d.test"_s}, kHeaders, large.left(3800)).isEmpty());
+    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}, large.left(3800)).isEmpty());
     EXPECT_EQ(sink.messages().size(), 1);
 }
 

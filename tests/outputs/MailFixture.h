@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace pelmar::test {
 
 using namespace Qt::StringLiterals;
@@ -86,6 +88,14 @@ inline QString decodedHeader(const QByteArray& value)
     return QString::fromUtf8(decoded + text.mid(at).toLatin1());
 }
 
+// The options of a sink of a test's own, as set changes them.
+inline SmtpSink::Options sinkWith(const std::function<void(SmtpSink::Options&)>& set)
+{
+    SmtpSink::Options options;
+    set(options);
+    return options;
+}
+
 // The e-mail run against the company above on the embedded engine and an SMTP sink of the
 // test's own, with the options of an empty settings store made sendable: no body or attachment
 // file, the cards M01..M45, the sink as the server.
@@ -108,6 +118,19 @@ protected:
         options.codeRange = true;
         options.fromCard = from;
         options.toCard = to;
+    }
+
+    void groupsOf(const QString& size)
+    {
+        options.emailMethod = 2;
+        options.emailGroupSize = size;
+    }
+
+    // Lets the next run go, answering the question of a stopped campaign's rerun with answer.
+    void rerunAnswering(FakeMessages::Answer answer)
+    {
+        state.StopRequested = false;
+        messages.threeWayAnswers = {answer};
     }
 
     // Runs the campaign to the sink and returns its outcome, its delivery kept in delivery. With
