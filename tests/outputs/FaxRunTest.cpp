@@ -75,7 +75,7 @@ protected:
 
 // A Ctrl-C at the terminal goes to its whole foreground process group: a program a run waits for
 // (sendfax, pdfunite) is in a group of its own, so that the run finishes the recipient in hand.
-TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroup)
+TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroupAndAFailureIsToldInHebrew)
 {
     const ProgramResult group = runProgram(u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat"_s}, 30'000, [] {});
     ASSERT_TRUE(group.succeeded()) << group.reason().toStdString();
@@ -94,10 +94,8 @@ TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroup)
     while (QFile::exists(started) && !readFile(started).contains(") Z ") && !patience.hasExpired())
         QThread::msleep(20);
     EXPECT_TRUE(!QFile::exists(started) || readFile(started).contains(") Z ")) << "the sleep it started lives on";
-}
 
-TEST(ExternalProgram, AFailureWithNoWordsOfItsOwnOrNoProgramIsToldInHebrew)
-{
+    // A failure with no words of its own, or no program, is told in Hebrew.
     EXPECT_EQ(runProgram(u"sh"_s, {u"-c"_s, u"exit 3"_s}, 30'000).reason(), u"התוכנה הסתיימה בקוד 3"_s);
 
     const QTemporaryDir emptyBin;
@@ -115,7 +113,9 @@ TEST(ExternalProgram, AFailureWithNoWordsOfItsOwnOrNoProgramIsToldInHebrew)
         << "a cover page that cannot be written is that fax's failure";
 }
 
-TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
+// Then a number on the opt-out list gets no fax in any form the same line is dialled in:
+// international, or with and without the local area prefix on either side.
+TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberNotOptedOutAndNoCoverPage)
 {
     options.faxTransport = 2;
     const qint64 submitted = QDateTime::currentSecsSinceEpoch();
@@ -147,6 +147,14 @@ TEST_F(FaxTest, TheFaxServiceQueuesOneJobPerRecipientWithANumberAndNoCoverPage)
                      u"pmfx0003.pdf"_s, u"pmfx0004.docx"_s, u"pmfx0005.docx"_s, u"pmfx0005.pdf"_s}))
         << "no PDF for the recipient without a number";
     EXPECT_EQ(converter.starts(), 1);
+
+    options.toCard = u"L6"_s;
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n987-6543\n04-9721234\n");
+    RunContext run = context();
+    CreateLettersOrFaxes(false, run, converter);
+    EXPECT_EQ(numbers().mid(4), QStringList({u"97248112233"_s, u"097654321"_s}))
+        << "L1, L3 and L6 asked to be left alone";
+    EXPECT_EQ(run.outcome, u"נשלחו 2 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס. 3 נמענים ביקשו שלא לפנות אליהם."_s);
 }
 
 TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNumber)
@@ -179,19 +187,6 @@ TEST_F(FaxTest, TheDesktopFaxSendsACoverPageAndTheNumberAsGivenAndSkipsAnEmptyNu
     EXPECT_EQ(cover.count(u"מבצע"_s), 60) << "the whole subject";
     EXPECT_EQ(QFile::permissions(tempPath(u"pmfxcover.pdf"_s)) & (QFile::ReadGroup | QFile::ReadOther), 0)
         << "a recipient's name is its user's alone";
-}
-
-// A number on the list gets no fax in any form the same line is dialled in: international, or with
-// and without the local area prefix on either side.
-TEST_F(FaxTest, ANumberOnTheOptOutListGetsNoFax)
-{
-    options.faxTransport = 2;
-    options.toCard = u"L6"_s;
-    options.optOutFile = fileWith(u"optout.txt"_s, "+972-4-123 4567\n987-6543\n04-9721234\n");
-    RunContext run = context();
-    CreateLettersOrFaxes(false, run, converter);
-    EXPECT_EQ(numbers(), QStringList({u"97248112233"_s, u"097654321"_s})) << "L1, L3 and L6 asked to be left alone";
-    EXPECT_EQ(run.outcome, u"נשלחו 2 פקסים; 0 לא נשלחו. ל-1 נמענים אין מספר פקס. 3 נמענים ביקשו שלא לפנות אליהם."_s);
 }
 
 TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)

@@ -44,16 +44,14 @@ TEST_F(Initialisation, AConfiguredCompanyFillsTheSalesEmployeesBeforeTheStoredCh
     EXPECT_EQ(failureOf([&] { recipientStatement(options, state, 2, true, true); }),
               u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s);
 
-    pointAt(engine->server(), u"NoSuchCompany"_s);
-    initialise();
-    EXPECT_TRUE(options.agents.isEmpty()) << "the employees of a company that cannot be opened are none";
-    EXPECT_EQ(options.agentIndex, -1);
-
+    // The employees of a company that cannot be opened are none; the unconfigured database is never tried.
     engine->createCompany(u"tarvel02"_s, CompanyOptions{});
-    pointAt(engine->server(), u"tarvel02"_s);
-    initialise();
-    EXPECT_TRUE(options.agents.isEmpty()) << "the unconfigured database is never tried";
-    EXPECT_EQ(options.agentIndex, -1);
+    for (const QString& company : {u"NoSuchCompany"_s, u"tarvel02"_s}) {
+        pointAt(engine->server(), company);
+        initialise();
+        EXPECT_TRUE(options.agents.isEmpty()) << company.toStdString();
+        EXPECT_EQ(options.agentIndex, -1);
+    }
 }
 
 TEST_F(Initialisation, AServerThatNeverAnswersIsGivenUpWithinTheStartUpTimeout)

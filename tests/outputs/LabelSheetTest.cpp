@@ -74,6 +74,12 @@ QString rulesOf(int line)
         + u" .LE%1"_s.arg(line) + body + u"; text-align: left; direction: ltr; color:black;}\r\n"_s;
 }
 
+// A line of a label: its class (L for right-to-left, LE for left-to-right, with its number) and text.
+QString tr(const QString& style, const QString& text)
+{
+    return u"    <tr class=%1><td>%2</td></tr>"_s.arg(style, text);
+}
+
 QString cellOf(const QStringList& lines)
 {
     QString cell = u"    <td class=TDL>\r\n     <table class=TBL1>\r\n"_s;
@@ -89,23 +95,18 @@ TEST_F(LabelSheet, ASheetIsWrittenByteForByte)
         expected += rulesOf(line);
     expected += u"</style>\r\n</HEAD>\r\n<BODY BGCOLOR='#FFFFFF'>\r\n"_s;
     expected += u"<table height='100%' width='100%' border='0' cellpadding='0' cellspacing='0' dir='rtl'>\r\n"_s;
+    const QString nbsp4 = u"&nbsp;&nbsp;&nbsp;&nbsp;"_s;
     const QStringList labels[] = {
-        {u"    <tr class=L0><td>לכבוד</td></tr>"_s, u"    <tr class=L1><td>אבג בע&quot;מ</td></tr>"_s,
-         u"    <tr class=L2><td>קוד: C1</td></tr>"_s, u"    <tr class=L3><td>לידי:משה, רכש</td></tr>"_s,
-         u"    <tr class=L4><td>הרצל 1</td></tr>"_s,
-         u"    <tr class=L5><td>חיפה&nbsp;&nbsp;&nbsp;&nbsp;12345</td></tr>"_s},
-        {u"    <tr class=LE0><td>To</td></tr>"_s, u"    <tr class=LE1><td>Smith &amp; &lt;Sons&gt;</td></tr>"_s,
-         u"    <tr class=LE2><td>Code: C2</td></tr>"_s, u"    <tr class=LE3><td>Attn:ABC, DEF</td></tr>"_s,
-         u"    <tr class=LE4><td>12 Main St</td></tr>"_s,
-         u"    <tr class=LE5><td>Springfield&nbsp;&nbsp;&nbsp;&nbsp;999</td></tr>"_s},
-        {u"    <tr class=L0><td>לכבוד</td></tr>"_s, u"    <tr class=L1><td>ABCDEFGHIJKLMNOPQRSTUVWXYZ0123</td></tr>"_s,
-         u"    <tr class=L2><td>קוד: C3</td></tr>"_s,
-         u"    <tr class=L5><td>תל אביב&nbsp;&nbsp;&nbsp;&nbsp;</td></tr>"_s},
-        {u"    <tr class=LE0><td>To</td></tr>"_s, u"    <tr class=LE1><td>Null Address Co</td></tr>"_s,
-         u"    <tr class=LE2><td>Code: C4</td></tr>"_s, u"    <tr class=LE5><td>&nbsp;&nbsp;&nbsp;&nbsp;</td></tr>"_s},
-        {u"    <tr class=L0><td>לכבוד</td></tr>"_s, u"    <tr class=L1><td>חמש</td></tr>"_s,
-         u"    <tr class=L2><td>קוד: C5</td></tr>"_s,
-         u"    <tr class=L5><td>עכו&nbsp;&nbsp;&nbsp;&nbsp;55</td></tr>"_s},
+        {tr(u"L0"_s, u"לכבוד"_s), tr(u"L1"_s, u"אבג בע&quot;מ"_s), tr(u"L2"_s, u"קוד: C1"_s),
+         tr(u"L3"_s, u"לידי:משה, רכש"_s), tr(u"L4"_s, u"הרצל 1"_s), tr(u"L5"_s, u"חיפה"_s + nbsp4 + u"12345"_s)},
+        {tr(u"LE0"_s, u"To"_s), tr(u"LE1"_s, u"Smith &amp; &lt;Sons&gt;"_s), tr(u"LE2"_s, u"Code: C2"_s),
+         tr(u"LE3"_s, u"Attn:ABC, DEF"_s), tr(u"LE4"_s, u"12 Main St"_s),
+         tr(u"LE5"_s, u"Springfield"_s + nbsp4 + u"999"_s)},
+        {tr(u"L0"_s, u"לכבוד"_s), tr(u"L1"_s, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"_s), tr(u"L2"_s, u"קוד: C3"_s),
+         tr(u"L5"_s, u"תל אביב"_s + nbsp4)},
+        {tr(u"LE0"_s, u"To"_s), tr(u"LE1"_s, u"Null Address Co"_s), tr(u"LE2"_s, u"Code: C4"_s), tr(u"LE5"_s, nbsp4)},
+        {tr(u"L0"_s, u"לכבוד"_s), tr(u"L1"_s, u"חמש"_s), tr(u"L2"_s, u"קוד: C5"_s),
+         tr(u"L5"_s, u"עכו"_s + nbsp4 + u"55"_s)},
         {u"    <tr><td>&nbsp;</td></tr>"_s},
     };
     for (int row = 0; row < 3; ++row) {
@@ -131,13 +132,11 @@ TEST_F(LabelSheet, EveryLineOfALabelIsWrittenByteForByte)
     expected += u" .L12"_s + david + u"right; direction: rtl; color:black;}\r\n .LE12"_s + david
         + u"left; direction: ltr; color:black;}\r\n</style>\r\n</HEAD>\r\n<BODY BGCOLOR='#FFFFFF'>\r\n"
           "<table height='100%' width='100%' border='0' cellpadding='0' cellspacing='0' dir='rtl'>\r\n  <tr>\r\n"_s;
-    expected += cellOf({u"    <tr class=L0><td>לכבוד</td></tr>"_s, u"    <tr class=L11><td>&lt;מעל&gt;</td></tr>"_s,
-                        u"    <tr class=L1><td>אבג בע&quot;מ</td></tr>"_s,
-                        u"    <tr class=L12><td>מתחת &amp; אחרי</td></tr>"_s,
-                        u"    <tr class=L2><td>קוד: C1</td></tr>"_s, u"    <tr class=L3><td>לידי:משה, רכש</td></tr>"_s,
-                        u"    <tr class=L4><td>הרצל 1</td></tr>"_s, u"    <tr class=L7><td>גוש 5</td></tr>"_s,
-                        u"    <tr class=L5><td>חיפה&nbsp;&nbsp;&nbsp;&nbsp;12345</td></tr>"_s,
-                        u"    <tr class=L8><td>צפון</td></tr>"_s, u"    <tr class=L10><td>ישראל</td></tr>"_s});
+    expected += cellOf({tr(u"L0"_s, u"לכבוד"_s), tr(u"L11"_s, u"&lt;מעל&gt;"_s), tr(u"L1"_s, u"אבג בע&quot;מ"_s),
+                        tr(u"L12"_s, u"מתחת &amp; אחרי"_s), tr(u"L2"_s, u"קוד: C1"_s), tr(u"L3"_s, u"לידי:משה, רכש"_s),
+                        tr(u"L4"_s, u"הרצל 1"_s), tr(u"L7"_s, u"גוש 5"_s),
+                        tr(u"L5"_s, u"חיפה&nbsp;&nbsp;&nbsp;&nbsp;12345"_s), tr(u"L8"_s, u"צפון"_s),
+                        tr(u"L10"_s, u"ישראל"_s)});
     expected += u"  </tr>\r\n</table>\r\n</BODY>\r\n</HTML>\r\n"_s;
     EXPECT_EQ(sheet(), expected) << "line 9 (the state) is empty, so it is left out";
 }
@@ -355,17 +354,11 @@ TEST(LabelSizes, CellSizesHaveTwoIntegerDigitsAndOneDecimal)
         EXPECT_EQ(cellSizeText(cells), text);
 }
 
+// David, bold, italic and underlined is pinned by the sheet of every line; here Miriam, bolder,
+// italic without underline, and a size of 0.
 TEST(LabelStyleRules, FontWeightSizeItalicAndUnderline)
 {
-    LabelDefRec david{1, 14, 2, 1, 0, {}};
-    EXPECT_EQ(
-        labelStyleRules(1, david),
-        (QStringList{u" .L1 {font-family:David; font-weight:Bold; font-size:14pt; font-style:Normal; text-decoration: "
-                     "underline; text-align: right; direction: rtl; color:black;}"_s,
-                     u" .LE1 {font-family:David; font-weight:Bold; font-size:14pt; font-style:Normal; text-decoration: "
-                     "underline; text-align: left; direction: ltr; color:black;}"_s}));
-    LabelDefRec miriam{2, 0, 1, 0, 1, {}};
-    EXPECT_EQ(labelStyleRules(12, miriam)[0],
+    EXPECT_EQ(labelStyleRules(12, LabelDefRec{2, 0, 1, 0, 1, {}})[0],
               u" .L12 {font-family:Miriam; font-weight:Bolder; font-size:0pt; font-style:Italic; text-align: right; "
               "direction: rtl; color:black;}"_s);
 }

@@ -9,9 +9,12 @@
 #include "support/PrintServer.h"
 #include "support/SmallDisk.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -25,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-TEST(LetterFileNamesTest, ACardCodeNamesItsFileAndAnotherLetterOfTheCardIsNumbered)
+TEST(LetterFileNamesTest, ACardCodeNamesItsFileAnotherLetterOfTheCardIsNumberedAndTheQuestionNamesTheFiles)
 {
     LetterFileNames names;
     EXPECT_EQ(names.next(u"C1"_s), u"C1.pdf"_s);
@@ -44,10 +47,8 @@ TEST(LetterFileNamesTest, ACardCodeNamesItsFileAndAnotherLetterOfTheCardIsNumber
     EXPECT_EQ(names.next(u"CONSOLE"_s), u"CONSOLE.pdf"_s);
     names.next(u"AB%1"_s);
     EXPECT_EQ(names.next(u"AB%1"_s), u"AB%1-2.pdf"_s);
-}
 
-TEST(LetterFileNamesTest, TheQuestionNamesAnExistingFileOrCountsThem)
-{
+    // The question names an existing file, or counts them.
     const QTemporaryDir dir;
     const QString a = dir.filePath(u"a.pdf"_s), b = dir.filePath(u"b.pdf"_s), c = dir.filePath(u"c.pdf"_s);
     EXPECT_EQ(replaceQuestion({a, b}), QString());
@@ -62,62 +63,46 @@ TEST(LetterFileNamesTest, TheQuestionNamesAnExistingFileOrCountsThem)
 // A PDF of one page that says "part n".
 QByteArray onePagePdf(int n)
 {
-    const QByteArray text = "BT /F1 24 Tf 20 100 Td (part " + QByteArray::number(n) + ") Tj ET";
-    const QByteArrayList objects
-        = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
-           ">> >>",
-           "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-           "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    QByteArray pdf = "%PDF-1.4\n";
-    QByteArray xref = "xref\n0 6\n0000000000 65535 f \n";
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    return pdf + xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(pdf.size())
-        + "\n%%EOF\n";
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    QPainter(&writer).drawText(1000, 2000, u"part %1"_s.arg(n));
+    return pdf.data();
 }
 
 // pdfunite holds every file it joins open: more parts than the session may open files at once
 // are joined all the same, in their order, and no work file stays behind.
 class JoinPdfsTest : public Isolated {};
 
-TEST_F(JoinPdfsTest, MorePartsThanTheSessionMayOpenAreJoinedInOrder)
+TEST_F(JoinPdfsTest, MorePartsThanTheSessionMayOpenAreJoinedInOrderAndAJoinCutShortByAFullDiskLeavesNoFile)
 {
     QDir().mkpath(tempPath({}));
     QStringList parts;
     for (int n = 0; n < 250; ++n)
         parts << fileWith(u"part%1.pdf"_s.arg(n), onePagePdf(n));
-    rlimit saved{};
-    ::getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit low = saved;
-    low.rlim_cur = 128;
-    ::setrlimit(RLIMIT_NOFILE, &low);
-    const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
-    const QString joined = path(u"all.pdf"_s);
-    joinPdfs(parts, joined);
-    static const QRegularExpression part(u"part (\\d+)"_s);
-    QList<int> order;
-    for (const QRegularExpressionMatch& match : part.globalMatch(pdfText(joined)))
-        order << match.captured(1).toInt();
-    QList<int> expected(250);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(order, expected);
-    EXPECT_EQ(QDir(tempPath({})).entryList(QDir::Files), QStringList());
-}
-
-TEST_F(JoinPdfsTest, AJoinCutShortByAFullDiskFailsAndLeavesNoFile)
-{
+    {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit low = saved;
+        low.rlim_cur = 128;
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+        const QString joined = path(u"all.pdf"_s);
+        joinPdfs(parts, joined);
+        static const QRegularExpression part(u"part (\\d+)"_s);
+        QList<int> order;
+        for (const QRegularExpressionMatch& match : part.globalMatch(pdfText(joined)))
+            order << match.captured(1).toInt();
+        QList<int> expected(250);
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(QDir(tempPath({})).entryList(QDir::Files), QStringList());
+    }
     const SmallDisk small("size=4k");
     if (!small.mounted())
         GTEST_SKIP() << small.whyNot();
-    QDir().mkpath(tempPath({}));
-    QStringList parts;
-    for (int n = 0; n < 20; ++n)
-        parts << fileWith(u"part%1.pdf"_s.arg(n), onePagePdf(n));
     const QString joined = small.filePath(u"all.pdf"_s);
-    EXPECT_EQ(failureOf([&] { joinPdfs(parts, joined); }),
+    EXPECT_EQ(failureOf([&] { joinPdfs(parts.mid(0, 20), joined); }),
               u"איחוד המכתבים לקובץ אחד נכשל: הקובץ המאוחד לא נכתב עד סופו, כנראה משום שאין מקום בדיסק של "
               "התיקייה \"%1\". יש לפנות בה מקום ולהפעיל שוב."_s.arg(isolated(small.path())));
     EXPECT_FALSE(QFile::exists(joined));
@@ -269,15 +254,12 @@ TEST_F(LetterTargetsTest, OneFileHoldsEveryLetterInTheRunsOrderAndThePreviewTheF
     messages.boxes.clear();
     state.StopRequested = false;  // as the failure left it
 
-    PrintServer printer;
+    // The preview's pages and that it prints nothing: the letters command's preview test.
     const QString preview = tempPath(u"preview.pdf"_s);
     runTo(LetterTarget::Kind::Preview, preview);
     ASSERT_TRUE(messages.boxes.isEmpty()) << messages.boxes.front();
     EXPECT_EQ(browser.opened, QStringList{preview});
-    EXPECT_EQ(pdfPages(preview), 1);
-    EXPECT_TRUE(pdfText(preview).contains(u"דנה לוי"_s)) << "L1's contact";
     EXPECT_EQ(delivery.handled, 1);
-    EXPECT_TRUE(printer.jobs().isEmpty());
     EXPECT_TRUE(outcome.isEmpty());
 
     // A preview with nothing to show says why.
@@ -340,8 +322,9 @@ TEST_F(LetterTargetsTest, ALetterWhoseFieldsReadTheWholeDocumentIsLaidOutAlone)
 // The printers of the CUPS server are listed with the default marked. A long run on a slow
 // printer fills the server's queue: the run waits for the printer to take the next letter instead
 // of failing half-way. A stop while it waits ends the run as stopped, with the letters the queue
-// took counted and no failure shown.
-TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWaitingEndsTheRun)
+// took counted and no failure shown. A printer that stops taking letters half-way ends the run
+// with the failure, and the letters it took are counted, so that the user knows where to go on.
+TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAStopEndsTheRunAndARefusalLeavesTheTakenCounted)
 {
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
@@ -373,11 +356,27 @@ TEST_F(LetterTargetsTest, APrintServerWithAFullQueueIsWaitedForAndAStopWhileWait
     EXPECT_EQ(delivery.reached, 3);
     EXPECT_EQ(delivery.handled, 3) << "the stop came after the printed letters, not the filled ones";
     EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
+
+    runOrThrow(u"cancel"_s, {u"-a"_s, sink});
+    state.StopRequested = false;
+    std::thread refuser([&sink] {  // once the queue holds what it may, the printer stops taking letters
+        waitForQueued(full);
+        runOrThrow(u"cupsreject"_s, {sink});
+    });
+    runTo(LetterTarget::Kind::Print, {});
+    refuser.join();
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(delivery.reached, 3);
+    EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"המדפסת \"%1\" לא קיבלה את המכתב: "_s.arg(isolated(sink))))
+        << messages.boxes[0].text.toStdString();
 }
 
 // After a stop while the print server was full, no later letter prints, even once the server has
-// room again: the printed letters stay the first ones, and their count says where to go on.
-TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsSoThePrintedOnesAreTheFirst)
+// room again: the printed letters stay the first ones, and their count says where to go on. The
+// window's printer list, read while a letter waits for room, leaves the wait going.
+TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsAndThePrinterListLeavesAWaitGoing)
 {
     PrintServer server(3);
     const QString sink = QString::fromLatin1(PrintServer::kPrinter);
@@ -395,6 +394,14 @@ TEST_F(LetterTargetsTest, AfterAStopNoLaterLetterPrintsSoThePrintedOnesAreTheFir
     EXPECT_TRUE(letters.stoppedPrinting());
     EXPECT_EQ(letters.delivered(), 0);
     EXPECT_EQ(server.jobs().size(), 3) << "the three cancelled jobs, and not the second or third letter";
+
+    const QString other = fillTheQueue(sink);
+    const LetterPrinter listing(sink, [&sink] {
+        LetterPrinter::destinations();
+        runOrThrow(u"cancel"_s, {u"-a"_s, sink});
+        return false;
+    });
+    EXPECT_EQ(failureOf([&] { EXPECT_TRUE(listing.print(other, u"letter"_s)); }), u"<no failure>"_s);
 }
 
 // An instance the user keeps in lpoptions ("sink/held") is listed and prints with its options,
@@ -407,12 +414,12 @@ TEST_F(LetterTargetsTest, AnInstanceOfLpoptionsPrintsWithItsOptions)
     QDir().mkpath(path(u"home/.cups"_s));
     writeFile(path(u"home/.cups/lpoptions"_s), "Dest sink/held job-hold-until=indefinite\n");
     const QString letter = fileWith(u"letter.txt"_s, "one letter\n");
-    QStringList failures;
-    QList<PrinterDestination> listed;
+    QStringList failures, names;
     std::thread fresh([&] {  // libcups reads HOME once in a thread
         for (const QString& printer : {u"sink/held"_s, u"sink/hold"_s})
             failures << failureOf([&] { LetterPrinter(printer).print(letter, u"letter"_s); });
-        listed = LetterPrinter::destinations();
+        for (const PrinterDestination& printer : LetterPrinter::destinations())
+            names << printer.name;
     });
     fresh.join();
     qputenv("HOME", home);
@@ -422,48 +429,9 @@ TEST_F(LetterTargetsTest, AnInstanceOfLpoptionsPrintsWithItsOptions)
                      u"למדפסת \"%1\" אין מופע \"%2\" בהגדרות lpoptions."_s.arg(isolated(u"sink"_s), isolated(u"hold"_s))
                          + u"\nיש לבדוק את המדפסת שבשדה \"מדפסת:\" בעמוד הגדרות למשלוח מכתב."_s}))
         << "an instance lpoptions does not keep is refused";
-    QStringList names;
-    for (const PrinterDestination& printer : listed)
-        names << printer.name;
     EXPECT_EQ(names, QStringList({u"sink"_s, u"sink/held"_s}));
     const QString jobs = runOrThrow(u"lpstat"_s, {u"-l"_s, u"-o"_s, u"sink"_s});
     EXPECT_TRUE(jobs.contains(u"job-hold-until-specified"_s)) << jobs.toStdString();
-}
-
-// The window's printer list, read while a letter waits for room, leaves the wait going.
-TEST_F(LetterTargetsTest, ThePrinterListReadWhileALetterWaitsLeavesTheWaitGoing)
-{
-    PrintServer server(3);
-    const QString sink = QString::fromLatin1(PrintServer::kPrinter);
-    const QString other = fillTheQueue(sink);
-    const LetterPrinter printer(sink, [&sink] {
-        LetterPrinter::destinations();
-        runOrThrow(u"cancel"_s, {u"-a"_s, sink});
-        return false;
-    });
-    EXPECT_EQ(failureOf([&] { EXPECT_TRUE(printer.print(other, u"letter"_s)); }), u"<no failure>"_s);
-}
-
-// A printer that stops taking letters half-way ends the run with the failure, and the letters it
-// took are counted, so that the user knows where to go on.
-TEST_F(LetterTargetsTest, APrinterThatStopsTakingLettersLeavesTheLettersItTookCounted)
-{
-    PrintServer server(3);
-    const QString sink = QString::fromLatin1(PrintServer::kPrinter);
-    runOrThrow(u"cupsdisable"_s, {sink});
-    // Once the queue holds what it may, the printer stops taking letters.
-    std::thread refuser([&sink] {
-        waitForQueued(full);
-        runOrThrow(u"cupsreject"_s, {sink});
-    });
-    runTo(LetterTarget::Kind::Print, {});
-    refuser.join();
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_EQ(delivery.reached, 3);
-    EXPECT_EQ(outcome, u"הודפסו 3 מכתבים."_s);
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"המדפסת \"%1\" לא קיבלה את המכתב: "_s.arg(isolated(sink))))
-        << messages.boxes[0].text.toStdString();
 }
 
 }  // namespace

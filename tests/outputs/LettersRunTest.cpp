@@ -110,8 +110,8 @@ TEST_F(LettersTest, AStoppedRunEndsAfterTheLetterInHandAndTheOutputSaysItsFinish
 }
 
 // Runs that print nothing: the box each shows, whether it stops the mailing, the work documents
-// it leaves; none starts LibreOffice.
-TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
+// it leaves; none starts LibreOffice, nor a run that finds none.
+TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOfficeAndAMissingOneIsNamed)
 {
     const QString missing = path(u"missing.docx"_s);
     const QString lacking = fileWith(u"short.docx"_s, docxWith(paragraph(formField(u"ContactName"_s, {}))));
@@ -153,6 +153,18 @@ TEST_F(LettersTest, ARunThatPrintsNothingSaysWhyAndStartsNoLibreOffice)
         EXPECT_TRUE(printer.jobs().isEmpty());
         EXPECT_EQ(converter.starts(), 0);
     }
+
+    // A missing LibreOffice says what to install.
+    leaveOut(u"soffice"_s);
+    messages.boxes.clear();
+    state.StopRequested = false;
+    runLetters();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"חסר רכיב של LibreOffice (soffice"_s)) << messages.boxes[0];
+    EXPECT_TRUE(messages.boxes[0].text.endsWith(
+        u"sudo apt-get install python3-uno, ואם אין במחשב LibreOffice Writer גם libreoffice-writer (או "
+        "libreoffice-writer-nogui במחשב בלי שולחן עבודה)"_s));
+    EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
 // A template this user may not read, or too large, is refused as such with the options, before
@@ -179,19 +191,6 @@ TEST(LetterRefusalsTest, ATemplateThisUserMayNotReadOrTooLargeIsNamedAsSuch)
     EXPECT_EQ(letterRefusals(options), QStringList{tooLarge(u"קובץ המכתב"_s, options.faxFile, kTemplateLimit)});
     ASSERT_TRUE(large.resize(kTemplateLimit));
     EXPECT_EQ(letterRefusals(options), QStringList()) << "the limit itself is allowed";
-}
-
-TEST_F(LettersTest, AMissingLibreOfficeSaysWhatToInstall)
-{
-    tick({0});
-    leaveOut(u"soffice"_s);
-    runLetters();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"חסר רכיב של LibreOffice (soffice"_s)) << messages.boxes[0];
-    EXPECT_TRUE(messages.boxes[0].text.endsWith(
-        u"sudo apt-get install python3-uno, ואם אין במחשב LibreOffice Writer גם libreoffice-writer (או "
-        "libreoffice-writer-nogui במחשב בלי שולחן עבודה)"_s));
-    EXPECT_TRUE(printer.jobs().isEmpty());
 }
 
 // A template of another format is converted to .docx once for the run, and used only when the

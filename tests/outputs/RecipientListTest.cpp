@@ -119,30 +119,25 @@ TEST_F(RecipientListTest, ThePreviewWritesTheListOfTheChosenOutputAndLogsItAndRe
     EXPECT_TRUE(fromWindows1255(readFile(browser.opened[0])).contains(u"דיוור ישיר בדואר אלקטרוני"_s));
     EXPECT_TRUE(fromWindows1255(readFile(tempPath(u"pelmar.log"_s))).contains(u"רשימת מעקב<br>"_s));
 
+    // The layout's bounds themselves are LabelLayout's; here, that the list applies them. The
+    // copies are the list's own.
     options.outType = -1;
-    const std::pair<QString MailingOptions::*, QString> refused[]
-        = {{&MailingOptions::cols, u"הערך \u206832768\u2069 בשדה \"עמודות\" מחוץ לתחום המותר: 1 עד 32767."_s},
-           {&MailingOptions::copies, u"הערך \u2068256\u2069 בשדה \"עותקים\" מחוץ לתחום המותר: 0 עד 255."_s}};
-    for (const auto& [box, message] : refused) {
-        MailingOptions kept = options;
-        options.*box = withoutIsolates(message.section(u' ', 1, 1));
-        EXPECT_EQ(failureOf([&] { run(u"list"_s); }), message);
-        options = kept;
-    }
+    options.cols = u"32768"_s;
+    EXPECT_EQ(failureOf([&] { run(u"list"_s); }),
+              u"הערך \u206832768\u2069 בשדה \"עמודות\" מחוץ לתחום המותר: 1 עד 32767."_s);
     EXPECT_EQ(browser.opened.size(), 1) << "a list that cannot be written opens no window";
     options.rows = u"1"_s;
     options.cols = u"32767"_s;
+    options.copies = u"256"_s;
+    EXPECT_EQ(failureOf([&] { run(u"list"_s); }),
+              u"הערך \u2068256\u2069 בשדה \"עותקים\" מחוץ לתחום המותר: 0 עד 255."_s);
     options.copies = u"255"_s;
     run(u"list"_s);
     EXPECT_TRUE(fromWindows1255(readFile(tempPath(u"pelmar2.htm"_s))).contains(u"מספר הדפים הנדרשים: 1</p>"_s))
         << "the largest layout the boxes take";
-
     options.rows = u"200"_s;
     options.cols = u"200"_s;
     EXPECT_EQ(failureOf([&] { list(2); }), u"דף של 200 שורות ו-200 עמודות גדול מדי: מותרות עד 32767 מדבקות בדף."_s);
-    options.rows = u"181"_s;
-    options.cols = u"181"_s;
-    EXPECT_TRUE(list(2).contains(u"מספר הדפים הנדרשים: 1</p>"_s)) << "181 x 181 = 32761 labels fit a page";
 }
 
 TEST(LabelPages, PagesNeededForTheRecipientsAndCopies)

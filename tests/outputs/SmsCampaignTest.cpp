@@ -79,10 +79,10 @@ protected:
         options.toCard = to;
     }
 
-    QString send(StopToken& stopping)
+    QString send(StopToken& stopping, const QString& journal = {})
     {
         RunContext run{options, state, services(), progress, stopping, {}};
-        SendSmsCampaign(run, journalFolder());
+        SendSmsCampaign(run, journal.isEmpty() ? journalFolder() : journal);
         delivery = run.delivery;
         return run.outcome;
     }
@@ -103,6 +103,13 @@ protected:
         return counts + u'\n' + droppedFileLine(DroppedRecipients::path());
     }
     static QByteArray dropped() { return readFile(DroppedRecipients::path()); }
+    QStringList receivers(int count)
+    {
+        QStringList numbers;
+        for (const ReceivedSms& sms : gateway.received(count))
+            numbers << sms.receiver;
+        return numbers;
+    }
 
     SmsGateway gateway;
     Delivery delivery;
@@ -124,15 +131,14 @@ TEST_F(SmsCampaignTest, EveryValidMobileGetsTheMessageOnceInInternationalFormAnd
     const QList<ReceivedSms> received = gateway.received(14);
     ASSERT_EQ(received.size(), 14);
     QSet<QString> numbers;
+    const QMap<QString, QString> texts{{sNumber(7), u"שלום לקוח 7, מבצע חדש!"_s},
+                                       {u"+447911123456"_s, u"שלום Bristol Ltd, מבצע חדש!"_s}};
     for (const ReceivedSms& sms : received) {
         EXPECT_EQ(sms.sender, u"Pelmar"_s);
         EXPECT_TRUE(sms.ucs2);
         numbers.insert(sms.receiver);
-        if (sms.receiver == sNumber(7)) {
-            EXPECT_EQ(sms.text(true), u"שלום לקוח 7, מבצע חדש!"_s);
-        }
-        if (sms.receiver == u"+447911123456"_s) {
-            EXPECT_EQ(sms.text(true), u"שלום Bristol Ltd, מבצע חדש!"_s);
+        if (texts.contains(sms.receiver)) {
+            EXPECT_EQ(sms.text(true), texts[sms.receiver]);
         }
     }
     QSet<QString> expected{u"+972545550099"_s, u"+447911123456"_s};
@@ -184,10 +190,8 @@ TEST_F(SmsCampaignTest, AMessageTheJournalCannotTakeIsCountedAndTheRunStops)
         GTEST_SKIP() << full.whyNot();
     writeFile(full.filePath(u"filler"_s), QByteArray(4096, 'x'));
     cards(u"S01"_s, u"S02"_s);
-    RunContext run{options, state, services(), progress, stop, {}};
-    SendSmsCampaign(run, full.path());
-    EXPECT_EQ(run.outcome, u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
-    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(send(stop, full.path()), u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
     EXPECT_TRUE(messages.boxes.value(1).text.contains(u"הודעות שנשלחו זה עתה לא נרשמו"_s))
         << messages.boxes.value(1).text.toStdString();
 }
@@ -205,29 +209,6 @@ TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTh
               "S02,,+972525550002,Number(s) has/have been denied by white- and/or black-lists.\r\n");
 }
 
-TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessagesForNowEndsTheRunAndKeepsItsJournal)
-{
-    StopToken stopAfterFive = stoppingAfter(5);
-    send(stopAfterFive);
-    state.StopRequested = false;
-    const SmsGateway withoutCentre(SmsGateway::Centre::Down);
-    options.smsGateway = withoutCentre.address();
-    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
-    messages.boxes.clear();
-    EXPECT_EQ(send(),
-              u"נשלחו 0 הודעות; 0 מספרים לא הושגו. 5 מספרים קיבלו את ההודעה בהפצה הקודמת. 1 מספרים חזרו בחתך "
-              "יותר מפעם אחת, והודעה נשלחה אליהם פעם אחת. ל-1 נמענים אין מספר נייד."_s)
-        << "the numbers passed over before the failure are counted";
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the gateway";
-    EXPECT_TRUE(journalLeft()) << "a later run still goes on without a second message to the five";
-    ASSERT_EQ(messages.boxes.size(), 3) << "to go on, to send, and the failure";
-    EXPECT_EQ(messages.boxes[2].text,
-              u"שער ה-SMS בכתובת %1 אינו מקבל הודעות כעת (%2).\nהדיוור נעצר; אפשר להפעיל אותו שוב מאוחר יותר, והוא "
-              "ימשיך מהמקום שבו נעצר."_s.arg(isolated(withoutCentre.address()),
-                                             isolated(u"Temporal failure, try again later."_s)));
-}
-
 // A gateway that is down, refuses the login, has no such page, takes no message without a sender,
 // or an address that answers but is no gateway, or one whose certificate nobody vouches for,
 // would refuse everyone alike: the run stops at the first message, blames no recipient, and says
@@ -242,36 +223,29 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessageAtAllStopsTheRunAtTheFirstSayi
     const QString unverified = u"https://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(untrusted.port());
     const QString login = u"שער ה-SMS בכתובת %1 לא קיבל את שם המשתמש והסיסמה (%2)."_s.arg(
         isolated(at), isolated(u"Authorization failed for sendsms"_s));
-    const struct {
-        QString address, user, password, sender, head, tail;
-    } cases[] = {
-        {at, u"pelmar"_s, u"wrong"_s, u"Pelmar"_s, login, u"\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות SMS."_s},
-        {at,
-         u"pelmar"_s,
-         {},
-         u"Pelmar"_s,
-         login,  // as a password the keyring could not give reads
-         emptyPasswordNote()},
-        {down, u"pelmar"_s, u"secret"_s, u"Pelmar"_s, u"שער ה-SMS בכתובת \u2068"_s + down + u"\u2069 אינו עונה: "_s,
+    struct Case {
+        QString address, head, tail, user = u"pelmar"_s, password = u"secret"_s, sender = u"Pelmar"_s;
+    };
+    const Case cases[] = {
+        {at, login, u"\nיש לבדוק את המשתמש והסיסמה בעמוד הגדרות SMS."_s, u"pelmar"_s, u"wrong"_s},
+        {at, login, emptyPasswordNote(), u"pelmar"_s, {}},  // as a password the keyring could not give reads
+        {down, u"שער ה-SMS בכתובת \u2068"_s + down + u"\u2069 אינו עונה: "_s,
          u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS ושהשער פועל."_s},
-        {nowhere, u"pelmar"_s, u"secret"_s, u"Pelmar"_s,
+        {nowhere,
          u"שער ה-SMS בכתובת %1 ענה HTTP 404 ולא קיבל את ההודעה (%2)."_s.arg(isolated(nowhere),
                                                                             isolated(u"Unknown request."_s)),
          u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS: כתובת ה-sendsms של השער, כמו http://host:13013/cgi-bin/sendsms."_s},
         {at,
-         u"nameless"_s,
-         u"secret"_s,
-         {},
          u"שער ה-SMS בכתובת %1 לא קיבל הודעה בלי שולח (%2)."_s.arg(
              isolated(at), isolated(u"Sender missing and no global set, rejected"_s)),
-         u"\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות SMS."_s},
-        {gateway.adminAddress(),
-         u"pelmar"_s,
+         u"\nיש לכתוב שולח בשדה \"שולח\" בעמוד הגדרות SMS."_s,
+         u"nameless"_s,
          u"secret"_s,
-         u"Pelmar"_s,
+         {}},
+        {gateway.adminAddress(),
          u"הכתובת %1 ענתה, אבל אינה שער SMS (\u2068Unknown command"_s.arg(isolated(gateway.adminAddress())),
          {}},
-        {unverified, u"pelmar"_s, u"secret"_s, u"Pelmar"_s,
+        {unverified,
          u"לא ניתן לוודא את אישור האבטחה (certificate) של שער ה-SMS בכתובת %1: \u2068SSL certificate problem: "
          "self-signed certificate\u2069"_s.arg(isolated(unverified)),
          u"\nיש לבדוק את כתובת השער בעמוד הגדרות SMS; אם השער נכון, יש להוסיף את הרשות שחתמה על אישורו לאישורים "
@@ -343,12 +317,31 @@ TEST_F(SmsCampaignTest, ALongAnswerIsNoGatewaysAndIsNotReadToItsEnd)
     EXPECT_LT(sent, pageSize / 4);
 }
 
-TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
+// A gateway that takes no messages for now ends the run and keeps its journal: a later run
+// still goes on without a second message to the five.
+TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyoneAfterAGatewayFailureForNow)
 {
     StopToken stopAfterFive = stoppingAfter(5);
     send(stopAfterFive);
     EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
     EXPECT_TRUE(journalLeft());
+    state.StopRequested = false;
+    const SmsGateway withoutCentre(SmsGateway::Centre::Down);
+    options.smsGateway = withoutCentre.address();
+    messages.threeWayAnswers = {FakeMessages::Answer::Yes};
+    messages.boxes.clear();
+    EXPECT_EQ(send(),
+              u"נשלחו 0 הודעות; 0 מספרים לא הושגו. 5 מספרים קיבלו את ההודעה בהפצה הקודמת. 1 מספרים חזרו בחתך "
+              "יותר מפעם אחת, והודעה נשלחה אליהם פעם אחת. ל-1 נמענים אין מספר נייד."_s)
+        << "the numbers passed over before the failure are counted";
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
+    EXPECT_EQ(delivery.notReached, 0) << "no recipient is blamed for the gateway";
+    EXPECT_TRUE(journalLeft());
+    ASSERT_EQ(messages.boxes.size(), 3) << "to go on, to send, and the failure";
+    EXPECT_EQ(messages.boxes[2].text,
+              u"שער ה-SMS בכתובת %1 אינו מקבל הודעות כעת (%2).\nהדיוור נעצר; אפשר להפעיל אותו שוב מאוחר יותר, והוא "
+              "ימשיך מהמקום שבו נעצר."_s.arg(isolated(withoutCentre.address()),
+                                             isolated(u"Temporal failure, try again later."_s)));
     state.StopRequested = false;
     messages.threeWayAnswers = {FakeMessages::Answer::No};
     messages.answers = {false};
@@ -363,12 +356,9 @@ TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyone)
                                   "קיבלו את ההודעה בהפצה הקודמת."_s));
     EXPECT_EQ(messages.boxes.value(1).text, u"לשלוח את ההודעה ל-9 מספרים?"_s) << "not to the five again";
     EXPECT_EQ(delivery.handled, delivery.total) << "the five are no work of this run";
-    const QList<ReceivedSms> received = gateway.received(14);
-    QSet<QString> numbers;
-    for (const ReceivedSms& sms : received)
-        numbers.insert(sms.receiver);
-    EXPECT_EQ(received.size(), 14);
-    EXPECT_EQ(numbers.size(), 14) << "nobody twice";
+    QStringList numbers = receivers(14);
+    EXPECT_EQ(numbers.size(), 14);
+    EXPECT_EQ(numbers.removeDuplicates(), 0) << "nobody twice";
     EXPECT_FALSE(journalLeft());
 }
 
@@ -395,10 +385,9 @@ TEST_F(SmsCampaignTest, RunsForSeveralCardListsSendNobodyTheMessageTwice)
     EXPECT_TRUE(journalLeft()) << "the first list's run is unfinished";
     goOn({u"S04"_s, u"S03"_s, u"S02"_s, u"S01"_s}, u"4"_s, u"2"_s);
     EXPECT_FALSE(journalLeft());
-    QSet<QString> numbers;
-    for (const ReceivedSms& sms : gateway.received(6))
-        numbers.insert(sms.receiver);
-    EXPECT_EQ(numbers.size(), 6) << "everyone once";
+    QStringList numbers = receivers(6);
+    EXPECT_EQ(numbers.size(), 6);
+    EXPECT_EQ(numbers.removeDuplicates(), 0) << "everyone once";
 }
 
 TEST_F(SmsCampaignTest, NumbersOnTheOptOutListInAnyFormAreLeftOutAndCounted)
@@ -406,11 +395,9 @@ TEST_F(SmsCampaignTest, NumbersOnTheOptOutListInAnyFormAreLeftOutAndCounted)
     options.optOutFile = fileWith(u"optout.txt"_s, "+972 52 555 0002\n052-5550003\n+44 7911 123456\n");
     EXPECT_TRUE(send().startsWith(u"נשלחו 11 הודעות; 3 מספרים לא הושגו."_s));
     EXPECT_TRUE(messages.boxes.value(0).text.endsWith(u"ל-11 מספרים?"_s));
-    for (const ReceivedSms& sms : gateway.received(11)) {
-        EXPECT_NE(sms.receiver, sNumber(2));
-        EXPECT_NE(sms.receiver, sNumber(3));
-        EXPECT_NE(sms.receiver, u"+447911123456"_s);
-    }
+    for (const QString& number : receivers(11))
+        EXPECT_FALSE(number == sNumber(2) || number == sNumber(3) || number == u"+447911123456"_s)
+            << number.toStdString();
     options.smsRegion = u"GB"_s;
     options.optOutFile = fileWith(u"gb.txt"_s, "07911 123456\n");
     cards(u"U1"_s, u"U1"_s);

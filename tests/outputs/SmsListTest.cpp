@@ -81,7 +81,6 @@ TEST_F(SmsListTest, TheRunAsksForTheFileReplacesItAndSaysTheListIsReadyLeavingOu
               "לבדוק את הנתיב בשדה \"רשימת הסרה\" בעמוד הגדרות למשלוח דוא\"ל (לרשימה חדשה: ליצור שם קובץ ריק), או "
               "לרוקן אותו כדי להשתמש "
               "ברשימה של המשתמש."_s.arg(isolated(options.optOutFile)));
-    messages.boxes.clear();
 
     // A company that cannot be opened, then a cancelled dialog: the list written before stays.
     state.ConnDataBase = u"missing"_s;
