@@ -1,5 +1,4 @@
 #include "common/UserText.h"
-#include "support/ui/ModalCloser.h"
 #include "support/ui/WindowFixture.h"
 #include "window/dialogs/GroupPickers.h"
 #include "window/dialogs/LabelStyleDialog.h"
@@ -16,10 +15,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -64,28 +60,21 @@ void collectNameless(QAccessibleInterface* node, QStringList& nameless)
 }
 
 // The window, and every dialog a user can open from it as it opens.
-class Look : public MainCardTest {
-protected:
-    std::vector<std::unique_ptr<QDialog>> dialogs()
-    {
-        const Services services{messages, browser, files, *store, database};
-        std::vector<std::unique_ptr<QDialog>> all;
-        all.push_back(std::make_unique<LogonDialog>(services, state));
-        all.push_back(std::make_unique<SelectByFileDialog>(services, state));
-        all.push_back(std::make_unique<SelectCardDialog>(services, state, [](const QString&) {}));
-        all.push_back(std::make_unique<CardGroupDialog>(services, state, QString()));
-        all.push_back(std::make_unique<QryGroupDialog>(services, state, QString()));
-        all.push_back(std::make_unique<LabelStyleDialog>(*store, messages, state.LabelDefs));
-        return all;
-    }
-};
+using Look = MainCardTest;
 
 TEST_F(Look, EveryControlHasANameAScreenReaderCanSayAndEveryDialogOpensShowingItsTextsAndAUsualPathWhole)
 {
     QStringList nameless;
     collectNameless(QAccessible::queryAccessibleInterface(card.get()), nameless);
     const QString usualPath = u"/home/dana/Documents/customers-2026.txt"_s;
-    for (const std::unique_ptr<QDialog>& dialog : dialogs()) {
+    const std::unique_ptr<QDialog> dialogs[]
+        = {std::make_unique<LogonDialog>(services(), state),
+           std::make_unique<SelectByFileDialog>(services(), state),
+           std::make_unique<SelectCardDialog>(services(), state, [](const QString&) {}),
+           std::make_unique<CardGroupDialog>(services(), state, QString()),
+           std::make_unique<QryGroupDialog>(services(), state, QString()),
+           std::make_unique<LabelStyleDialog>(*store, messages, state.LabelDefs)};
+    for (const std::unique_ptr<QDialog>& dialog : dialogs) {
         collectNameless(QAccessible::queryAccessibleInterface(dialog.get()), nameless);
         dialog->show();
         const std::string name = dialog->objectName().toStdString();
@@ -244,9 +233,7 @@ TEST_F(QtSeams, TheFolderButtonShowsAYellowFolder)
     const QImage sign = pick->icon().pixmap(16, 16).toImage();
     ASSERT_FALSE(sign.isNull()) << "the folder picture did not load: is Qt's SVG plugin installed?";
     const QColor middle = sign.pixelColor(8, 10);
-    EXPECT_GT(middle.red(), 200);
-    EXPECT_GT(middle.green(), 150);
-    EXPECT_LT(middle.blue(), 100);
+    EXPECT_TRUE(middle.red() > 200 && middle.green() > 150 && middle.blue() < 100) << middle.name().toStdString();
 }
 
 }  // namespace

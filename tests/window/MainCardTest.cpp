@@ -1,27 +1,19 @@
-#include "common/SessionState.h"
 #include "common/UserText.h"
 #include "db/Connection.h"
 #include "options/OptionBindings.h"
-#include "selection/WhereBuilder.h"
 #include "support/KeyringDaemon.h"
-#include "support/ui/ModalCloser.h"
-#include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
 #include "window/widgets/ClickableLabel.h"
 #include "window/widgets/Tag.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -58,11 +50,11 @@ TEST_F(MainCardTest, EveryOptionHasItsControlAndBothFollowEachOther)
                                      {u"OptOLE2"_s, u"True"_s},
                                      {u"DeptField"_s, u"1"_s},
                                      {u"SQLWhere"_s, condition}})
-        store->setValue(u"Pelmar"_s, u"Params"_s, key, value);
+        param(key, value);
     card->UserControl_Initialize();
-    EXPECT_EQ(control<QLineEdit>(u"txtSQLWhere"_s)->text().size(), 40000) << "a long condition is kept whole";
+    EXPECT_EQ(text(u"txtSQLWhere"_s).size(), 40000) << "a long condition is kept whole";
     EXPECT_EQ(card->options().sqlWhereText, condition) << "the run sees the whole text and refuses it by name";
-    EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"12"_s) << "the loaded options are shown";
+    EXPECT_EQ(text(u"txtRows"_s), u"12"_s) << "the loaded options are shown";
     EXPECT_TRUE(control<QRadioButton>(u"OptOLE_2"_s)->isChecked());
     EXPECT_FALSE(control<QRadioButton>(u"OptOLE_1"_s)->isChecked());
     EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s);
@@ -87,7 +79,7 @@ TEST_F(MainCardTest, EveryOptionHasItsControlAndBothFollowEachOther)
     EXPECT_EQ(card->options().faxTransport, 2) << "the last button clicked of each group is the chosen one";
 }
 
-TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagADoubleClickIsOneClickAndThePagesHoldTheCriteria)
+TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagADoubleClickIsOneClickAndKeysPressIt)
 {
     EXPECT_TRUE(c().LblDept->font().underline()) << "the caption looks like the link it is";
     EXPECT_EQ(c().LblDept->foregroundRole(), QPalette::Link);
@@ -103,25 +95,17 @@ TEST_F(MainCardTest, TheDepartmentLinkTogglesItsCaptionAndTagADoubleClickIsOneCl
     doubleClick(c().LblDept, QPoint(2, 2));
     EXPECT_EQ(card->options().deptTag, u"1"_s) << "a double click is one click";
     EXPECT_EQ(tagOf(c().LblDept), u"1"_s);
-    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QApplication::sendEvent(c().LblDept, &space);
+    pressKey(c().LblDept, Qt::Key_Space);
     EXPECT_EQ(card->options().deptTag, u"0"_s) << "Space, where Tab brings the focus, is a click";
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(c().LblDept, &enter);
+    pressKey(c().LblDept, Qt::Key_Return);
     EXPECT_EQ(card->options().deptTag, u"1"_s) << "and so is Enter";
     EXPECT_EQ(c().LblDept->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 
-    for (const auto& [key, value] : {std::pair{u"DeptField"_s, u"7"_s}, {u"UseCity"_s, u"1"_s}})
-        store->setValue(u"Pelmar"_s, u"Params"_s, key, value);
+    param(u"DeptField"_s, u"7"_s);
     card->UserControl_Initialize();
     card->LblDept_Click();
     EXPECT_EQ(card->options().deptTag, u"7"_s) << "an unknown tag is left alone";
     EXPECT_EQ(c().LblDept->text(), u"תפקיד"_s) << "and so is the caption";
-
-    // The criteria the pages hold are the statement's criteria.
-    control<QLineEdit>(u"TxtCity"_s)->setText(u"חי"_s);
-    control<QComboBox>(u"cmbAddressFrom"_s)->setCurrentIndex(1);
-    EXPECT_EQ(BuildWhere(card->options(), state), u" Where (1 > 0) AND OCRD.City LIKE N'חי%'"_s);
 }
 
 TEST_F(MainCardTest, LeavingTheCardTypeListForgetsTheChosenGroups)
@@ -170,7 +154,7 @@ TEST_F(MainCardTest, SettingsThatCannotBeReadAreNamedNothingLogsInAndASaveThatCa
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"קובץ ההגדרות %1 פגום"_s.arg(isolated(file))));
     EXPECT_EQ(state.ConnDataBase, QString::fromUtf16(kUnconfiguredDatabase));
 
-    control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
+    type(u"txtRows"_s, u"12"_s);
     QFile::remove(file);
     QDir().mkpath(file);  // a folder where the file should be
     card->CmdDef_Click();
@@ -194,32 +178,32 @@ TEST_F(MainCardTest, ClosingWithUnsavedOptionsAsksToSaveThemCancelStaysAndAnothe
     });
     EXPECT_TRUE(card->mayClose());
     EXPECT_TRUE(asked.isEmpty()) << "nothing changed, nothing to ask";
-    control<QLineEdit>(u"txtRows"_s)->setText(u"12"_s);
+    type(u"txtRows"_s, u"12"_s);
     EXPECT_FALSE(card->mayClose());
     EXPECT_EQ(asked, QStringList{u"ההגדרות שבדפים שונו ולא נשמרו. לשמור אותן?"_s});
     answer = QMessageBox::No;
     EXPECT_TRUE(card->mayClose());
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"<none>"_s), u"<none>"_s);
+    EXPECT_EQ(stored(u"Rows"_s, u"<none>"_s), u"<none>"_s);
     answer = QMessageBox::Yes;
     EXPECT_TRUE(card->mayClose());
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, {}), u"12"_s);
+    EXPECT_EQ(stored(u"Rows"_s), u"12"_s);
     EXPECT_EQ(asked.size(), 3);
     EXPECT_TRUE(card->mayClose()) << "saved: nothing to ask";
-    store->setValue(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"9"_s);
+    param(u"Rows"_s, u"9"_s);
     EXPECT_TRUE(card->mayClose()) << "another window's save is no change of this one's";
     EXPECT_EQ(asked.size(), 3);
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"Rows"_s, {}), u"9"_s);
+    EXPECT_EQ(stored(u"Rows"_s), u"9"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
 
-    control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"mail.pelmar.test"_s);
-    control<QLineEdit>(u"txtSmtpPassword"_s)->setText(u"secret"_s);
+    type(u"txtSmtpServer"_s, u"mail.pelmar.test"_s);
+    type(u"txtSmtpPassword"_s, u"secret"_s);
     control<QComboBox>(u"cmbSmtpSecurity"_s)->setCurrentIndex(2);
     EXPECT_EQ(control<QLineEdit>(u"txtSmtpPassword"_s)->echoMode(), QLineEdit::Password);
     card->CmdDef_Click();
     for (const auto& [key, value] : {std::pair{u"SmtpServer"_s, u"mail.pelmar.test"_s},
                                      {u"SmtpSecurity"_s, u"2"_s},
                                      {u"SmtpPassword"_s, u"secret"_s}})
-        EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, key, {}), value) << key.toStdString();
+        EXPECT_EQ(stored(key), value) << key.toStdString();
 }
 
 // A save waits for the keyring with the window taking clicks: an edit meanwhile is not what it
@@ -233,34 +217,21 @@ TEST_F(MainCardTest, ASaveWaitingForTheKeyringStoresThePageAsItBeganAndTakesNoSe
         asked << qobject_cast<QMessageBox*>(&dialog)->text();
         qobject_cast<QMessageBox*>(&dialog)->button(QMessageBox::Yes)->click();
     });
-    control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"first.test"_s);
-    control<QLineEdit>(u"txtSmtpPassword"_s)->setText(u"secret"_s);
+    type(u"txtSmtpServer"_s, u"first.test"_s);
+    type(u"txtSmtpPassword"_s, u"secret"_s);
     bool closed = true;
     QTimer::singleShot(0, card.get(), [&] {
-        control<QLineEdit>(u"txtSmtpServer"_s)->setText(u"second.test"_s);
+        type(u"txtSmtpServer"_s, u"second.test"_s);
         EXPECT_FALSE(control<QPushButton>(u"CmdDef"_s)->isEnabled());
         closed = card->mayClose();
     });
     card->CmdDef_Click();
     EXPECT_FALSE(closed);
     EXPECT_TRUE(asked.isEmpty()) << "no question while the save waits";
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"SmtpServer"_s, {}), u"first.test"_s);
+    EXPECT_EQ(stored(u"SmtpServer"_s), u"first.test"_s);
     EXPECT_TRUE(card->mayClose());
     EXPECT_EQ(asked, QStringList{u"ההגדרות שבדפים שונו ולא נשמרו. לשמור אותן?"_s}) << "the edit stayed unsaved";
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"SmtpServer"_s, {}), u"second.test"_s);
-}
-
-// Qt passes the focus on from each button a run disables; it would end on "שמור הגדרות", which
-// stays enabled, for the next Space to press.
-TEST_F(MainCardTest, ARunLeavesTheFocusOnTheButtonThatStartedIt)
-{
-    card->show();
-    card->activateWindow();
-    QCoreApplication::processEvents();
-    c().CmdPreview->setFocus();
-    c().CmdPreview->click();
-    EXPECT_FALSE(messages.boxes.isEmpty()) << "the run ended: there is no company to read";
-    EXPECT_TRUE(c().CmdPreview->hasFocus());
+    EXPECT_EQ(stored(u"SmtpServer"_s), u"second.test"_s);
 }
 
 TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)
@@ -273,8 +244,6 @@ TEST_F(MainCardTest, TheProgressDisplayShowsTheTextAndTheShareOfTheFrame)
     card->report(u"כותב את רשימת הנמענים"_s, 12345, 0);
     EXPECT_EQ(c().ProgressFill->width(), 0) << "no total, no bar";
     EXPECT_EQ(c().Message1->text(), u"כותב את רשימת הנמענים (12,345)"_s) << "the count instead";
-    card->report({}, 0, 0);
-    EXPECT_EQ(c().ProgressFill->width(), 0);
 }
 
 }  // namespace

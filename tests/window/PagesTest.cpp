@@ -8,21 +8,16 @@
 #include "support/SmsGateway.h"
 #include "support/SmtpSink.h"
 #include "support/WaitUntil.h"
-#include "support/ui/ModalCloser.h"
 #include "support/ui/WindowFixture.h"
 #include "window/ServerWait.h"
 #include "window/dialogs/SelectCardDialog.h"
 #include "window/pages/PrinterBox.h"
 
-#include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFocusEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -30,37 +25,29 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-using Box = FakeMessages::Box;
-
 // The window over a company on the embedded engine, the settings pointing at it.
 class Pages : public MainCardTest {
 protected:
     // Makes the company of the cards given (code and a field's value each) and opens the window on it.
-    void openOn(const QString& company, const QString& field, const QList<std::pair<QString, QString>>& cards,
-                const QVariantMap& settings = {})
+    void openOn(const QString& company, const QString& field, const QList<std::pair<QString, QString>>& cards)
     {
         QStringList rows;
         for (const auto& [code, value] : cards)
             rows << insertRow(u"OCRD"_s,
                               {{u"CardCode"_s, code}, {u"CardName"_s, code}, {u"CardType"_s, u"C"_s}, {field, value}});
         engine->createDatabase(company, handMadeCompany(900000, rows));
-        pointAt(company, settings);
+        pointAt(company);
         card->UserControl_Initialize();
     }
 
-    void pointAt(const QString& company, QVariantMap settings = {})
+    void pointAt(const QString& company)
     {
-        settings.insert({{u"ConnServer"_s, engine->server()},
-                         {u"ConnUID"_s, engine->user()},
-                         {u"ConnPWD"_s, engine->password()},
-                         {u"ConnDataBase"_s, company}});
-        for (const auto& [key, value] : settings.asKeyValueRange())
-            param(key, value.toString());
+        for (const auto& [key, value] : {std::pair{u"ConnServer"_s, engine->server()},
+                                         {u"ConnUID"_s, engine->user()},
+                                         {u"ConnPWD"_s, engine->password()},
+                                         {u"ConnDataBase"_s, company}})
+            param(key, value);
     }
-    void param(const QString& key, const QString& value) { store->setValue(u"Pelmar"_s, u"Params"_s, key, value); }
-
-    void type(const QString& name, const QString& text) { control<QLineEdit>(name)->setText(text); }
-    QString text(const QString& name) const { return control<QLineEdit>(name)->text(); }
     void outputType(int index) { control<QComboBox>(u"cmbOutType"_s)->setCurrentIndex(index); }
     // Points the e-mail page at an SMTP server on this machine.
     void smtpAt(int port)
@@ -69,12 +56,6 @@ protected:
         type(u"txtSmtpPort"_s, QString::number(port));
     }
 
-    // The e-mail page over two cards with addresses.
-    void openOnMail()
-    {
-        openOn(u"mail"_s, u"E_Mail"_s, {{u"E1"_s, u"e1@example.test"_s}, {u"E2"_s, u"e2@example.test"_s}});
-        outputType(2);
-    }
     QComboBox* stock() const { return control<QComboBox>(u"cmbLabelStock"_s); }
     // Chooses the label product as the user does: the list's activation.
     void choose(const QString& name)
@@ -87,9 +68,6 @@ protected:
 
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
-using EmailRun = Pages;
-using SmsPage = Pages;
-using LabelStockPage = Pages;
 
 TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestionAndNoStartsNothing)
 {
@@ -106,16 +84,15 @@ TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestion
            {2,
             u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
             "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}};
-    for (const auto& [index, refusal] : refusals) {
+    for (const auto& [index, why] : refusals) {
         messages.boxes.clear();
         outputType(index);
         card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, refusal}})) << index;
+        EXPECT_EQ(messages.boxes, QList{refusal(why)}) << index;
     }
     messages.boxes.clear();
     control<QPushButton>(u"cmdLetterPreview"_s)->click();
-    EXPECT_EQ(messages.boxes, (QList<Box>{{u"critical"_s, u"שגיאה"_s, noLetter}}))
-        << "the preview makes no run either, but says why";
+    EXPECT_EQ(messages.boxes, QList{refusal(noLetter)}) << "the preview makes no run either, but says why";
 
     // The letters' target chooses the rows that count, and a file target needs its folder.
     type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
@@ -131,9 +108,7 @@ TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestion
     EXPECT_TRUE(control<QToolButton>(u"cmdLetterFolder"_s)->isEnabled());
     messages.boxes.clear();
     card->CmdLabPrev_Click();
-    EXPECT_EQ(
-        messages.boxes,
-        (QList<Box>{{u"critical"_s, u"שגיאה"_s, u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s}}));
+    EXPECT_EQ(messages.boxes, QList{refusal(u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s)});
     files.answers = {path(u"letters"_s)};
     control<QToolButton>(u"cmdLetterFolder"_s)->click();
     EXPECT_EQ(card->options().letterFolder, path(u"letters"_s));
@@ -153,7 +128,7 @@ TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestion
         messages.boxes.clear();
         messages.answers = {false};
         card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes, (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, question}})) << index;
+        EXPECT_EQ(messages.boxes, QList{asking(question)}) << index;
         EXPECT_FALSE(state.StopRequested) << index;
     }
     EXPECT_TRUE(browser.opened.isEmpty());
@@ -184,9 +159,10 @@ TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
     EXPECT_EQ(card->options().printer, u"office"_s) << "a printer picked from the list is the option";
 }
 
-TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhereTheUserWasWriting)
+TEST_F(Pages, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhereTheUserWasWriting)
 {
-    openOnMail();
+    openOn(u"mail"_s, u"E_Mail"_s, {{u"E1"_s, u"e1@example.test"_s}, {u"E2"_s, u"e2@example.test"_s}});
+    outputType(2);
     type(u"txtEmailHTMLBody"_s, {});
     type(u"txtEmailAttachFile"_s, {});
     smtpAt(freeLoopbackPort());
@@ -195,8 +171,7 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     ASSERT_EQ(messages.boxes.size(), 3);
     EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
     EXPECT_EQ(messages.boxes[2],
-              (Box{u"information"_s, u"הודעה"_s,
-                   u"הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\nנשלחו 0 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+              notice(u"הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\nנשלחו 0 הודעות; 0 נמענים לא קיבלו את ההודעה."_s));
     EXPECT_NE(control<QLabel>(u"Message1"_s)->text(), u"טקסט של ריצה קודמת"_s) << "cleared when the run started";
 
     SmtpSink sink;
@@ -204,14 +179,12 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     card->CmdLabPrev_Click();
     EXPECT_EQ(sink.messages().size(), 2);
     EXPECT_EQ(messages.boxes.last(),
-              (Box{u"information"_s, u"הודעה"_s,
-                   u"הדיוור האלקטרוני הסתיים\nנשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+              notice(u"הדיוור האלקטרוני הסתיים\nנשלחו 2 הודעות; 0 נמענים לא קיבלו את ההודעה."_s));
     QTimer::singleShot(0, card.get(), [this] { card->cmdStop_Click(); });
     card->CmdLabPrev_Click();
     EXPECT_EQ(
         messages.boxes.last(),
-        (Box{u"information"_s, u"הודעה"_s,
-             u"הדיוור האלקטרוני הסתיים\nנעצר אחרי 1 מתוך 2 נמענים.\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה."_s}));
+        notice(u"הדיוור האלקטרוני הסתיים\nנעצר אחרי 1 מתוך 2 נמענים.\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה."_s));
 
     // A field goes where the user was writing.
     auto* content = control<QPlainTextEdit>(u"txtEmailContent"_s);
@@ -237,25 +210,21 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     EXPECT_EQ(sink.messages()[3].recipients, QStringList{u"me@pelmar.test"_s});
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(u"הודעת הבדיקה נשלחה"_s)) << messages.boxes[0];
-    for (const QString& sender : {u"me"_s, u" "_s}) {
-        type(u"txtEmailFrom"_s, sender);
-        messages.boxes.clear();
-        card->cmdTestSend_Click();
-        ASSERT_EQ(messages.boxes.size(), 1) << "no finish after the refusal of \"" << sender.toStdString() << '"';
-        EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
-    }
+    type(u"txtEmailFrom"_s, u"me"_s);
+    messages.boxes.clear();
+    card->cmdTestSend_Click();
+    ASSERT_EQ(messages.boxes.size(), 1) << "no finish after the refusal";
+    EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s);
+    type(u"txtEmailFrom"_s, u" "_s);
     type(u"txtSmtpPort"_s, u"abc"_s);
     messages.boxes.clear();
     card->cmdTestSend_Click();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"שגיאה"_s) << "every reason in one box, the port's among them";
-    EXPECT_EQ(messages.boxes[0].text,
-              u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\").\nהערך \"\u2068abc\u2069\" בשדה "
-              "\"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s)
-        << "a blank sender is missing; the test address is the sender's, named once";
+    EXPECT_EQ(messages.boxes,
+              QList{refusal(u"חובה לציין כתובת השולח (בשדה \"הודעה מאת\").\nהערך \"\u2068abc\u2069\" בשדה "
+                            "\"פורט\" אינו מספר. יש לתקן אותו ולהפעיל שוב."_s)})
+        << "every reason in one box, no finish after it: a blank sender is missing, the port no number; the test "
+           "address is the sender's, named once";
     EXPECT_EQ(sink.messages().size(), 4);
-    smtpAt(sink.port());
-    type(u"txtEmailFrom"_s, u"me@pelmar.test"_s);
 
     // A press while a run lets the window repaint: neither the labels nor the list a second time.
     outputType(0);
@@ -272,7 +241,7 @@ TEST_F(EmailRun, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhere
     EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
 }
 
-TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAndSaysHowItWent)
+TEST_F(Pages, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAndSaysHowItWent)
 {
     openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
     auto* text = control<QPlainTextEdit>(u"txtSmsText"_s);
@@ -296,20 +265,16 @@ TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAnd
     type(u"txtSmsSender"_s, u"Pelmar"_s);
     control<QPushButton>(u"cmdSmsSend"_s)->click();
     EXPECT_EQ(messages.boxes,
-              (QList<Box>{{u"question"_s, u"שאלה חשובה"_s, u"לשלוח את ההודעה ל-2 מספרים?"_s},
-                          {u"information"_s, u"הודעה"_s,
-                           u"שליחת הודעות ה-SMS הסתיימה\nנשלחו 2 הודעות; 0 מספרים לא הושגו."_s}}));
+              (QList{asking(u"לשלוח את ההודעה ל-2 מספרים?"_s),
+                     notice(u"שליחת הודעות ה-SMS הסתיימה\nנשלחו 2 הודעות; 0 מספרים לא הושגו."_s)}));
     const QList<ReceivedSms> received = gateway.received(2);
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(received[0].text(true), u"שלום P1"_s);
     EXPECT_EQ(received[1].receiver, u"+972505550002"_s);
 
-    files.answers = {path(u"numbers.txt"_s)};
-    control<QPushButton>(u"cmdSmsList"_s)->click();
-    EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
-
-    // The focus goes back to a run's button only where the user can see it: not after the user
-    // has turned to another page while the run went on.
+    // A run started from the keyboard leaves the focus on its button (Qt would pass it on from
+    // each button the run disables, to "שמור הגדרות", for the next Space to press), but only where
+    // the user can see it: not after the user has turned to another page while the run went on.
     card->show();
     card->activateWindow();
     QCoreApplication::processEvents();
@@ -319,6 +284,10 @@ TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAnd
             c().SSTab1->setCurrentIndex(page);
     }
     list->setFocus();
+    files.answers = {path(u"numbers.txt"_s)};
+    list->click();
+    EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
+    EXPECT_TRUE(list->hasFocus());
     files.answers = {path(u"no/such/folder/numbers.txt"_s)};
     messages.whileWarning = [this] { c().SSTab1->setCurrentIndex(0); };
     list->click();
@@ -326,10 +295,11 @@ TEST_F(SmsPage, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAnd
     EXPECT_FALSE(list->hasFocus());
 }
 
-TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButtonDrawsItAndAGoneOneIsKept)
+TEST_F(Pages, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButtonDrawsItAndAGoneOneIsKept)
 {
-    openOn(u"pdf"_s, u"CardName"_s, {{u"P1"_s, u"פלמר"_s}},
-           {{u"UseTitle1"_s, u"1"_s}, {u"LabelStock"_s, u"Avery L7160"_s}});
+    param(u"UseTitle1"_s, u"1"_s);
+    param(u"LabelStock"_s, u"Avery L7160"_s);
+    openOn(u"pdf"_s, u"CardName"_s, {{u"P1"_s, u"פלמר"_s}});
     EXPECT_EQ(stock()->currentData().toString(), u"Avery L7160"_s);
     EXPECT_EQ(stock()->itemText(stock()->currentIndex()), u"Avery L7160 — 64×38.1 \u2067מ\"מ, 21 בדף\u2069"_s);
     ASSERT_EQ(stock()->count(), installedLabelProducts().size() + 1);
@@ -338,7 +308,7 @@ TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButt
 
     messages.answers = {false};
     control<QPushButton>(u"CmdLabPdf"_s)->click();
-    EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s}));
+    EXPECT_EQ(messages.boxes.value(0), asking(u"להתחיל בהכנת גיליון המדבקות ב-PDF?"_s));
     EXPECT_TRUE(browser.opened.isEmpty());
     messages.answers = {true};
     control<QPushButton>(u"CmdLabPdf"_s)->click();
@@ -371,7 +341,7 @@ TEST_F(LabelStockPage, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButt
     EXPECT_EQ(stock()->currentText(), u"Nobody X1"_s);
     EXPECT_EQ(card->options().labelStock, u"Nobody X1"_s);
     card->CmdDef_Click();
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"LabelStock"_s, {}), u"Nobody X1"_s) << "saved back as it was";
+    EXPECT_EQ(stored(u"LabelStock"_s), u"Nobody X1"_s) << "saved back as it was";
 }
 
 TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndOneNotOpenedIsSaid)
@@ -387,7 +357,7 @@ TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndO
     });
     card->CmdConnect_Click();
     EXPECT_EQ(seenTitle, u"Connect to SAP Business One"_s);
-    EXPECT_EQ(control<QLineEdit>(u"txtRows"_s)->text(), u"8"_s);
+    EXPECT_EQ(text(u"txtRows"_s), u"8"_s);
     EXPECT_FALSE(QFile::exists(runLogPath()));
     EXPECT_TRUE(messages.boxes.isEmpty()) << "the unconfigured company is not tried";
     pointAt(u"missing"_s);
@@ -436,7 +406,7 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     state.StopRequested = true;
     card->UserControl_Initialize();
     EXPECT_GE(ticks, 10);
-    EXPECT_EQ(messages.boxes, QList<Box>{(Box{u"critical"_s, u"תקלה"_s, given})})
+    EXPECT_EQ(messages.boxes, QList{fault(given)})
         << "the press gave the wait up; the stop left over did not keep it from doing so";
     EXPECT_TRUE(browser.opened.isEmpty()) << "no list while the session loads";
     EXPECT_FALSE(openMeanwhile) << "the run buttons and the session's choices wait";
@@ -451,7 +421,7 @@ TEST_F(Pages, TheStopButtonEndsTheWaitForAServerThatNeverAnswersAndAStopLeftOver
     card->CmdPreview_Click();
     EXPECT_LT(took.elapsed(), 5000) << "the login timeout is 15 s: the stop button ended the wait";
     EXPECT_GE(ticks, 10) << "the window's events ran while it waited";
-    EXPECT_EQ(messages.boxes, QList<Box>{(Box{u"critical"_s, u"תקלה"_s, given})});
+    EXPECT_EQ(messages.boxes, QList{fault(given)});
     EXPECT_TRUE(savableMeanwhile) << "a run has copied the page: saving it meanwhile is harmless";
 
     // So do the group and property pickers' readings.

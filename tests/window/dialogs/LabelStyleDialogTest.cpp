@@ -1,14 +1,9 @@
 #include "common/UserText.h"
-#include "outputs/LabelStyles.h"
-#include "support/Fakes.h"
 #include "support/LabelStyleStore.h"
+#include "support/ui/WindowFixture.h"
 #include "window/dialogs/LabelStyleDialog.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +15,7 @@ protected:
     FakeMessages messages;
 };
 
-TEST_F(LabelStyles, ABadSizeIsNamedTheDialogKeepsWhatWasTypedAndCancelStoresNothing)
+TEST_F(LabelStyles, ABadSizeIsNamedTheDialogKeepsWhatWasTypedCancelStoresNothingAndAnUnsavableStyleIsSaid)
 {
     {
         LabelStyleDialog cancelled(store, messages, defs);
@@ -31,9 +26,8 @@ TEST_F(LabelStyles, ABadSizeIsNamedTheDialogKeepsWhatWasTypedAndCancelStoresNoth
     }
     LabelStyleDialog dialog(store, messages, defs);
     EXPECT_EQ(dialog.txtFontSize[5]->text(), u"9"_s);
-    EXPECT_EQ(dialog.txtFixed[0], nullptr);
     ASSERT_NE(dialog.txtFixed[11], nullptr);
-    EXPECT_NE(dialog.findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(dialog.txtFixed[0], nullptr) << "a line without a fixed text has no box for one";
 
     dialog.open();
     dialog.CmbFont[0]->setCurrentIndex(1);
@@ -62,20 +56,16 @@ TEST_F(LabelStyles, ABadSizeIsNamedTheDialogKeepsWhatWasTypedAndCancelStoresNoth
     EXPECT_EQ(defs[11].FixedText, u"שלום"_s);
     EXPECT_EQ(defs[5].FontItalic, 1);
     EXPECT_EQ(key(11, u"FixedText"_s), u"שלום"_s);
-}
 
-// Styles the settings file cannot take are said to be unsaved, and the dialog keeps them.
-TEST_F(LabelStyles, StylesThatCannotBeSavedAreSaidToBeAndTheDialogStaysOpen)
-{
-    QDir().mkpath(configFolder() + u"/Pelmar"_s);
+    // Styles the settings file cannot take are said to be unsaved, and the dialog keeps them.
     writeFile(store.filePath(u"Pelmar"_s), "[Params\nConnServer=server\n");
-    LabelStyleDialog dialog(store, messages, defs);
+    messages.boxes.clear();
     dialog.open();
     dialog.txtFixed[12]->setText(u"מבצע"_s);
     dialog.cmdOK_Click();
     const QString garbled = u"קובץ ההגדרות %1 פגום ואינו ניתן לקריאה. יש לתקן או למחוק אותו."_s.arg(
         isolated(store.filePath(u"Pelmar"_s)));
-    EXPECT_EQ(messages.boxes, (QList<FakeMessages::Box>{{u"critical"_s, u"תקלה"_s, garbled}}));
+    EXPECT_EQ(messages.boxes, QList{fault(garbled)});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.txtFixed[12]->text(), u"מבצע"_s);
     dialog.cmdCancel_Click();

@@ -1,20 +1,11 @@
-#include "common/SessionState.h"
-#include "db/CompanyList.h"
-#include "settings/SettingsStore.h"
 #include "support/Engines.h"
-#include "support/Fakes.h"
-#include "support/Isolated.h"
 #include "support/PgCluster.h"
+#include "support/ui/WindowFixture.h"
 #include "window/ServerWait.h"
 #include "window/dialogs/LogonDialog.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -22,13 +13,12 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-class LogonDialogTest : public Isolated, public ::testing::WithParamInterface<EngineFactory> {
+class LogonDialogTest : public MainCardTest, public ::testing::WithParamInterface<EngineFactory> {
 protected:
     void SetUp() override
     {
-        Isolated::SetUp();
+        MainCardTest::SetUp();
         engine = GetParam()();
-        store = std::make_unique<SettingsStore>(configFolder());
         state.ConnServer = engine->server();
         state.ConnUID = engine->user();
         state.ConnPWD = engine->password();
@@ -37,15 +27,11 @@ protected:
     }
 
     std::unique_ptr<Engine> engine;
-    FakeMessages messages;
-    FakeBrowser browser;
-    FakeFileDialogs files;
-    std::unique_ptr<SettingsStore> store;
-    SessionState state;
     std::unique_ptr<LogonDialog> dialog;
 };
 
-TEST_P(LogonDialogTest, TheCompanyListIsAscendingAndKeepsTheTypedNameAndAServerWithoutItIsReported)
+TEST_P(LogonDialogTest,
+       TheCompanyListIsAscendingAndKeepsTheTypedNameTheCheckStopsAtTheFirstFailureAndABadServerIsReported)
 {
     dialog->txtConnUID->setText(u"nobody"_s);
     dialog->txtConnServer->setText(engine->server() + u"-missing"_s);
@@ -66,10 +52,8 @@ TEST_P(LogonDialogTest, TheCompanyListIsAscendingAndKeepsTheTypedNameAndAServerW
     dialog->cmbDataBase_Click(1);
     EXPECT_EQ(dialog->txtConnDatabase->text(), u"SBO_Mid"_s);
     EXPECT_TRUE(messages.boxes.isEmpty());
-}
 
-TEST_P(LogonDialogTest, TheCheckTriesEachNameInOrderAndStopsAtTheFirstFailure)
-{
+    // The check tries each name in order and stops at the first failure.
     engine->createDatabase(u"good1"_s, {u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
     engine->createDatabase(u"good2"_s, {u"CREATE TABLE OCRD (CardCode VARCHAR(15))"_s});
     // Blanks a paste brings around the server, the user or a name are not part of them.
@@ -94,14 +78,14 @@ TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAn
     dialog->txtConnPWD->setText(u"plain; text "_s);
     dialog->cmdCancel_Click();
     EXPECT_EQ(state.ConnServer, engine->server());
-    EXPECT_FALSE(store->contains(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s));
+    EXPECT_FALSE(store->contains(kApp, kParams, u"ConnServer"_s));
 
     dialog->cmdOK_Click();
     EXPECT_EQ(state.ConnServer, u"srv2"_s);
     EXPECT_EQ(state.ConnPWD, u"plain; text "_s);
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnPWD"_s, {}), u"plain; text "_s);
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnDataBase"_s, {}), u"typed by hand"_s);
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"Params"_s, u"ConnServer"_s, {}), u"srv2"_s) << "the window reads it back";
+    EXPECT_EQ(stored(u"ConnPWD"_s), u"plain; text "_s);
+    EXPECT_EQ(stored(u"ConnDataBase"_s), u"typed by hand"_s);
+    EXPECT_EQ(stored(u"ConnServer"_s), u"srv2"_s) << "the window reads it back";
 
     // A login the settings cannot take is said to be unsaved, and the dialog keeps it.
     QDir().mkpath(configFolder() + u"/Pelmar"_s);
@@ -119,21 +103,16 @@ TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAn
 
 // While the list or the check waits for the server, the buttons that would start another wait
 // inside it, or close the dialog under it, wait too.
-TEST(LogonDialogWait, TheButtonsWaitWithTheServer)
+using LogonDialogWait = MainCardTest;
+
+TEST_F(LogonDialogWait, TheButtonsWaitWithTheServer)
 {
-    FakeMessages messages;
-    FakeBrowser browser;
-    FakeFileDialogs files;
-    QTemporaryDir folder;
-    SettingsStore store(folder.path());
-    SessionState state;
     SilentServer silent;
     state.ConnServer = u"127.0.0.1,%1"_s.arg(silent.port());
     state.ConnUID = u"sa"_s;
     state.ConnDataBase = u"SBO"_s;
-    DatabaseClient client{QLatin1String(PgCluster::kDriver)};
-    client.setWaiter(windowWaiter(state.StopRequested));
-    LogonDialog dialog(Services{messages, browser, files, store, client}, state);
+    database.setWaiter(windowWaiter(state.StopRequested));
+    LogonDialog dialog(services(), state);
     dialog.show();
     dialog.activateWindow();
     QCoreApplication::processEvents();

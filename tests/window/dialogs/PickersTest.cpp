@@ -4,8 +4,6 @@
 #include "support/Engines.h"
 #include "support/PickerRows.h"
 #include "support/WaitUntil.h"
-#include "support/ui/ModalCloser.h"
-#include "support/ui/Mouse.h"
 #include "support/ui/WindowFixture.h"
 #include "window/ServerWait.h"
 #include "window/dialogs/GroupPickers.h"
@@ -14,13 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
@@ -30,8 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 namespace {
-
-using Box = FakeMessages::Box;
 
 class PickersTest : public MainCardTest {
 protected:
@@ -79,13 +70,11 @@ protected:
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
-TEST_F(PickersTest, EachCardTypeListsItsGroupsLeadsTheCustomerGroupsAndTextsStandAtTheRightOfTheGrid)
+TEST_F(PickersTest, EachCardTypeListsItsGroupsAllSixtyFourPropertiesAreListedTheirRelationComesBackAndTextsStandRight)
 {
-    const std::pair<short, QStringList> cases[] = {
-        {0, {u"לקוחות רגילים"_s, u"לקוחות VIP"_s, u"סיטונאים"_s, u"Export"_s, u"מוסדות"_s}},
-        {1, {u"ספקים מקומיים"_s, u"ספקי חו\"ל"_s, u"קבלני משנה"_s, u"-"_s}},
-        {2, {u"לקוחות רגילים"_s, u"לקוחות VIP"_s, u"סיטונאים"_s, u"Export"_s, u"מוסדות"_s}},
-    };
+    const QStringList customers{u"לקוחות רגילים"_s, u"לקוחות VIP"_s, u"סיטונאים"_s, u"Export"_s, u"מוסדות"_s};
+    const std::pair<short, QStringList> cases[]
+        = {{0, customers}, {1, {u"ספקים מקומיים"_s, u"ספקי חו\"ל"_s, u"קבלני משנה"_s, u"-"_s}}, {2, customers}};
     for (const auto& [type, names] : cases) {
         state.GroupCardType = type;
         CardGroupDialog dialog(services(), state, conn());
@@ -103,6 +92,20 @@ TEST_F(PickersTest, EachCardTypeListsItsGroupsLeadsTheCustomerGroupsAndTextsStan
         EXPECT_EQ(shown(grid->model()->index(0, 0).data(Qt::TextAlignmentRole)), Qt::AlignRight);
         EXPECT_EQ(shown(QVariant::fromValue(grid->horizontalHeader()->defaultAlignment())), Qt::AlignRight);
     }
+
+    ASSERT_EQ(properties.model.rowCount(), 64) << "OCQG names only 20 of them";
+    EXPECT_EQ(properties.model.rows().text(2), u"מאפיין 3"_s);
+    EXPECT_EQ(properties.model.rows().text(12), u"-"_s) << "an empty name";
+    EXPECT_EQ(properties.model.rows().text(40), u"-"_s) << "a property OCQG does not list";
+    EXPECT_TRUE(properties.Option2->isChecked()) << "no relation yet reads as AND";
+    properties.model.setChecked(2, true);
+    properties.model.setChecked(63, true);
+    properties.Option1->setChecked(true);
+    properties.cmdOK_Click();
+    EXPECT_EQ(BuildQryGroupCriteria(state), u" And (OCRD.QryGroup3='Y' OR OCRD.QryGroup64='Y')"_s);
+    QryGroupDialog again(services(), state, conn());
+    EXPECT_TRUE(again.Option1->isChecked());
+    EXPECT_EQ(again.model.checkedKeys(), (QStringList{u"3"_s, u"64"_s}));
 }
 
 TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelOrGroupsThatCannotBeReadKeepTheStoredOne)
@@ -120,16 +123,15 @@ TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelOrGroupsThatCannotBeRead
         CardGroupDialog dialog(services(), state, conn());
         EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"100"_s, u"103"_s}));
         dialog.buttons.cmdRevert->click();
-        dialog.reject();
-    }
-    {
-        CardGroupDialog dialog(services(), state, conn());
-        EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"100"_s, u"103"_s})) << "cancel stored nothing";
+        EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"101"_s, u"102"_s, u"104"_s})) << "the choice inverted";
         dialog.buttons.cmdNone->click();
         EXPECT_TRUE(dialog.model.checkedKeys().isEmpty());
         dialog.buttons.cmdAll->click();
         EXPECT_EQ(dialog.model.checkedKeys().size(), 5);
+        dialog.reject();
     }
+    EXPECT_EQ(CardGroupDialog(services(), state, conn()).model.checkedKeys(), (QStringList{u"100"_s, u"103"_s}))
+        << "cancel stored nothing";
     // Groups that cannot be read leave the stored choice as it was.
     state.SelCardGroups = {CardGroupSel{}, {100, true}, {103, true}};
     for (const bool ok : {false, true}) {
@@ -188,26 +190,6 @@ TEST_F(PickersTest, TheGroupButtonsNeedACardTypeTickTheirCriteriaAndCountTheChoi
     EXPECT_EQ(c().LblGroupsChosen->text(), QString()) << "the groups go with the card type";
 }
 
-TEST_F(PickersTest, PropertiesListAllSixtyFourAndTheRelationComesBack)
-{
-    {
-        QryGroupDialog dialog(services(), state, conn());
-        ASSERT_EQ(dialog.model.rowCount(), 64) << "OCQG names only 20 of them";
-        EXPECT_EQ(dialog.model.rows().text(2), u"מאפיין 3"_s);
-        EXPECT_EQ(dialog.model.rows().text(12), u"-"_s) << "an empty name";
-        EXPECT_EQ(dialog.model.rows().text(40), u"-"_s) << "a property OCQG does not list";
-        EXPECT_TRUE(dialog.Option2->isChecked()) << "no relation yet reads as AND";
-        dialog.model.setChecked(2, true);
-        dialog.model.setChecked(63, true);
-        dialog.Option1->setChecked(true);
-        dialog.cmdOK_Click();
-    }
-    EXPECT_EQ(BuildQryGroupCriteria(state), u" And (OCRD.QryGroup3='Y' OR OCRD.QryGroup64='Y')"_s);
-    QryGroupDialog again(services(), state, conn());
-    EXPECT_TRUE(again.Option1->isChecked());
-    EXPECT_EQ(again.model.checkedKeys(), (QStringList{u"3"_s, u"64"_s}));
-}
-
 TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGridOrder)
 {
     QStringList opened;
@@ -225,7 +207,6 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     waitUntilIdle(picker);
     EXPECT_EQ(picker.windowTitle(), u"בחירת כרטיסים"_s);
     EXPECT_EQ(keysOf(picker.model.rows()), (QStringList{u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s, u"c004"_s}));
-    EXPECT_EQ(picker.model.rows().text(1), u"-"_s);
 
     picker.txtToItemkey->setText(u"C00"_s);
     picker.cmdFindKey_Click();
@@ -248,9 +229,7 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     picker.txtToItemName->setText(u"zzz"_s);
     picker.cmdFindByDesc_Click();
     EXPECT_EQ(picker.model.checkedKeys().size(), 2) << "a search that finds nothing changes nothing";
-    EXPECT_EQ(messages.boxes.last(),
-              (Box{u"information"_s, u"הודעה"_s, u"לא נמצא כרטיס ששמו מתחיל ב-\"\u2068zzz\u2069\"."_s}))
-        << "and says so";
+    EXPECT_EQ(messages.boxes.last(), notice(u"לא נמצא כרטיס ששמו מתחיל ב-\"\u2068zzz\u2069\"."_s)) << "and says so";
     picker.txtToItemName->clear();
     messages.boxes.clear();
     picker.cmdFindByDesc_Click();
@@ -263,7 +242,8 @@ TEST_F(PickersTest, TheCardPickerListsSearchesSortsAndStoresTheCheckedCodesInGri
     EXPECT_EQ(keysOf(picker.model.rows()), (QStringList{u"c004"_s, u"C001"_s, u"C002"_s, u"C003"_s, u"C005"_s}));
     picker.cmdShowAll_Click();
     waitUntilIdle(picker);
-    EXPECT_EQ(textsOf(picker.model.rows()), (QStringList{u"-"_s, u"alpha"_s, u"Beta"_s, u"gamma"_s, u"אלף"_s}));
+    EXPECT_EQ(textsOf(picker.model.rows()), (QStringList{u"-"_s, u"alpha"_s, u"Beta"_s, u"gamma"_s, u"אלף"_s}))
+        << "no name shows as \"-\"; names trimmed";
     picker.cmdOK_Click();
     EXPECT_EQ(state.WantedCrd, (QStringList{u"c004"_s, u"C001"_s})) << "grid order, not the order of checking";
 
@@ -367,8 +347,7 @@ TEST_F(PickersTest, WhileACardPageThePickerOpenedWaitsTheSessionsButtonsAndClosi
     EXPECT_EQ(shown, QStringList{});
     EXPECT_FALSE(closed);
     EXPECT_EQ(messages.boxes,
-              QList<Box>{(Box{u"information"_s, u"הודעה"_s,
-                              u"הדיוור עדיין רץ. יש לעצור אותו בכפתור \"עצור\" ולסגור את החלון אחרי שייעצר."_s})});
+              QList{notice(u"הדיוור עדיין רץ. יש לעצור אותו בכפתור \"עצור\" ולסגור את החלון אחרי שייעצר."_s)});
     EXPECT_EQ(card->cardPicker(), picker);
     EXPECT_EQ(state.SelCardGroups.size(), 2) << "the groups chosen for the run are kept";
     EXPECT_EQ(browser.opened.size(), 1) << "the card page was shown";
@@ -385,11 +364,7 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
     SelectCardDialog& picker = *made;
     waitUntilIdle(picker);
     picker.show();
-    const auto press = [](QWidget* widget, Qt::Key key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
-    };
-    const auto enter = [&](QWidget* widget) { press(widget, Qt::Key_Return); };
+    const auto enter = [](QWidget* widget) { pressKey(widget, Qt::Key_Return); };
     picker.txtToItemName->setText(u"z"_s);
     enter(picker.txtToItemName);
     EXPECT_EQ(picker.model.checkedKeys(), QStringList{u"A1"_s}) << "by description, not by code";
@@ -424,14 +399,13 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
         EXPECT_TRUE(model.checkedKeys().isEmpty()) << dialog.windowTitle().toStdString();
         EXPECT_TRUE(dialog.isVisible());
         grid->setCurrentIndex(model.index(0, 1));
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(grid, &tab);
+        pressKey(grid, Qt::Key_Tab);
         EXPECT_EQ(grid->currentIndex(), model.index(0, 1)) << "Tab leaves the grid rather than walk its cells";
         // Space ticks the row under the cursor, also where a click on the name put it.
         grid->setCurrentIndex(model.index(1, 0));
-        press(grid, Qt::Key_Space);
-        press(grid, Qt::Key_Down);
-        press(grid, Qt::Key_Space);
+        pressKey(grid, Qt::Key_Space);
+        pressKey(grid, Qt::Key_Down);
+        pressKey(grid, Qt::Key_Space);
         EXPECT_EQ(model.checkedKeys(), (QStringList{model.rows().key(1).toString(), model.rows().key(2).toString()}))
             << dialog.windowTitle().toStdString();
     }
@@ -439,15 +413,15 @@ TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurpr
 
 using CardFileTest = MainCardTest;
 
-TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
+TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSavedAndCancelKeepsWhatWasReadForALaterOk)
 {
-    SelectByFileDialog dialog(Services{messages, browser, files, *store, database}, state);
+    SelectByFileDialog dialog(services(), state);
     EXPECT_EQ(dialog.txtFileName->text(), u"c:\\results.txt"_s);
     EXPECT_EQ(dialog.txtTabNum->text(), u"2"_s);
     EXPECT_TRUE(dialog.ChkIgnoreFirstLine->isChecked());
 
     dialog.cmdReadFile_Click();
-    EXPECT_EQ(messages.boxes.last(), (Box{u"critical"_s, u"תקלה"_s, u"הקובץ אינו נמצא"_s}));
+    EXPECT_EQ(messages.boxes.last(), fault(u"הקובץ אינו נמצא"_s));
     EXPECT_EQ(dialog.Msg1->text(), u"הקובץ אינו נמצא. נא לבדוק שוב.."_s);
 
     QByteArray ten = "name\tcode\r\n";
@@ -458,7 +432,7 @@ TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
     EXPECT_EQ(files.calls.last().filter, u"Excel Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s);
     dialog.cmdReadFile_Click();
     EXPECT_EQ(dialog.Msg1->text(), u"קריאת הקובץ הסתיימה בהצלחה. נמצאו 10 כרטיסים"_s);
-    EXPECT_EQ(messages.boxes.last(), (Box{u"information"_s, u"הודעה"_s, u"קריאת הקובץ הסתיימה בהצלחה"_s}));
+    EXPECT_EQ(messages.boxes.last(), notice(u"קריאת הקובץ הסתיימה בהצלחה"_s));
 
     dialog.txtTabNum->setText(u"x"_s);
     dialog.cmdReadFile_Click();
@@ -469,31 +443,29 @@ TEST_F(CardFileTest, TheDialogReadsCountsAndCopiesOnOkWithItsOptionsSaved)
     dialog.cmdOK_Click();
     EXPECT_EQ(state.WantedCrdCount(), 10);
     EXPECT_EQ(state.WantedCrd.first(), u"C0"_s);
-    EXPECT_EQ(store->value(u"Pelmar"_s, u"ImportFile"_s, u"FileName"_s, {}), path(u"cards.txt"_s));
+    EXPECT_EQ(store->value(kApp, u"ImportFile"_s, u"FileName"_s, {}), path(u"cards.txt"_s));
 
     files.answers = {QString()};
     dialog.CmdDir_Click();
     EXPECT_TRUE(dialog.txtFileName->text().isEmpty()) << "cancelling the chooser empties the box";
-}
 
-TEST_F(CardFileTest, CancelKeepsWhatWasReadForALaterOk)
-{
-    store->setValue(u"Pelmar"_s, u"ImportFile"_s, u"FileName"_s, fileWith(u"cards.txt"_s, "h\r\na\tC9\r\n"));
+    // In the window's own dialog, over the stored file, Cancel keeps what was read for a later OK.
+    state.WantedCrd.clear();
     int round = 0;
     const ModalCloser closer([&](QDialog& shown) {
-        auto& dialog = static_cast<SelectByFileDialog&>(shown);
+        auto& byFile = static_cast<SelectByFileDialog&>(shown);
         if (round++ == 0) {
-            dialog.cmdReadFile_Click();
-            dialog.cmdClose_Click();
+            byFile.cmdReadFile_Click();
+            byFile.cmdClose_Click();
         } else {
-            dialog.cmdOK_Click();
+            byFile.cmdOK_Click();
         }
     });
     card->cmdSelByFile_Click();
     EXPECT_TRUE(state.WantedCrd.isEmpty());
     EXPECT_TRUE(c().ChkSelectAccount->isChecked());
     card->cmdSelByFile_Click();
-    EXPECT_EQ(state.WantedCrd, QStringList{u"C9"_s});
+    EXPECT_EQ(state.WantedCrdCount(), 10);
 }
 
 }  // namespace
