@@ -73,7 +73,7 @@ QString section(const QString& title, const QStringList& captions, const QList<Q
 
 const QStringList kGeneral3 = {u"שם לועזי"_s, u"עוסק מורשה"_s, u"דואל"_s, u"הערות"_s};
 
-TEST_F(CardPageTest, ACardOfTheNewerSchemaIsWrittenByteForByte)
+TEST_F(CardPageTest, ACardIsWrittenByteForByteWithTheSectionsItHasAndAnUnreadableCompanyWritesNothing)
 {
     const QString expected = kHead
         + u"<tr><td>\r\n <table width='100%' border='0' cellpadding='2' cellspacing='2'>\r\n"_s
@@ -91,10 +91,8 @@ TEST_F(CardPageTest, ACardOfTheNewerSchemaIsWrittenByteForByte)
                   {{u"משה"_s, u"מנהל"_s, u"04-5555555"_s, kNone, u"052-999"_s, kNone, u""_s, kNone, u"רכש"_s, kNone}})
         + kFoot;
     EXPECT_EQ(page(u"C1"_s), expected);
-}
 
-TEST_F(CardPageTest, EachCardShowsTheSectionsItHasAndOnlyThose)
-{
+    // Each card shows the sections it has and only those.
     QStringList rows
         = {insertRow(u"OCRG"_s, {{u"GroupCode"_s, 100}, {u"GroupName"_s, u"g"_s}}),
            insertRow(u"OCRD"_s, {{u"CardCode"_s, u"P1"_s}, {u"GroupCode"_s, 100}, {u"QryGroup9"_s, u"Y"_s}}),
@@ -135,17 +133,10 @@ TEST_F(CardPageTest, EachCardShowsTheSectionsItHasAndOnlyThose)
         EXPECT_TRUE(page(code, database).contains(fragment)) << code.toStdString() << ": " << why;
     EXPECT_EQ(page(u"nobody"_s), kHead) << "a code that matches no card ends after the head";
     EXPECT_EQ(page(u"C3"_s), kHead) << "a card without a group has no general row either";
-}
-
-TEST_F(CardPageTest, AnUnreadableSchemaLevelTouchesNoFile)
-{
-    state.ConnDataBase = u"missing"_s;
-    const QString path = tempPath(u"card.htm"_s);
-    writeFile(path, "previous");
-    RunContext run = context();
-    EXPECT_TRUE(
-        failureOf([&] { CreateCardFile(path, u"C1"_s, run); }).contains(u"\nCannot open database \"missing\""_s));
-    EXPECT_EQ(readFile(path), QByteArray("previous"));
+    // An unreadable schema level touches no file.
+    writeFile(tempPath(u"card.htm"_s), "previous");
+    EXPECT_TRUE(failureOf([&] { page(u"C1"_s, u"missing"_s); }).contains(u"\nCannot open database \"missing\""_s));
+    EXPECT_EQ(readFile(tempPath(u"card.htm"_s)), QByteArray("previous"));
 }
 
 }  // namespace

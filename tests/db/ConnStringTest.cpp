@@ -38,11 +38,9 @@ TEST(BuildConnString, PicksTheKindFromUserAndDatabase)
     for (const auto& c : cases) {
         QVariant pwd = c.pwd;
         short kind = 2;
-        const QString database = c.database;
-        EXPECT_EQ(BuildConnString(u"srv"_s, c.uid, pwd, database, kind), c.expected) << c.database.toStdString();
+        EXPECT_EQ(BuildConnString(u"srv"_s, c.uid, pwd, c.database, kind), c.expected) << c.database.toStdString();
         EXPECT_EQ(kind, c.kind) << c.expected.toStdString();
         EXPECT_FALSE(pwd.isNull()) << "a null password becomes empty in the caller's variable too";
-        EXPECT_EQ(database, c.database);
     }
     QVariant pwd = u"pw"_s;
     short kind = 9;

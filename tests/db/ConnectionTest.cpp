@@ -76,7 +76,7 @@ TEST_P(ConnectionTest, TheStartUpTestOpensTheSavedCompanyOrAnotherNamedOne)
 
 // Blanks a stored paste left around the server, user or company name are no part of them; the
 // password is kept whole.
-TEST(LogonSettings, TheStoredNamesAreReadWithoutOuterBlanks)
+TEST(LogonSettings, TheStoredNamesAreReadWithoutOuterBlanksAndTheCommandTimeoutIsReadOrSixtySeconds)
 {
     QTemporaryDir folder;
     SettingsStore store(folder.path());
@@ -89,29 +89,21 @@ TEST(LogonSettings, TheStoredNamesAreReadWithoutOuterBlanks)
     LoadConnSettings(store, state);
     EXPECT_EQ(QStringList({state.ConnServer, state.ConnUID, state.ConnPWD, state.ConnDataBase}),
               QStringList({u"srv"_s, u"sa"_s, u" pw "_s, u"SBO"_s}));
-}
 
-TEST(LogonCheck, AnEmptyDatabaseBoxIsOneEmptyNameAndSemicolonsKeepEmptyPieces)
-{
+    // The command timeout gives each statement its time, and anything else sixty seconds.
+    EXPECT_EQ(configuredDatabaseClient(store).commandTimeout(), 60) << "none set";
+    for (const auto& [text, seconds] :
+         {std::pair{u"5"_s, 5}, {u" 120 "_s, 120}, {u"0"_s, 60}, {u"-3"_s, 60}, {u"soon"_s, 60}}) {
+        store.setValue(u"Pelmar"_s, u"Params"_s, u"CommandTimeout"_s, text);
+        EXPECT_EQ(configuredDatabaseClient(store).commandTimeout(), seconds) << text.toStdString();
+    }
+    // An empty database box is one empty name; semicolons keep empty pieces.
     EXPECT_EQ(databasesToCheck(u"  "_s), QStringList{QString()});
     EXPECT_EQ(databasesToCheck(u"a; ;b "_s), (QStringList{u"a"_s, QString(), u"b"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
                          engineName);
-
-TEST(CommandTimeout, TheSettingGivesEachStatementItsTimeAndAnythingElseSixtySeconds)
-{
-    QTemporaryDir folder;
-    SettingsStore store(folder.path());
-    const QList<std::pair<QString, int>> cases
-        = {{u"<none>"_s, 60}, {u"5"_s, 5}, {u" 120 "_s, 120}, {u"0"_s, 60}, {u"-3"_s, 60}, {u"soon"_s, 60}};
-    for (const auto& [text, seconds] : cases) {
-        if (text != u"<none>"_s)
-            store.setValue(u"Pelmar"_s, u"Params"_s, u"CommandTimeout"_s, text);
-        EXPECT_EQ(configuredDatabaseClient(store).commandTimeout(), seconds) << text.toStdString();
-    }
-}
 
 TEST(StartUpTest, AServerThatNeverAnswersIsGivenUpAfterFourSeconds)
 {

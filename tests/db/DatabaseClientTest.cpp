@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -28,29 +27,23 @@ const QString kPastTheEnd = u"Either BOF or EOF is True, or the current record h
 
 class DatabaseClientTest : public ::testing::TestWithParam<EngineFactory> {
 protected:
-    // The engine with the database "clienttest", made once per engine: the tests only read it.
-    Engine& engine()
+    void SetUp() override
     {
-        static std::map<EngineFactory, std::unique_ptr<Engine>> engines;
-        std::unique_ptr<Engine>& engine = engines[GetParam()];
-        if (!engine) {
-            engine = GetParam()();
-            engine->createDatabase(
-                u"clienttest"_s,
-                {u"CREATE TABLE OCRD (CardCode VARCHAR(15) PRIMARY KEY, CardName VARCHAR(100), Phone1 VARCHAR(20), "
-                 "DocDate DATE)"_s,
-                 u"INSERT INTO OCRD VALUES ('C001', 'אבג בע\"מ', NULL, '2005-03-01')"_s,
-                 u"INSERT INTO OCRD VALUES ('C002', 'O''Brien & <Sons>', '04-1234567', '2005-04-01')"_s,
-                 u"INSERT INTO OCRD VALUES ('C003', 'Third', '', '2006-01-01')"_s});
-        }
-        return *engine;
+        engine = GetParam()();
+        engine->createDatabase(
+            u"clienttest"_s,
+            {u"CREATE TABLE OCRD (CardCode VARCHAR(15) PRIMARY KEY, CardName VARCHAR(100), Phone1 VARCHAR(20), "
+             "DocDate DATE)"_s,
+             u"INSERT INTO OCRD VALUES ('C001', 'אבג בע\"מ', NULL, '2005-03-01')"_s,
+             u"INSERT INTO OCRD VALUES ('C002', 'O''Brien & <Sons>', '04-1234567', '2005-04-01')"_s,
+             u"INSERT INTO OCRD VALUES ('C003', 'Third', '', '2006-01-01')"_s});
     }
 
-    bool postgres() { return QLatin1String(engine().name()) == u"PostgreSQL"_s; }
+    bool postgres() { return QLatin1String(engine->name()) == u"PostgreSQL"_s; }
 
     std::unique_ptr<Recordset> open(const QString& sql)
     {
-        return engine().client().open(sql, engine().connString(u"clienttest"_s));
+        return engine->client().open(sql, engine->connString(u"clienttest"_s));
     }
 
     // The values of a column over the rows, read to the end.
@@ -61,9 +54,11 @@ protected:
             values << rows.value(name).toString();
         return values;
     }
+
+    std::unique_ptr<Engine> engine;
 };
 
-TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstWithNullsEmptyTextsAliasesAndDatesAsTheyAre)
+TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstAsTheyAreAndAFailureCarriesTheDriversDescription)
 {
     auto rows = open(u"SELECT CardCode, CardName FROM OCRD ORDER BY CardCode"_s);
     ASSERT_FALSE(rows->bof());
@@ -77,13 +72,13 @@ TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstWithNullsEmptyTextsAliases
 
     // Run again as it ran first, through the client's waiter (the window's goes on meanwhile); on
     // its first row still, not run again at all.
-    DatabaseClient waited = engine().client();
+    DatabaseClient waited = engine->client();
     int waits = 0;
     waited.setWaiter([&](const std::function<void()>& work) {
         ++waits;
         work();
     });
-    rows = waited.open(u"SELECT CardCode FROM OCRD ORDER BY CardCode"_s, engine().connString(u"clienttest"_s));
+    rows = waited.open(u"SELECT CardCode FROM OCRD ORDER BY CardCode"_s, engine->connString(u"clienttest"_s));
     rows->moveFirst();
     EXPECT_EQ(waits, 1);
     rows->moveNext();
@@ -97,7 +92,7 @@ TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstWithNullsEmptyTextsAliases
             throw Failure(u"given up"_s);
         work();
     });
-    rows = waited.open(u"SELECT CardCode FROM OCRD"_s, engine().connString(u"clienttest"_s));
+    rows = waited.open(u"SELECT CardCode FROM OCRD"_s, engine->connString(u"clienttest"_s));
     rows->moveNext();
     EXPECT_EQ(failureOf([&] { rows->moveFirst(); }), u"given up"_s);
     rows.reset();
@@ -124,10 +119,8 @@ TEST_P(DatabaseClientTest, RowsReadAgainAfterMoveFirstWithNullsEmptyTextsAliases
     EXPECT_EQ(failureOf([&] { rows->value(u"CardCode"_s); }), kPastTheEnd);
     EXPECT_TRUE(open(postgres() ? u"SET DateStyle = 'ISO'"_s : u"PRAGMA foreign_keys = ON"_s)->eof())
         << "a statement that gives no rows at all reads as empty";
-}
 
-TEST_P(DatabaseClientTest, AFailedStatementOrDatabaseCarriesTheDriversDescription)
-{
+    // A failed statement or database carries the driver's description.
     long number = 0;
     const QString bad = failureOf([&] {
         try {
@@ -139,8 +132,7 @@ TEST_P(DatabaseClientTest, AFailedStatementOrDatabaseCarriesTheDriversDescriptio
     });
     EXPECT_TRUE(bad.contains(u"nosuchtable"_s, Qt::CaseInsensitive)) << bad.toStdString();
     EXPECT_NE(number, 0);
-    const QString missing
-        = failureOf([&] { engine().client().open(u"SELECT 1"_s, engine().connString(u"nosuchdb"_s)); });
+    const QString missing = failureOf([&] { engine->client().open(u"SELECT 1"_s, engine->connString(u"nosuchdb"_s)); });
     EXPECT_TRUE(missing.contains(u"nosuchdb"_s)) << missing.toStdString();
 
     // Each engine's own error on the row of C003 alone: an integer overflow, a division by zero.
@@ -150,7 +142,7 @@ TEST_P(DatabaseClientTest, AFailedStatementOrDatabaseCarriesTheDriversDescriptio
                                        : u"CASE WHEN CardCode = 'C003' THEN abs(-9223372036854775807 - 1) ELSE 1 END"_s;
     QStringList read;
     const QString third = failureOf([&] {
-        for (auto rows = open(u"SELECT CardCode, %1 AS X FROM OCRD ORDER BY CardCode"_s.arg(failing)); !rows->eof();
+        for (rows = open(u"SELECT CardCode, %1 AS X FROM OCRD ORDER BY CardCode"_s.arg(failing)); !rows->eof();
              rows->moveNext())
             read << rows->value(u"CardCode"_s).toString();
     });

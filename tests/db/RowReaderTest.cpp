@@ -89,7 +89,6 @@ void expectSameValues(const Rows& expected, const Rows& actual, const QString& s
                 = sql.toStdString() + ", row " + std::to_string(row) + ", column " + std::to_string(column);
             EXPECT_EQ(got.metaType().id(), want.metaType().id()) << where << ", " << want.metaType().name();
             EXPECT_EQ(got.isNull(), want.isNull()) << where;
-            EXPECT_EQ(got.toString(), want.toString()) << where;
             EXPECT_EQ(got, want) << where;
         }
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
@@ -29,50 +31,39 @@ private:
 const TableSchema kCards{u"OCRD"_s, {u"CardCode"_s}, {u"CardCode INTEGER"_s}, u"CardCode"_s, {}};
 const TableSchema kContacts{u"OCPR"_s, {u"CntctCode"_s}, {u"CntctCode INTEGER"_s}, u"CntctCode"_s, {}};
 
-TEST(BackgroundSink, EveryRowArrivesInTheOrderItCameAcrossBatches)
+// Every row arrives in the order it came, across batches and tables; without finish() only the
+// batches handed over are stored. A refusal of the storing side reaches the maker: refused early,
+// add() throws it before every row is made; refused in the last batch, finish() does. Nothing after
+// the refused row is stored.
+TEST(BackgroundSink, RowsArriveInOrderAndTheStoringSidesFailureReachesTheMakerFromAddOrFinish)
 {
-    KeepingSink target;
-    BackgroundSink sink(target);
-    QStringList expected;
-    for (int row = 0; row < 10001; ++row) {
-        const TableSchema& table = row % 3 == 0 ? kContacts : kCards;
-        sink.add(table, {row});
-        expected << table.name + u' ' + QString::number(row);
-    }
-    sink.finish();
-    EXPECT_EQ(target.kept, expected);
-}
-
-TEST(BackgroundSink, TheStoringSidesFailureReachesTheMakerFromAddOrFinishAndStopsIt)
-{
-    // Refused early, add() throws it before every row is made; refused in the last batch,
-    // finish() does. Nothing after the refused row is stored.
-    for (const auto& [failAt, rows, fromAdd] : {std::tuple{3000, 100000, true}, {10000, 10001, false}}) {
+    const std::tuple<int, bool, int, int, bool> cases[] = {
+        // rows made, finish() called, row refused, rows stored, refused from add()
+        {10001, true, -1, 10001, false},
+        {20000, false, -1, 9 * 2048, false},
+        {100000, true, 3000, 3000, true},
+        {10001, true, 10000, 10000, false},
+    };
+    for (const auto& [rows, finish, failAt, stored, fromAdd] : cases) {
         KeepingSink target(failAt);
-        BackgroundSink sink(target);
+        std::optional<BackgroundSink> sink(std::in_place, target);
+        QStringList expected;
         int made = 0;
-        EXPECT_EQ(failureOf([&, rows = rows] {
-                      for (; made < rows; ++made)
-                          sink.add(kCards, {made});
-                      sink.finish();
+        EXPECT_EQ(failureOf([&, rows = rows, finish = finish] {
+                      for (; made < rows; ++made) {
+                          const TableSchema& table = made % 3 == 0 ? kContacts : kCards;
+                          expected << table.name + u' ' + QString::number(made);
+                          sink->add(table, {made});
+                      }
+                      if (finish)
+                          sink->finish();
                   }),
-                  u"database or disk is full"_s);
+                  failAt < 0 ? u"<no failure>"_s : u"database or disk is full"_s)
+            << rows;
         EXPECT_EQ(made < rows, fromAdd) << failAt;
-        EXPECT_EQ(target.kept.size(), failAt);
+        sink.reset();
+        EXPECT_EQ(target.kept, expected.mid(0, stored)) << rows;
     }
-}
-
-TEST(BackgroundSink, WithoutFinishOnlyTheBatchesHandedOverAreStored)
-{
-    KeepingSink target;
-    {
-        BackgroundSink sink(target);
-        for (int row = 0; row < 20000; ++row)
-            sink.add(kCards, {row});
-    }
-    EXPECT_EQ(target.kept.size(), 9 * 2048) << "the last, unfinished batch is not";
-    for (int row = 0; row < target.kept.size(); ++row)
-        ASSERT_EQ(target.kept[row], u"OCRD "_s + QString::number(row));
 }
 
 }  // namespace

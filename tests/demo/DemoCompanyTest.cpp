@@ -79,8 +79,7 @@ TEST_F(DemoCompanyTest, TheSettingsArePointedAtTheDemoCompanyUnlessTheyNameAnoth
     EXPECT_EQ(state.ConnDataBase, u"demo"_s);
     const DatabaseClient client{QString()};
     EXPECT_EQ(GetSboVersionLevel(client, companyConnString(state)), 1);
-    auto cards = client.open(u"SELECT COUNT(*) AS N FROM OCRD"_s, companyConnString(state));
-    EXPECT_GE(cards->value(u"N"_s).toInt(), 200);
+    EXPECT_GE(client.open(u"SELECT COUNT(*) AS N FROM OCRD"_s, companyConnString(state))->value(u"N"_s).toInt(), 200);
     auto companies = client.open(u"SELECT dbName FROM SRGC"_s,
                                  BuildConnString(state.ConnServer, state.ConnUID, state.ConnPWD, u"sbo-common"_s));
     EXPECT_EQ(companies->value(u"dbName"_s).toString(), u"demo"_s);

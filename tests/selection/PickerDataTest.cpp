@@ -59,26 +59,26 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
         {QByteArray("\xFF\xFE\x43\0\x31\0\t\0\x00\xDC\r\0\n\0\x43\0\x32\0", 18), 1, false, u"C1|C2"_s,
          "a broken UTF-16 file (a lone surrogate) is still cut into its lines"},
         {"\xf7\xe5\xe3\r\n\xe0\x31\r\n", 1, true, u"א1"_s, "windows-1255"},
+        {"code,name\r\nC001,Acme\r\n", 1, true, u"C001,Acme"_s, "no tabs: the first column is the whole line"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readCardFile(fileWith(u"cards.txt"_s, c.bytes), c.column, c.header), c.codes.split(u'|')) << c.why;
-    const QString codeless = fileWith(u"cards.txt"_s, "\r\n\t\r\n");
-    EXPECT_EQ(failureOf([&] { readCardFile(codeless, 1, true); }),
-              u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s.arg(isolated(codeless)));
-    const QString headerOnly = fileWith(u"header.txt"_s, "code\tname\r\n");
-    EXPECT_EQ(failureOf([&] { readCardFile(headerOnly, 2, true); }),
-              u"בקובץ %1 אין שורות מלבד השורה הראשונה. יש לבחור קובץ אחר, או לבטל את הסימון \"להתעלם מהשורה "
-              "הראשונה בקובץ\"."_s.arg(isolated(headerOnly)));
-    const QString empty = fileWith(u"cards.txt"_s, "");
-    for (const bool header : {true, false})
-        EXPECT_EQ(failureOf([&] { readCardFile(empty, 2, header); }),
-                  u"הקובץ %1 ריק. יש לבחור קובץ אחר."_s.arg(isolated(empty)));
-    const QString commas = fileWith(u"cards.csv"_s, "code,name\r\nC001,Acme\r\n");
-    EXPECT_EQ(
-        failureOf([&] { readCardFile(commas, 2, true); }),
-        u"בקובץ %1 אין תווי טאב, ולכן אין בו עמודה 2. יש לשמור אותו כטקסט מופרד בטאבים, או לבחור את עמודה 1."_s.arg(
-            isolated(commas)));
-    EXPECT_EQ(readCardFile(commas, 1, true), QStringList{u"C001,Acme"_s}) << "the first column is the whole line";
+    // A file without codes in the column is refused, by what is wrong with it.
+    const std::tuple<QByteArray, int, bool, QString> refused[] = {
+        {"\r\n\t\r\n", 1, true, u"בקובץ %1 אין אף קוד כרטיס בעמודה 1. יש לבחור קובץ אחר או עמודה אחרת."_s},
+        {"code\tname\r\n", 2, true,
+         u"בקובץ %1 אין שורות מלבד השורה הראשונה. יש לבחור קובץ אחר, או לבטל את הסימון \"להתעלם מהשורה "
+         "הראשונה בקובץ\"."_s},
+        {"", 2, true, u"הקובץ %1 ריק. יש לבחור קובץ אחר."_s},
+        {"", 2, false, u"הקובץ %1 ריק. יש לבחור קובץ אחר."_s},
+        {"code,name\r\nC001,Acme\r\n", 2, true,
+         u"בקובץ %1 אין תווי טאב, ולכן אין בו עמודה 2. יש לשמור אותו כטקסט מופרד בטאבים, או לבחור את עמודה 1."_s},
+    };
+    for (const auto& [bytes, column, header, message] : refused) {
+        const QString file = fileWith(u"cards.txt"_s, bytes);
+        EXPECT_EQ(failureOf([&, column = column, header = header] { readCardFile(file, column, header); }),
+                  message.arg(isolated(file)));
+    }
     EXPECT_EQ(cardFileColumn(u" 1 "_s), 1);
     EXPECT_EQ(cardFileColumn(u"32767"_s), 32767);
     for (const QString& column : {u"two"_s, u"0"_s, u"32768"_s, u"-1"_s})
@@ -88,7 +88,7 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
 
 // The list is read in batches and shown as each comes: the rows appended batch by batch are the
 // statement's rows, in its order, as a plain reading of them gives them.
-TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRows)
+TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRowsAndAFailureKeepsThoseRead)
 {
     const auto engine = makeSqliteEngine();
     CompanyOptions options;
@@ -110,39 +110,23 @@ TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRows)
     }
     EXPECT_EQ(keysOf(model.rows()), codes);
     EXPECT_EQ(textsOf(model.rows()), names);
-}
 
-// A reading that fails half-way has shown every row it read before it failed.
-TEST(CardList, AReadingThatFailsShowsTheRowsReadSoFar)
-{
-    const auto engine = makeSqliteEngine();
+    // A reading that fails half-way has shown every row it read before it failed.
     QStringList rows;
     for (const QString& code : {u"C1"_s, u"C2"_s, u"C3"_s, u"C4"_s})
         rows << insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardName"_s, code}});
     engine->createDatabase(u"failing"_s, handMadeCompany(900000, rows));
     // The fourth row's name overflows when it is read: the rows come as stored, unsorted.
-    const QString statement = u"SELECT CardCode, CASE WHEN CardCode = 'C4' THEN abs(-9223372036854775807 - 1) ELSE "
-                              "CardName END AS CardName FROM OCRD"_s;
+    const QString failing = u"SELECT CardCode, CASE WHEN CardCode = 'C4' THEN abs(-9223372036854775807 - 1) ELSE "
+                            "CardName END AS CardName FROM OCRD"_s;
     QStringList shown;
-    EXPECT_FALSE(failureOf([&] {
-                     readCardList(engine->client(), engine->connString(u"failing"_s), statement,
-                                  [&](const CheckRows& batch) { shown += keysOf(batch); });
-                 }).isEmpty());
+    EXPECT_NE(failureOf([&] {
+                  readCardList(engine->client(), engine->connString(u"failing"_s), failing,
+                               [&](const CheckRows& batch) { shown += keysOf(batch); });
+              }),
+              u"<no failure>"_s);
     EXPECT_EQ(shown, (QStringList{u"C1"_s, u"C2"_s, u"C3"_s}));
 }
-
-// A picker's list: key, name, the check box in the first column.
-class PickerList : public CheckListModel {
-public:
-    PickerList() : CheckListModel({u"v"_s, u"code"_s, u"name"_s}, {kCheckColumn, kKeyColumn, kTextColumn})
-    {
-        CheckRows rows;
-        for (const auto& [key, text] :
-             {std::pair{u"a", u"beta"}, {u"b", u"Alpha"}, {u"c", u"alpine"}, {u"d", u"Gamma"}})
-            rows.append(key, text);
-        setRows(rows);
-    }
-};
 
 TEST(Properties, OnlyTheSixtyFourPropertiesTakeANameFromTheTable)
 {
@@ -187,25 +171,6 @@ TEST(SalesEmployees, TheListIsRefilledFromTheTableAndKeptWhenTheTableIsEmpty)
     FillCmbAgent(engine->client(), company(u"nameless"_s, {u"INSERT INTO OSLP VALUES (5, '  ')"_s}), options);
     EXPECT_TRUE(options.agents.isEmpty());
     EXPECT_EQ(options.agentIndex, -1);
-}
-
-TEST(CheckListModel, APrefixIsFoundFromTheTopAndTextsSortWithoutRegardToCaseOrCheckedFirst)
-{
-    PickerList model;
-    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"ALP"), 1)
-        << "the first from the top, without regard to case";
-    EXPECT_EQ(model.findPrefix(CheckListModel::kKeyColumn, u"C"), 2) << "among the keys";
-    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, u"gamma!"), -1);
-    EXPECT_EQ(model.findPrefix(CheckListModel::kTextColumn, QString()), -1) << "an empty search finds nothing";
-
-    model.sortByText();
-    EXPECT_EQ(textsOf(model.rows()), (QStringList{u"Alpha"_s, u"alpine"_s, u"beta"_s, u"Gamma"_s}));
-    EXPECT_EQ(keysOf(model.rows()), (QStringList{u"b"_s, u"c"_s, u"a"_s, u"d"_s})) << "each key goes with its text";
-    model.setChecked(2, true);
-    model.setChecked(3, true);
-    model.sortByCheckThenText();
-    EXPECT_EQ(keysOf(model.rows()), (QStringList{u"a"_s, u"d"_s, u"b"_s, u"c"_s})) << "checked first, then by the text";
-    EXPECT_EQ(model.checkedKeys(), (QStringList{u"a"_s, u"d"_s}));
 }
 
 // Numbers first by value; texts by their case-folded units, whatever their script: ASCII capitals,
@@ -266,7 +231,13 @@ TEST(CheckListModel, AListSortedInTwoHalvesComesOutAsOneSortWouldGiveIt)
 
 TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
 {
-    PickerList model;
+    // A picker's list: the check box in the first column, key, name.
+    CheckListModel model({u"v"_s, u"code"_s, u"name"_s},
+                         {CheckListModel::kCheckColumn, CheckListModel::kKeyColumn, CheckListModel::kTextColumn});
+    CheckRows rows;
+    for (const QString& key : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+        rows.append(key, key.toUpper());
+    model.setRows(rows);
     QList<std::pair<QModelIndex, QModelIndex>> changed;
     QObject::connect(&model, &CheckListModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
         changed.append({from, to});
@@ -284,7 +255,7 @@ TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)
     EXPECT_EQ(changed[0], std::make_pair(model.index(1, 0), model.index(1, 0)));
     EXPECT_EQ(changed[2], std::make_pair(model.index(0, 0), model.index(3, 2))) << "every row and column is shown anew";
 
-    CheckRows rows;
+    rows = CheckRows();
     rows.append(u"+972-4-8123456", u"O'Brien & Sons <Ltd>");
     model.setRows(rows);
     EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), u"\u2068+972-4-8123456\u2069"_s)

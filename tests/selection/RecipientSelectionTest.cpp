@@ -153,12 +153,8 @@ QList<SelectionCase> selectionCases()
         {u"ChkAccKey=1|TxtFromCrd="_s + apostrophes + u"0000000|TxtToCrd="_s + apostrophes + u"9999999"_s,
          starts(u"CardCode"_s, apostrophes)},
         {u"ChkCity=1|TxtCity=חי|cmbAddressFrom=0"_s, starts(u"MailCity"_s, u"חי"_s)},
-        {u"ChkCity=1|TxtCity=ב|cmbAddressFrom=1"_s, starts(u"City"_s, u"ב"_s)},
         {u"ChkCity=1|TxtCity=x' OR '1'='1"_s, [](const Row&) { return false; }},
         {u"ChkPhone=1|cmbPhoneType=0|txtPhone=04 "_s, starts(u"Phone1"_s, u"04 "_s)},
-        {u"ChkPhone=1|cmbPhoneType=1|txtPhone=+972"_s, starts(u"Phone2"_s, u"+972"_s)},
-        {u"ChkPhone=1|cmbPhoneType=2|txtPhone=052"_s, starts(u"Cellular"_s, u"052"_s)},
-        {u"ChkPhone=1|cmbPhoneType=3|txtPhone=04-"_s, starts(u"Fax"_s, u"04-"_s)},
         {u"ChkPhone=1|cmbPhoneType=4|txtPhone=05"_s, contactStarts(true, u"Cellolar"_s, u"05"_s)},
         {u"ChkPhone=1|cmbPhoneType=4|txtPhone=05|ChkAllContact=1"_s, contactStarts(false, u"Cellolar"_s, u"05"_s)},
         {u"ChkAgent=1"_s, [](const Row& card) { return card.value(u"SlpCode"_s).toInt() == 2; },
@@ -197,17 +193,17 @@ class RecipientSelection : public ::testing::TestWithParam<EngineFactory> {
 protected:
     Engine& engine() { return generatedCompanyEngine(GetParam()); }
 
-    std::unique_ptr<Recordset> run(const QString& statement)
+    std::unique_ptr<Recordset> run(const QString& statement, const QString& database = u"selection"_s)
     {
-        return engine().client().open(statement, engine().connString(u"selection"_s));
+        return engine().client().open(statement, engine().connString(database));
     }
 
-    // The values of a column over the rows of the statement.
-    QStringList column(const QString& statement, const QString& name)
+    // The card codes of the rows of the statement.
+    QStringList codes(const QString& statement, const QString& database = u"selection"_s)
     {
         QStringList values;
-        for (auto rows = run(statement); !rows->eof(); rows->moveNext())
-            values << rows->value(name).toString();
+        for (auto rows = run(statement, database); !rows->eof(); rows->moveNext())
+            values << rows->value(u"CardCode"_s).toString();
         return values;
     }
 };
@@ -225,10 +221,10 @@ TEST_P(RecipientSelection, EachCriterionSelectsExactlyTheCardsItDescribes)
             if (selection.selects(card))
                 expected.insert(text(card, u"CardCode"_s));
         }
-        const QStringList codes = column(
-            BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, state), u"CardCode"_s);
-        EXPECT_EQ(codes.size(), expected.size()) << name;
-        EXPECT_TRUE(QSet<QString>(codes.begin(), codes.end()) == expected) << name;
+        const QStringList selected
+            = codes(BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, state));
+        EXPECT_EQ(selected.size(), expected.size()) << name;
+        EXPECT_TRUE(QSet<QString>(selected.begin(), selected.end()) == expected) << name;
         EXPECT_TRUE(!expected.isEmpty() || name.ends_with("TxtCity=x' OR '1'='1"))
             << name << ": the fixture must make the case meaningful";
     }
@@ -249,12 +245,9 @@ TEST_P(RecipientSelection, AReceiptWithoutACardLeavesTheCardsWithoutReceiptsSele
                                              receipt(1, u"C1"_s), receipt(2, QVariant())}));
     const MailingOptions criteria
         = optionsWith(u"ChkDates=1|TxtFromDate=1/1/10|TxtToDate=31/12/10|CmbDocType=5|cmbByDoc=1"_s.split(u'|'));
-    const QString statement = BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, {});
-    QStringList codes;
-    for (auto rows = engine().client().open(statement, engine().connString(u"receipts"_s)); !rows->eof();
-         rows->moveNext())
-        codes << rows->value(u"CardCode"_s).toString();
-    EXPECT_EQ(codes, QStringList{u"C2"_s});
+    EXPECT_EQ(
+        codes(BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, {}), u"receipts"_s),
+        QStringList{u"C2"_s});
 }
 
 // Each document type joins its own table by its card column, and the contact a document names

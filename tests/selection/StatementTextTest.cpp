@@ -192,11 +192,10 @@ TEST(StatementText, DatesAreReadDayFirstWithTwoDigitYearsAndAnImpossibleDayIsRef
     }
     for (const auto& [typed, year] :
          {std::pair{u"15/6/204"_s, 204}, {u"31/12/1752"_s, 1752}, {u"1/1/10000"_s, 10000}}) {
-        const QString& text = typed;  // a lambda of clang 14 takes no structured binding
-        EXPECT_EQ(failureOf([&] { date(text); }),
+        EXPECT_EQ(failureOf([&, text = typed] { date(text); }),
                   u"השנה %1 בתאריך \"%2\" בשדה \"מתאריך\" מחוץ לשנים שמסד הנתונים שומר: 1753 עד 9999. יש לתקן את "
                   "התאריך."_s.arg(year)
-                      .arg(isolated(text)));
+                      .arg(isolated(typed)));
     }
 }
 
