@@ -1,12 +1,6 @@
 #include "cli/CommandLineCompany.h"
-#include "cli/Program.h"
-#include "outputs/Initialisation.h"
 #include "outputs/Output.h"
-#include "outputs/Runs.h"
 #include "selection/SelectBuilder.h"
-#include "settings/SettingsStore.h"
-#include "support/LabelCompany.h"
-#include "support/SmtpSink.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,15 +135,13 @@ TEST_F(CommandLineTest, SetChangesEachKindOfControlAndSaveStoresIt)
     }
 }
 
-TEST_F(CommandLineTest, AFileOfCardsOrTheCardsNamedShapeTheRun)
+TEST_F(CommandLineTest, AFileOfCardsInUtf16WithCarriageReturnsShapesTheRun)
 {
     // UTF-16 with its mark and lone carriage returns, as a spreadsheet's "Unicode text" may be.
     writeFile(path(u"cards.txt"_s),
               QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"C5\rC1\r"), 12));
     EXPECT_EQ(pelmar({u"sms"_s, u"-o"_s, path(u"n.txt"_s), u"--cards"_s, path(u"cards.txt"_s)}).exit, 0);
     EXPECT_EQ(readFile(path(u"n.txt"_s)), QByteArray("052-999\r\n054 777\r\n"));
-    EXPECT_EQ(pelmar({u"sms"_s, u"-o"_s, path(u"n.txt"_s), u"--card"_s, u"C2"_s}).exit, 0);
-    EXPECT_EQ(readFile(path(u"n.txt"_s)), QByteArray("050-222\r\n"));
 }
 
 // A terminal gets a failure's text without the marks that set its direction in a window; a list of
@@ -177,7 +169,6 @@ TEST_F(CommandLineTest, FailuresAndUsageErrorsHaveTheirExitStatus)
         {{u"labels"_s, u"--cards"_s, u"/dev/zero"_s},
          2,
          u"pelmar: --cards: קובץ הכרטיסים /dev/zero גדול מדי: מותרים עד 64 MB. יש לבחור קובץ קטן יותר.\n"_s + help},
-        {{u"labels"_s, u"--set"_s, u"=1"_s}, 2, u"pelmar: --set takes NAME=VALUE, not \"=1\"\n"_s + help},
     };
     for (const auto& c : cases) {
         const Result result = pelmar(c.arguments);

@@ -5,6 +5,7 @@
 #include "settings/SettingsStore.h"
 #include "support/Docx.h"
 #include "support/LabelCompany.h"
+#include "support/SmtpSink.h"
 
 #include <QDir>
 
@@ -30,6 +31,20 @@ protected:
     ProgramResult pelmar(const QStringList& arguments, const QProcessEnvironment& extra = {})
     {
         return runProgram(folder(), arguments, extra);
+    }
+
+    // The e-mail campaign's options for the sink, one message a recipient, with the text given.
+    static QStringList email(const SmtpSink& sink, const QStringList& more = {})
+    {
+        return untold(sink) + sets({QStringLiteral("txtEmailContent=מבצע")}) + more;
+    }
+    // The same without the message's text, which is not stored.
+    static QStringList untold(const SmtpSink& sink)
+    {
+        using namespace Qt::StringLiterals;
+        return QStringList{u"email"_s}
+        + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
+                u"txtEmailAttachFile="_s});
     }
 
     // The letters or faxes of C1 and C2 from a template of the customer's name.

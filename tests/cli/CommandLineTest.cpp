@@ -37,6 +37,7 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
         {{u"card"_s}, u"card needs the code of the card"_s},
         {{u"card"_s, u"C1"_s, u"C2"_s}, u"unexpected \"C2\""_s},
         {{u"sms"_s}, u"sms needs the file to write: -o FILE"_s},
+        {{u"labels"_s, u"--test"_s, u"me@x.test"_s}, u"--test belongs to email"_s},
         {{u"labels"_s, u"--kind"_s, u"3"_s}, u"--kind belongs to list and sql"_s},
         {{u"list"_s, u"--kind"_s, u"1"_s}, u"--kind takes a number from 2 to 6, not \"1\""_s},
         {{u"list"_s, u"--kind"_s, u"7"_s}, u"--kind takes a number from 1 to 6, not \"7\""_s},
@@ -101,7 +102,6 @@ TEST(CommandLine, WhatIsUnderstoodIsKeptAsGiven)
 TEST(CommandLine, PdfChoosesTheDrawnLabelSheetAndNamesItsFile)
 {
     const CommandLine line = CommandLine::parse({u"labels"_s, u"--pdf"_s, u"a b.pdf"_s, u"--open"_s});
-    EXPECT_EQ(line.command, u"labels"_s);
     EXPECT_EQ(line.fileOption, u"--pdf"_s);
     EXPECT_EQ(line.output, QDir::current().filePath(u"a b.pdf"_s)) << "named whole";
     EXPECT_NE(outputNamed(line.command, line.fileOption), outputNamed(line.command));

@@ -3,7 +3,6 @@
 
 #include "cli/CommandLineCompany.h"
 #include "labelstock/LabelStock.h"
-#include "support/WaitUntil.h"
 
 #include <QMap>
 #include <QRectF>
@@ -23,21 +22,13 @@ struct Word {
     QRectF box;
 };
 
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The words of each page.
 QList<QList<Word>> wordsOf(const QString& pdf)
 {
     QList<QList<Word>> pages;
     static const QRegularExpression item(
         uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    for (auto it = item.globalMatch(runTool(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s})); it.hasNext();) {
+    for (auto it = item.globalMatch(toolOutput(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s})); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (match.captured(5).isNull()) {
             pages.append(QList<Word>());
@@ -103,7 +94,7 @@ protected:
     // rectangle.
     int inkOutside(const QRectF& rectangle)
     {
-        runTool(
+        toolOutput(
             u"pdftoppm"_s,
             {u"-r"_s, u"36"_s, u"-gray"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, pdf(), path(u"page"_s)});
         const QByteArray image = readFile(path(u"page.pgm"_s));
@@ -136,7 +127,7 @@ TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPageInItsOwn
         = draw(sets({u"cmbLabelStock=Avery L7160"_s, u"txtCopies=5"_s, u"ChkTitle_0=1"_s, u"ChkTitle_1=1"_s}));
     ASSERT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, pdf() + u'\n');
-    const QStringList info = runTool(u"pdfinfo"_s, {pdf()}).split(u'\n');
+    const QStringList info = toolOutput(u"pdfinfo"_s, {pdf()}).split(u'\n');
     EXPECT_TRUE(info.contains(u"Pages:           2"_s)) << "25 labels on sheets of 21";
     EXPECT_TRUE(info.contains(u"Page size:       595 x 842 pts (A4)"_s)) << info.join(u'\n').toStdString();
     QStringList expected;
@@ -145,7 +136,7 @@ TEST_F(LabelPdf, EachLabelLandsInsideItsRectangleOfTheProductOnEveryPageInItsOwn
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(codePlaces(rectanglesOf(avery)), expected);
 
-    const QString text = runTool(u"pdftotext"_s, {pdf(), u"-"_s});
+    const QString text = toolOutput(u"pdftotext"_s, {pdf(), u"-"_s});
     for (const QString& part : {u"לכבוד"_s, u"אבג בע\"מ"_s, u"Smith & <Sons>"_s})
         EXPECT_TRUE(text.contains(part)) << text.toStdString();
     // The right-to-left label's lines end at one right edge; the left-to-right label's start at
@@ -232,7 +223,7 @@ TEST_F(LabelPdf, WithoutAProductTheLayoutDividesAnA4PageEvenlyAndStylesDrawInThe
             cells.append(QRectF(column * 297.64, row * 280.63, 297.64, 280.63));
     }
     EXPECT_EQ(codePlaces(cells), (QStringList{u"C1 1/2"_s, u"C2 1/3"_s, u"C3 1/4"_s, u"C4 1/5"_s, u"C5 1/6"_s}));
-    const QString fonts = runTool(u"pdffonts"_s, {pdf()});
+    const QString fonts = toolOutput(u"pdffonts"_s, {pdf()});
     EXPECT_TRUE(fonts.contains(u"LiberationSans-BoldItalic"_s)) << "line 0: bolder and italic; " << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"DavidCLM"_s)) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"MiriamCLM"_s)) << fonts.toStdString();

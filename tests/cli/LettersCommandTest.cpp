@@ -1,13 +1,10 @@
 #include "cli/CommandLineCompany.h"
-#include "support/Docx.h"
 #include "support/FaxServer.h"
 #include "support/PrintServer.h"
 #include "support/Processes.h"
-#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <unistd.h>
 
@@ -17,13 +14,7 @@ namespace pelmar::test {
 namespace {
 
 // The text of a PDF, as pdftotext reads it.
-QString pdfText(const QString& pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start(u"pdftotext"_s, {pdf, u"-"_s});
-    pdftotext.waitForFinished();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
+const auto pdfText = [](const QString& pdf) { return toolOutput(u"pdftotext"_s, {pdf, u"-"_s}); };
 
 TEST_F(CommandLineTest, LettersArePrintedOnTheCupsPrinterOnePerRecipientAndAnUnknownPrinterFailsTheCommand)
 {
@@ -72,7 +63,6 @@ TEST_F(CommandLineTest, TheDemoCompanysLettersAreKeptAsFilesShownAsAPreviewOrPri
     const ProgramResult one = pelmar(QStringList{u"letters"_s, u"--yes"_s, u"--pdf"_s, all} + cards);
     EXPECT_EQ(one.exit, 0) << one.err.toStdString();
     const QString text = pdfText(all);
-    EXPECT_GT(text.indexOf(u"אברהם בע\"מ"_s), text.indexOf(pdfText(folder + u"/C0000001.pdf"_s).left(40)));
     EXPECT_EQ(text, pdfText(folder + u"/C0000001.pdf"_s) + pdfText(folder + u"/C0000003.pdf"_s))
         << "the one file is the letters one after the other";
     QProcessEnvironment home;

@@ -20,15 +20,6 @@ namespace {
 
 const QString kDigests = QStringLiteral(PELMAR_TEST_DATA "/output-digests.txt");
 
-CompanyOptions generated(int level)
-{
-    CompanyOptions options;
-    options.seed = 7;
-    options.cards = 150;
-    options.schemaLevel = level;
-    return options;
-}
-
 // The generated companies of both schema levels and the hand-made ones, with label styles of
 // their own for three lines, so that the style rules are part of the bytes.
 class OutputBytes : public Isolated, public ::testing::WithParamInterface<EngineFactory> {
@@ -36,8 +27,8 @@ protected:
     void SetUp() override
     {
         Isolated::SetUp();
-        engine->createCompany(u"gen1"_s, generated(1));
-        engine->createCompany(u"gen0"_s, generated(0));
+        engine->createCompany(u"gen1"_s, {.seed = 7, .cards = 150, .schemaLevel = 1});
+        engine->createCompany(u"gen0"_s, {.seed = 7, .cards = 150, .schemaLevel = 0});
         engine->createDatabase(u"labels"_s, handMadeCompany(900000, labelCards()));
         engine->createDatabase(u"older"_s, handMadeCompany(61000, labelCards() + oddCards()));
         const std::tuple<const char16_t*, const char16_t*, QString> settings[]

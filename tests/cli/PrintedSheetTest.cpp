@@ -16,12 +16,9 @@ namespace {
 // from the top right-hand corner as the labels are filled.
 QList<QStringList> codePositions(const QString& pdf)
 {
-    QProcess tool;
-    tool.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
-    EXPECT_TRUE(tool.waitForFinished(30000));
     QList<QList<QPoint>> pages;
     static const QRegularExpression item(uR"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>C2</word>)re"_s);
-    for (auto it = item.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); it.hasNext();) {
+    for (auto it = item.globalMatch(toolOutput(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s})); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (match.captured(1).isNull())
             pages.append(QList<QPoint>());

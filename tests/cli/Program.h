@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "support/WaitUntil.h"
+
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <pty.h>
 #include <unistd.h>
 
@@ -91,6 +90,15 @@ inline ProgramResult runOnTerminal(const QString& folder, const QStringList& arg
     return runProgram(folder, arguments, {}, &typed);
 }
 
+// What a tool (pdftotext, pdfinfo) prints on its standard output.
+inline QString toolOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    EXPECT_TRUE(tool.waitForFinished(60000)) << program.toStdString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
 // "--set" before each "Control=value".
 inline QStringList sets(const QStringList& assignments)
 {
@@ -98,15 +106,6 @@ inline QStringList sets(const QStringList& assignments)
     for (const QString& assignment : assignments)
         arguments << QStringLiteral("--set") << assignment;
     return arguments;
-}
-
-// Checks every few milliseconds, for up to a minute, until done() holds.
-inline void pollUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 60'000)
-        QThread::msleep(5);
 }
 
 }  // namespace pelmar::test

@@ -1,10 +1,8 @@
 #include "cli/CommandLineCompany.h"
 #include "support/PgCluster.h"
-#include "support/SmtpSink.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 #include <csignal>
 #include <fcntl.h>
@@ -21,19 +19,6 @@ using Result = ProgramResult;
 // address and C2's contact address.
 class SendingCommandTest : public CommandLineTest {
 protected:
-    // The e-mail campaign's options for the sink, one message a recipient, with the text given.
-    static QStringList email(const SmtpSink& sink, const QStringList& more = {})
-    {
-        return untold(sink) + sets({u"txtEmailContent=מבצע"_s}) + more;
-    }
-    // The same without the message's text, which is not stored.
-    static QStringList untold(const SmtpSink& sink)
-    {
-        return QStringList{u"email"_s}
-        + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
-                u"txtEmailAttachFile="_s});
-    }
-
     QByteArray dropped() const { return readFile(path(u"temp/pelmar-dropped.csv"_s)); }
 };
 
@@ -79,7 +64,6 @@ TEST_F(SendingCommandTest, NothingIsSentOrPrintedThatNobodyConfirmed)
     ASSERT_EQ(sink.messages().size(), 3);
     EXPECT_EQ(sink.messages()[2].recipients, QStringList{u"me@pelmar.test"_s});
     EXPECT_TRUE(test.err.contains(u"הודעת הבדיקה נשלחה אל \"me@pelmar.test\""_s)) << test.err.toStdString();
-    EXPECT_EQ(pelmar({u"labels"_s, u"--test"_s, u"me@pelmar.test"_s}).exit, 2) << "--test belongs to email";
 }
 
 TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
@@ -283,7 +267,7 @@ TEST_F(SendingCommandTest, ACampaignKilledOnFourConnectionsGoesOnWithoutASecondC
     QProcess run;
     startProgram(run, folder(), email(first, fourConnections));
     // Once every connection hangs, no message can be accepted any more.
-    pollUntil([&] {
+    waitUntil([&] {
         return first.stalled() >= 4 && first.stalled() >= first.connections()
             && journalLines().size() >= first.messages().size();
     });

@@ -1,5 +1,4 @@
 #include "cli/CommandLineCompany.h"
-#include "support/SmtpSink.h"
 
 #include <QFile>
 
@@ -24,11 +23,8 @@ TEST_F(SignalsTest, SigtermStopsACampaignAfterItsCurrentMessageWithItsJournalAnd
 {
     SmtpSink sink;
     QProcess run;
-    startProgram(run, folder(),
-                 QStringList{u"email"_s, u"--yes"_s}
-                     + sets({u"txtSmtpServer=127.0.0.1"_s, u"txtSmtpPort=%1"_s.arg(sink.port()), u"txtEmailHTMLBody="_s,
-                             u"txtEmailAttachFile="_s, u"txtEmailContent=מבצע"_s}));
-    pollUntil([&] { return sink.messages().size() >= 10; });
+    startProgram(run, folder(), email(sink, {u"--yes"_s}));
+    waitUntil([&] { return sink.messages().size() >= 10; });
     ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
     ASSERT_TRUE(run.waitForFinished(30'000));
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "not killed by the signal";

@@ -24,25 +24,6 @@ protected:
             + more;
     }
 
-    // The numbers of the journals the demo company's runs left.
-    QSet<QString> journaled() const
-    {
-        QSet<QString> numbers;
-        for (const QByteArray& line : journalLines()) {
-            if (line.startsWith('+'))
-                numbers.insert(QString::fromLatin1(line));
-        }
-        return numbers;
-    }
-
-    static QMap<QString, int> timesEach(const QList<ReceivedSms>& received)
-    {
-        QMap<QString, int> times;
-        for (const ReceivedSms& sms : received)
-            ++times[sms.receiver];
-        return times;
-    }
-
     SmsGateway gateway;
 };
 
@@ -81,10 +62,14 @@ TEST_F(SmsCommandTest, ACampaignKilledHalfWayGoesOnWithoutASecondMessageToAnyone
     ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
     QProcess run;
     startProgram(run, folder(), send(u"pelmar"_s, {u"--yes"_s}));
-    pollUntil([&] { return gateway.received(0).size() >= 20; });
+    waitUntil([&] { return gateway.received(0).size() >= 20; });
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
-    const QSet<QString> served = journaled();
+    QSet<QString> served;  // the numbers of the journal the run left
+    for (const QByteArray& line : journalLines()) {
+        if (line.startsWith('+'))
+            served.insert(QString::fromLatin1(line));
+    }
     ASSERT_GE(served.size(), 10) << "the message the gateway took as the run was killed may not be in it";
     ASSERT_LT(served.size(), 200) << "killed half-way";
 
@@ -95,7 +80,9 @@ TEST_F(SmsCommandTest, ACampaignKilledHalfWayGoesOnWithoutASecondMessageToAnyone
     ASSERT_TRUE(said.hasMatch()) << resumed.err.toStdString();
     EXPECT_EQ(said.captured(2).toInt(), served.size());
     const int everyone = said.captured(1).toInt() + said.captured(2).toInt();
-    const QMap<QString, int> after = timesEach(gateway.received(everyone));
+    QMap<QString, int> after;  // the times each number got the message
+    for (const ReceivedSms& sms : gateway.received(everyone))
+        ++after[sms.receiver];
     int twice = 0;
     for (auto number = after.begin(); number != after.end(); ++number) {
         EXPECT_FALSE(served.contains(number.key()) && number.value() > 1) << number.key().toStdString();

@@ -33,13 +33,6 @@ protected:
             store.setValue(u"Pelmar"_s, u"Params"_s, key, value);
     }
 
-    // Starts the label run writing sheet.
-    void start(QProcess& run, const QString& sheet)
-    {
-        startProgram(run, folder(), {u"labels"_s, u"-o"_s, sheet});
-        ASSERT_TRUE(run.waitForStarted());
-    }
-
     // The bytes a process has written so far, as the kernel counts them.
     static qint64 bytesWritten(qint64 pid)
     {
@@ -53,12 +46,6 @@ protected:
         return 0;
     }
 
-    // The files of folder, hidden ones too.
-    static QStringList filesOf(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
@@ -69,9 +56,10 @@ TEST_F(WholeOutputs, ARunKilledWhileWritingLeavesTheEarlierSheetWhole)
     QDir().mkpath(path(u"out"_s));
     writeFile(sheet, "the earlier sheet");
     QProcess run;
-    start(run, sheet);
+    startProgram(run, folder(), {u"labels"_s, u"-o"_s, sheet});
+    ASSERT_TRUE(run.waitForStarted());
     // Killed once it has written four megabytes of its sheet, well before the end.
-    pollUntil([&] { return bytesWritten(run.processId()) >= (4 << 20); });
+    waitUntil([&] { return bytesWritten(run.processId()) >= (4 << 20); });
     ASSERT_EQ(run.state(), QProcess::Running) << "the run ended before it could be stopped";
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
@@ -95,7 +83,8 @@ TEST_F(WholeOutputs, AFullDiskLeavesTheEarlierSheetAndSaysSo)
         EXPECT_TRUE(run.err.contains(u"No space left on device"_s)) << run.err.toStdString();
         EXPECT_EQ(readFile(sheet), "the earlier sheet") << option.toStdString();
         QFile::remove(sheet);
-        EXPECT_EQ(filesOf(disk), QStringList()) << option.toStdString() << ": no temporary file is left";
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << option.toStdString() << ": no temporary file is left";
     }
 }
 

@@ -4,11 +4,7 @@
 #include "support/FailureOf.h"
 #include "support/Fakes.h"
 #include "support/Isolated.h"
-#include "support/QtPrinting.h"
-
-#include <QThread>
-
-#include <gtest/gtest.h>
+#include "support/WaitUntil.h"
 
 #include <cstdio>
 #include <functional>
@@ -121,8 +117,7 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
     DesktopBrowser().open(page);
-    for (int waited = 0; waited < 1200 && readFile(copy).isEmpty(); ++waited)
-        QThread::msleep(50);
+    waitUntil([&] { return !readFile(copy).isEmpty(); });
     EXPECT_EQ(readFile(copy), "<p>") << "the path is the command's last argument";
 
     qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");

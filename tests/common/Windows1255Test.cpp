@@ -30,20 +30,21 @@ TEST(Windows1255, HebrewTakesOneByteAndOtherCharactersBecomeReferencesNeverQuest
     EXPECT_EQ(decodeUserText("\xEF\xBB\xBF\xD7\x90"), u"א"_s) << "UTF-8's mark is dropped";
     EXPECT_EQ(decodeUserText("\xD7\x90"), u"א"_s);
     EXPECT_EQ(decodeUserText("\xE0"), u"א"_s) << "not UTF-8: windows-1255";
-    const QByteArray arabic
-        = "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1256\"><p>\xe3\xd1\xcd\xc8\xc7";
-    EXPECT_EQ(decodeHtmlText(arabic),
-              u"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1256\"><p>مرحبا"_s)
-        << "a page in the code page it declares";
-    for (const QByteArray unicode : {"utf-8", "UTF-16", "unicode"})
-        EXPECT_EQ(decodeHtmlText("<meta charset=" + unicode + "><p>\xf9\xec\xe5\xed"),
-                  u"<meta charset="_s + QString::fromLatin1(unicode) + u"><p>שלום"_s)
-            << "one that says " << unicode.constData() << " and is not, as any text (saved again as ANSI)";
-    EXPECT_EQ(decodeHtmlText("<meta charset=iso-8859-1><p>\x93\xe9\x94"), u"<meta charset=iso-8859-1><p>“é”"_s)
-        << "Latin-1 as browsers read it";
-    EXPECT_EQ(decodeHtmlText("<meta charset=iso-8859-8-i><p>\x96\xe0"), u"<meta charset=iso-8859-8-i><p>–א"_s);
-    EXPECT_EQ(decodeHtmlText("<meta charset=windows-1256><p>\xD7\x90"), u"<meta charset=windows-1256><p>א"_s)
-        << "valid UTF-8 whatever it declares";
+    // A page in the code page it declares (Latin-1 as browsers read it); one that says it is
+    // Unicode and is not, as any text (saved again as ANSI); valid UTF-8 whatever it declares.
+    const std::tuple<QByteArray, QByteArray, QString> pages[] = {
+        {"http-equiv=Content-Type content=\"text/html; charset=windows-1256\"", "\xe3\xd1\xcd\xc8\xc7", u"مرحبا"_s},
+        {"charset=iso-8859-1", "\x93\xe9\x94", u"“é”"_s},
+        {"charset=iso-8859-8-i", "\x96\xe0", u"–א"_s},
+        {"charset=utf-8", "\xf9\xec\xe5\xed", u"שלום"_s},
+        {"charset=UTF-16", "\xf9\xec\xe5\xed", u"שלום"_s},
+        {"charset=unicode", "\xf9\xec\xe5\xed", u"שלום"_s},
+        {"charset=windows-1256", "\xD7\x90", u"א"_s},
+    };
+    for (const auto& [meta, body, text] : pages)
+        EXPECT_EQ(decodeHtmlText("<meta " + meta + "><p>" + body),
+                  u"<meta "_s + QString::fromLatin1(meta) + u"><p>"_s + text)
+            << meta.constData();
 }
 
 // The permission bits of a path, 0 when it does not exist.

@@ -32,8 +32,8 @@ TEST_F(RunLogTest, EntriesFollowOneAnotherWithTheirDateTitleAndEscapedText)
               ">>05-12-26+14:08<br>\r\nהפקת מדבקות<br>\r\n"
               "SELECT * FROM OCRD WHERE a &lt; 5 AND b = N'A&amp;B \"q\"'<br>\r\n"
               ">>05-12-26+14:07<br>\r\n<br>\r\n"_s)
-        << "markup in a statement shows as run; an entry without title has two lines, an empty text still its own";
-    EXPECT_TRUE(readFile(runLogPath()).contains("\xf8\xf9\xe9\xee\xfa")) << "the log is windows-1255";
+        << "markup in a statement shows as run; an entry without title has two lines, an empty text still its own; "
+           "read back as windows-1255";
 }
 
 TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThroughNorShown)

@@ -150,8 +150,7 @@ TEST_F(PasswordStoreTest, WithoutABusPasswordsStayInTheFileAndTheFirstSaveSaysSo
     EXPECT_EQ(messages.boxes, notice);
     save();
     EXPECT_EQ(messages.boxes, notice) << "said once";
-    SettingsStore reopened(configFolder());
-    EXPECT_EQ(reopened.value(kPelmarApp, kParamsSection, u"SmtpPassword"_s, {}), u"in the file"_s);
+    EXPECT_TRUE(file().contains("SmtpPassword=in the file")) << "and kept by the next save";
 }
 
 TEST_F(PasswordStoreTest, AnAdministratorsFileStoreIsHonouredAlsoWhereAKeyringRuns)
