@@ -1,5 +1,6 @@
 #include "common/DesktopBrowser.h"
 
+#include "common/ChildDescriptors.h"
 #include "common/Failure.h"
 #include "common/UserText.h"
 
@@ -34,7 +35,10 @@ int openerExit(const QString& program, const QStringList& arguments)
     auto process = std::make_unique<QProcess>();
     // A session of its own, as a detached program has: a Ctrl-C at the terminal that started this
     // program does not close the browser.
-    process->setChildProcessModifier([] { ::setsid(); });
+    process->setChildProcessModifier([] {
+        ::setsid();
+        keepDescriptorsFromChild();
+    });
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start(program, arguments);

@@ -1,5 +1,7 @@
 #include "outputs/ExternalProgram.h"
 
+#include "common/ChildDescriptors.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,6 +19,7 @@ void startOnItsOwn(QProcess& process)
     const pid_t program = ::getpid();
     process.setChildProcessModifier([program] {
         ::setsid();
+        keepDescriptorsFromChild();
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != program)
             ::_exit(1);  // this program died before the signal was asked for

@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <pty.h>
@@ -113,12 +114,18 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     const QString page = folder.filePath(u"page.htm"_s);
     writeFile(page, "<p>");
     const QString browser = folder.filePath(u"browser"_s);
-    writeFile(browser, "#!/bin/sh\ncp \"$2\" \"" + copy.toUtf8() + "\"\n");
+    const QByteArray descriptors = QFile::encodeName(folder.filePath(u"descriptors"_s));
+    writeFile(browser, "#!/bin/sh\nls /proc/$$/fd > " + descriptors + "\ncp \"$2\" \"" + copy.toUtf8() + "\"\n");
     QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
+    // As a driver's socket: no close-on-exec. Far above the descriptors the script's shell uses.
+    const int connection = ::dup2(STDIN_FILENO, 200);
     DesktopBrowser().open(page);
     waitUntil([&] { return !readFile(copy).isEmpty(); });
     EXPECT_EQ(readFile(copy), "<p>") << "the path is the command's last argument";
+    EXPECT_FALSE(readFile(QFile::decodeName(descriptors)).split('\n').contains(QByteArray::number(connection)))
+        << "the browser holds none of this program's files";
+    ::close(connection);
 
     qputenv("PELMAR_BROWSER", "/no/such/browser --new-window");
     EXPECT_EQ(failureOf([&] { DesktopBrowser().open(page); }),

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -77,9 +78,14 @@ protected:
 // (sendfax, pdfunite) is in a group of its own, so that the run finishes the recipient in hand.
 TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroupAndAFailureIsToldInHebrew)
 {
-    const ProgramResult group = runProgram(u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat"_s}, 30'000, [] {});
+    const int connection = ::open("/dev/null", O_RDONLY);  // as a driver's socket: no close-on-exec
+    const ProgramResult group = runProgram(
+        u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat; test ! -e /proc/$$/fd/%1 || echo held"_s.arg(connection)},
+        30'000, [] {});
+    ::close(connection);
     ASSERT_TRUE(group.succeeded()) << group.reason().toStdString();
     EXPECT_NE(group.output.trimmed().toInt(), ::getpgrp());
+    EXPECT_FALSE(group.output.contains(u"held"_s)) << "nor does it hold this program's files";
 
     // A program past its time is killed with what it started; the window's events go on meanwhile.
     int yields = 0;
