@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,7 @@ void startOnItsOwn(QProcess& process)
     process.setChildProcessModifier([program] {
         ::setsid();
         keepDescriptorsFromChild();
+        ::umask(077);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != program)
             ::_exit(1);  // this program died before the signal was asked for

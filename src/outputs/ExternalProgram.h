@@ -12,7 +12,8 @@ namespace pelmar {
 // Starts the process's program in a session of its own: a Ctrl-C at the terminal, or a stop of
 // the terminal's or a timer's process group, reaches this program alone, which stops at the end
 // of the recipient in hand, and not the program it waits for. The program still gets SIGTERM
-// when this one dies.
+// when this one dies. What it makes is the user's alone (umask 077): LibreOffice's control socket
+// in /tmp, which anyone who can open it drives as this user, and pdfunite's joined letters.
 void startOnItsOwn(QProcess& process);
 
 // What a program of the system's own (sendfax, pdfunite) answered.

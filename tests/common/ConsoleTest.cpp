@@ -119,7 +119,8 @@ TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)
     QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PELMAR_BROWSER", browser.toUtf8() + " --new-window");
     // As a driver's socket: no close-on-exec. Far above the descriptors the script's shell uses.
-    const int connection = ::dup2(STDIN_FILENO, 200);
+    const int connection = ::dup2(STDERR_FILENO, 200);
+    ASSERT_EQ(connection, 200);
     DesktopBrowser().open(page);
     waitUntil([&] { return !readFile(copy).isEmpty(); });
     EXPECT_EQ(readFile(copy), "<p>") << "the path is the command's last argument";

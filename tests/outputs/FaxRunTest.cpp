@@ -79,13 +79,20 @@ protected:
 TEST(ExternalProgram, AProgramARunWaitsForIsOutOfItsProcessGroupAndAFailureIsToldInHebrew)
 {
     const int connection = ::open("/dev/null", O_RDONLY);  // as a driver's socket: no close-on-exec
+    ASSERT_GT(connection, STDERR_FILENO);
+    const mode_t usersMask = ::umask(022);
     const ProgramResult group = runProgram(
-        u"sh"_s, {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat; test ! -e /proc/$$/fd/%1 || echo held"_s.arg(connection)},
+        u"sh"_s,
+        {u"-c"_s, u"cut -d' ' -f5 /proc/$$/stat; test ! -e /proc/$$/fd/%1 || echo held; umask"_s.arg(connection)},
         30'000, [] {});
+    ::umask(usersMask);
     ::close(connection);
     ASSERT_TRUE(group.succeeded()) << group.reason().toStdString();
-    EXPECT_NE(group.output.trimmed().toInt(), ::getpgrp());
+    const int itsGroup = group.output.section(u'\n', 0, 0).toInt();
+    EXPECT_GT(itsGroup, 0);
+    EXPECT_NE(itsGroup, ::getpgrp());
     EXPECT_FALSE(group.output.contains(u"held"_s)) << "nor does it hold this program's files";
+    EXPECT_TRUE(group.output.endsWith(u"\n0077\n"_s)) << "what it makes is the user's alone";
 
     // A program past its time is killed with what it started; the window's events go on meanwhile.
     int yields = 0;
