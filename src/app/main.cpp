@@ -66,6 +66,7 @@ int main(int argc, char* argv[])
     // instead of killing the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     pelmar::provideRuntimeFolder();
+    pelmar::makeTempVariablesAbsolute();
     if (argc <= 1)
         return runWindow(argc, argv);
     QStringList arguments;

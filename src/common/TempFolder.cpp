@@ -46,6 +46,8 @@ QString privateFolder(const QString& folder)
 
 namespace {
 
+constexpr const char* kTempVariables[] = {"Temp", "TEMP", "TMP", "TMPDIR"};
+
 QString cacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Pelmar"_s;
@@ -55,12 +57,21 @@ QString cacheFolder()
 
 QString tempFolder()
 {
-    for (const char* name : {"Temp", "TEMP", "TMP", "TMPDIR"}) {
+    for (const char* name : kTempVariables) {
         const QString value = qEnvironmentVariable(name);
         if (!value.isEmpty())
             return value;
     }
     return privateFolder(cacheFolder() + u"/tmp"_s);
+}
+
+void makeTempVariablesAbsolute()
+{
+    for (const char* name : kTempVariables) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty() && QFileInfo(value).isRelative())
+            qputenv(name, QFile::encodeName(QFileInfo(value).absoluteFilePath()));
+    }
 }
 
 void provideRuntimeFolder()

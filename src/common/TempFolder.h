@@ -18,6 +18,13 @@ QString tempFolder();
 // temporary folder, where another user could plant one first. Call before Qt starts.
 void provideRuntimeFolder();
 
+// Makes each of Temp, TEMP, TMP and TMPDIR that names a relative folder ("-work", a "~/tmp" no
+// shell expanded) absolute, from the folder this program was started in. Relative, the files
+// handed to xdg-open and sendfax would be read against the folder those run in, a folder led by
+// "-" as an option, and LibreOffice stores no document at all under a relative TMPDIR. In the
+// environment, so that the programs started see the same folder. Call at start.
+void makeTempVariablesAbsolute();
+
 // Makes folder (its parents as usual) 0700 and checks that it is a real folder (no link) of this
 // user that only this user can enter; returns it. Throws Failure naming it when it is not.
 QString privateFolder(const QString& folder);

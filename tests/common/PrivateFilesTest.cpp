@@ -103,6 +103,12 @@ TEST_F(PrivateFolder, WithoutATempVariableFilesGoToAFolderOnlyTheUserCanEnter)
 
     qputenv("TMPDIR", path(u"shared"_s).toUtf8());
     EXPECT_EQ(tempFolder(), path(u"shared"_s)) << "a folder the user names is used as it is";
+    qputenv("TMPDIR", "-work");
+    qputenv("TMP", "/tmp/../tmp");
+    makeTempVariablesAbsolute();
+    EXPECT_EQ(qgetenv("TMPDIR"), QFile::encodeName(QDir::current().filePath(u"-work"_s)))
+        << "a relative one from where it was named, for the programs started too";
+    EXPECT_EQ(qgetenv("TMP"), "/tmp/../tmp") << "an absolute one as it is";
 }
 
 }  // namespace
