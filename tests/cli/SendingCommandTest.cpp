@@ -150,7 +150,7 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
     const Result failed = pelmar(faxes + QStringList{u"--yes"_s});
     EXPECT_EQ(failed.exit, 1) << failed.err.toStdString();
     EXPECT_FALSE(failed.err.contains(u"Error number"_s)) << "no message a recipient: the list names the reasons";
-    EXPECT_TRUE(failed.err.contains(u"נשלחו 0 פקסים; 2 לא נשלחו."_s)) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(u"משלוח הפקסים הסתיים\nנשלחו 0 פקסים; 2 לא נשלחו."_s)) << failed.err.toStdString();
     const QByteArray list = dropped();
     EXPECT_TRUE(list.contains("\r\nC1,"));
     EXPECT_TRUE(list.contains("\r\nC2,ABC,1555,\"Error number: 255, ")) << list.toStdString();
@@ -159,6 +159,7 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
     EXPECT_EQ(stopped.exit, 1);
     EXPECT_EQ(stopped.err.count(u"שליחת הפקס אל"_s), 1) << stopped.err.toStdString();
     EXPECT_EQ(dropped().count("\r\n"), 2) << "the answer No stops the run after the first failure";
+    EXPECT_TRUE(stopped.err.contains(u"משלוח הפקסים הסתיים\nנעצר אחרי "_s)) << stopped.err.toStdString();
 }
 
 // A mail filter may handle two requests at once: a command waits for the other's change of the

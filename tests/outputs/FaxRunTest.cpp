@@ -216,32 +216,6 @@ TEST_F(FaxTest, WithoutATickedRowTheTemplateItselfIsSentToEveryone)
         EXPECT_NE(report.text, u"פותח קובץ וורד"_s) << "without a merge field the template is not opened for filling";
 }
 
-TEST_F(FaxTest, AServerThatIsDownAsksOnceWhetherToGoOnAndListsEveryFax)
-{
-    options.faxHost = u"127.0.0.1:%1"_s.arg(freeLoopbackPort());
-    options.faxTransport = 2;
-    options.selectAccount = true;
-    replaceSelectedCards(state, {u"L1"_s, u"L2"_s, u"L3"_s});
-    for (const bool goOn : {true, false}) {
-        messages.boxes.clear();
-        messages.answers = {goOn};
-        state.StopRequested = false;
-        RunContext run = context();
-        CreateLettersOrFaxes(false, run, converter);
-        ASSERT_EQ(messages.boxes.size(), 1);
-        EXPECT_EQ(messages.boxes[0].kind, u"question"_s);
-        EXPECT_TRUE(messages.boxes[0].text.startsWith(
-            u"שליחת הפקס אל \u2068כהן & בניו\u2069 נכשלה:\n\u2068Error number: 255, "_s))
-            << messages.boxes[0];
-        EXPECT_EQ(run.delivery.notReached, goOn ? 3 : 1);
-        EXPECT_EQ(run.delivery.ending, goOn ? Delivery::Ending::Completed : Delivery::Ending::Stopped);
-        EXPECT_EQ(state.StopRequested, !goOn) << "stopping ends the run as the stop button does";
-        const QByteArray listed = readFile(tempPath(u"pelmar-dropped.csv"_s));
-        EXPECT_EQ(listed.count("\r\n"), 1 + run.delivery.notReached);
-        EXPECT_TRUE(listed.contains("\r\nL1,דנה לוי,041234567,\"Error number: 255, ")) << listed.toStdString();
-    }
-}
-
 // A number that is only the local prefix leaves the fax service nothing to dial: sendfax refuses
 // that fax alone. A failure after a fax the server took asks again; failures in a row ask once.
 TEST_F(FaxTest, AFailureAfterAFaxTheServerTookAsksAgainWhetherToGoOn)
