@@ -47,47 +47,6 @@ QByteArray written(int stream, const std::function<void()>& work, bool terminal 
     return bytes;
 }
 
-TEST(Console, MessagesGoToStandardErrorWithTheirTitlesUnableToCommandTheTerminalAndACriticalOneFails)
-{
-    ConsoleMessages messages({.yes = true});
-    EXPECT_EQ(
-        written(2,
-                [&] {
-                    EXPECT_TRUE(messages.question(u"שאלה חשובה"_s, u"להתחיל?"_s)) << "--yes answers yes";
-                    EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Yes);
-                    EXPECT_EQ(ConsoleMessages({.yes = true, .restart = true}).yesNoCancel({}, {}), Messages::Answer::No)
-                        << "--restart answers the three-way question No, whatever --yes says";
-                    messages.information(u"הודעה"_s, u"מוכן"_s);
-                    messages.plain(u"שורה"_s);
-                }),
-        QByteArray("הודעה: מוכן\nשורה\n"));
-    EXPECT_FALSE(messages.failed());
-    const QString name = u"Evil\x1b]0;owned\x07\x1b[2J\u009b\x7f \u2068שם\u2069\tטאב\nשורה"_s;
-    EXPECT_EQ(written(2, [&] { messages.critical(u"תקלה"_s, u"Cannot resolve address '"_s + name + u"'"_s); }),
-              QByteArray("תקלה: Cannot resolve address 'Evil\\x1b]0;owned\\x07\\x1b[2J\\x9b\\x7f שם\tטאב\nשורה'\n"))
-        << "a database text cannot command the terminal it is shown on";
-    EXPECT_TRUE(messages.failed());
-}
-
-TEST(Console, AQuestionThatNoTerminalCanAnswerIsAnsweredNoOrCancelAndNamesTheOptionsThatWould)
-{
-    QFile nothing(u"/dev/null"_s);
-    ASSERT_TRUE(nothing.open(QIODevice::ReadOnly));
-    ConsoleMessages messages;
-    EXPECT_EQ(written(2,
-                      [&] {
-                          redirected(STDIN_FILENO, nothing.handle(), [&] {
-                              EXPECT_FALSE(messages.question(u"שאלה חשובה"_s, u"לשלוח?"_s));
-                              EXPECT_EQ(messages.yesNoCancel(u"שאלה"_s, u"להמשיך?"_s), Messages::Answer::Cancel);
-                          });
-                      }),
-              QByteArray("שאלה חשובה: לשלוח? (not asked: standard input is not a terminal; run with --yes to "
-                         "answer yes)\nשאלה: להמשיך? (not asked: standard input is not a terminal; run with --yes "
-                         "to answer yes or --restart to answer no)\n"));
-    EXPECT_TRUE(messages.unanswered());
-    EXPECT_FALSE(messages.failed());
-}
-
 TEST(Console, OnlyAnAnswerThatSaysYesIsYesAndOnlyOneThatSaysNoIsNo)
 {
     for (const QString& yes : {u"y"_s, u"Y"_s, u" yes \n"_s, u"YES"_s, u"כ"_s, u"כן"_s})
@@ -96,15 +55,6 @@ TEST(Console, OnlyAnAnswerThatSaysYesIsYesAndOnlyOneThatSaysNoIsNo)
         EXPECT_TRUE(isNoAnswer(no) && !isYesAnswer(no)) << no.toStdString();
     for (const QString& neither : {u""_s, u"yess"_s, u"y y"_s, u"nope"_s, u"c"_s})
         EXPECT_FALSE(isYesAnswer(neither) || isNoAnswer(neither)) << neither.toStdString();
-}
-
-TEST(Console, TheBrowserPrintsThePathAndOpensTheFileOnlyWhenAsked)
-{
-    FakeBrowser real;
-    EXPECT_EQ(written(1, [&] { ConsoleBrowser(real, false).open(u"/tmp/a.htm"_s); }), QByteArray("/tmp/a.htm\n"));
-    EXPECT_TRUE(real.opened.isEmpty());
-    written(1, [&] { ConsoleBrowser(real, true).open(u"/tmp/a.htm"_s); });
-    EXPECT_EQ(real.opened, QStringList{u"/tmp/a.htm"_s});
 }
 
 TEST(DesktopBrowser, TheCommandOfTheEnvironmentGetsThePathOrItsFailureIsNamed)

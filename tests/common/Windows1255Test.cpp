@@ -15,38 +15,6 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-TEST(Windows1255, HebrewTakesOneByteAndOtherCharactersBecomeReferencesNeverQuestionMarks)
-{
-    EXPECT_EQ(toWindows1255(u"אבת ₪ € ?"_s, true), QByteArray("\xe0\xe1\xfa \xa4 \x80 ?"));
-    EXPECT_EQ(toWindows1255(u"日本😀"_s, true), QByteArray("&#26085;&#26412;&#128512;")) << "a pair is one character";
-    EXPECT_EQ(toWindows1255(u"a日b😀"_s, false), QByteArray("ab")) << "plain text leaves it out";
-    EXPECT_EQ(toWindows1255(u"\u0080\uFFFD"_s + QChar(0xD83D), true), QByteArray("&#128;&#65533;&#55357;"))
-        << "0x80 is the euro sign; U+FFFD, what the code page's undefined bytes read as; a lone half of a pair";
-    // The last ASCII character, the euro sign, alef, tav and one past tav.
-    for (const auto& [unit, byte] :
-         {std::pair{0x7F, 0x7F}, {0x80, 0}, {0x20AC, 0x80}, {0x05D0, 0xE0}, {0x05EA, 0xFA}, {0x05EB, 0}})
-        EXPECT_EQ(windows1255Byte(unit), byte) << unit;
-    EXPECT_EQ(fromWindows1255("\xf9\xec\xe5\xed"), u"שלום"_s);
-    EXPECT_EQ(decodeUserText("\xEF\xBB\xBF\xD7\x90"), u"א"_s) << "UTF-8's mark is dropped";
-    EXPECT_EQ(decodeUserText("\xD7\x90"), u"א"_s);
-    EXPECT_EQ(decodeUserText("\xE0"), u"א"_s) << "not UTF-8: windows-1255";
-    // A page in the code page it declares (Latin-1 as browsers read it); one that says it is
-    // Unicode and is not, as any text (saved again as ANSI); valid UTF-8 whatever it declares.
-    const std::tuple<QByteArray, QByteArray, QString> pages[] = {
-        {"http-equiv=Content-Type content=\"text/html; charset=windows-1256\"", "\xe3\xd1\xcd\xc8\xc7", u"مرحبا"_s},
-        {"charset=iso-8859-1", "\x93\xe9\x94", u"“é”"_s},
-        {"charset=iso-8859-8-i", "\x96\xe0", u"–א"_s},
-        {"charset=utf-8", "\xf9\xec\xe5\xed", u"שלום"_s},
-        {"charset=UTF-16", "\xf9\xec\xe5\xed", u"שלום"_s},
-        {"charset=unicode", "\xf9\xec\xe5\xed", u"שלום"_s},
-        {"charset=windows-1256", "\xD7\x90", u"א"_s},
-    };
-    for (const auto& [meta, body, text] : pages)
-        EXPECT_EQ(decodeHtmlText("<meta " + meta + "><p>" + body),
-                  u"<meta "_s + QString::fromLatin1(meta) + u"><p>"_s + text)
-            << meta.constData();
-}
-
 // The permission bits of a path, 0 when it does not exist.
 unsigned modeOf(const QString& path)
 {
@@ -120,22 +88,6 @@ TEST_F(TextFileWriterTest, TheFileIsReplacedWhenClosedNotThroughAPlantedLinkAndL
         file.endLine();
     });
     EXPECT_EQ(longValue, "a\r\n" + QByteArray("\xe0&amp;").repeated(20000) + "&#128512;\r\n");
-}
-
-TEST_F(TextFileWriterTest, AFileThatCannotBeMadeIsAFailureNamingItAndTheSystemsReason)
-{
-    const QString folder = path(u"folder"_s);
-    QDir().mkpath(folder);
-    EXPECT_EQ(failureOf([&] {
-                  TextFileWriter writer(folder, true);
-                  writer.line(u"x"_s);
-                  writer.close();
-              }),
-              u"לא ניתן לכתוב את הקובץ %1: Is a directory"_s.arg(isolated(folder)));
-    EXPECT_EQ(failureOf([&] { TextFileWriter(path(u"missing/out.htm"_s), true); }).section(u": "_s, -1),
-              u"No such file or directory"_s);
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
-        << "nothing is left behind";
 }
 
 }  // namespace

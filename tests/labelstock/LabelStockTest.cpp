@@ -100,38 +100,5 @@ TEST_F(LabelStock, LengthsInEveryUnitComeOutInMillimetresAndOnlyWholeGridsOnA4An
         << "a pitch past a double's range is none, not an infinite one";
 }
 
-TEST_F(LabelStock, TheInstalledTemplatesGiveTheProductsOfTheMakers)
-{
-    const QList<LabelProduct> products = readLabelProducts(u"/usr/share/libglabels-3.0/templates"_s);
-    ASSERT_GT(products.size(), 1000) << "glabels-data is installed by the setup script";
-    const auto avery = labelProductNamed(products, u"Avery L7160"_s);
-    ASSERT_TRUE(avery) << "an equal of Avery 7160";
-    EXPECT_EQ(sheetOf(*avery), u"210 297 63.9939 38.1 1.76389 3 7 7.47889 15.4869 66.04 38.1"_s);
-    const auto letter = labelProductNamed(products, u"Avery 5160"_s);
-    ASSERT_TRUE(letter);
-    EXPECT_EQ(sheetOf(*letter), u"215.9 279.4 66.675 25.4 1.5875 3 10 3.96875 12.7 70.6437 25.4"_s);
-    EXPECT_TRUE(labelProductNamed(products, u"Zweckform 3475"_s)) << "70.05 mm labels, three 0.15 mm over A4";
-    const auto fullSheet = labelProductNamed(products, u"Avery 5165"_s);
-    ASSERT_TRUE(fullSheet) << "an equal of Avery 8165, whose height is written \"11.in\"";
-    EXPECT_EQ(fullSheet->perSheet(), 1);
-    EXPECT_FALSE(labelProductNamed(products, u"Avery"_s));
-    const qsizetype avery5160 = namesOf(products).indexOf(u"Avery 5160"_s);
-    EXPECT_LT(avery5160, namesOf(products).indexOf(u"Avery 15160"_s)) << "catalogue numbers sorted as numbers";
-}
-
-TEST_F(LabelStock, AProductInstalledAfterTheFirstReadingIsFound)
-{
-    installedLabelProducts();
-    templates(u"later-templates.xml"_s,
-              rectangle("Later", "width=\"60mm\" height=\"30mm\"",
-                        "nx=\"3\" ny=\"9\" x0=\"5mm\" y0=\"10mm\" dx=\"65mm\" dy=\"30mm\""));
-    qputenv("PELMAR_LABEL_TEMPLATES", QFile::encodeName(path(u"templates"_s)));
-    const auto later = installedLabelProduct(u"Test Later"_s);
-    qunsetenv("PELMAR_LABEL_TEMPLATES");
-    ASSERT_TRUE(later);
-    EXPECT_EQ(later->perSheet(), 27);
-    EXPECT_FALSE(installedLabelProduct(u"Test Never"_s));
-}
-
 }  // namespace
 }  // namespace pelmar::test

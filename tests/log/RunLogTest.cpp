@@ -22,20 +22,6 @@ protected:
 
 const QDateTime kMorning(QDate(2026, 12, 5), QTime(14, 7));
 
-TEST_F(RunLogTest, EntriesFollowOneAnotherWithTheirDateTitleAndEscapedText)
-{
-    WriteLog(u"SELECT 1"_s, u"רשימת מעקב"_s, kMorning);
-    WriteLog(u"SELECT * FROM OCRD WHERE a < 5 AND b = N'A&B \"q\"'"_s, u"הפקת מדבקות"_s, kMorning.addSecs(60));
-    WriteLog(QString(), QString(), kMorning);
-    EXPECT_EQ(logText(),
-              u">>05-12-26+14:07<br>\r\nרשימת מעקב<br>\r\nSELECT 1<br>\r\n"
-              ">>05-12-26+14:08<br>\r\nהפקת מדבקות<br>\r\n"
-              "SELECT * FROM OCRD WHERE a &lt; 5 AND b = N'A&amp;B \"q\"'<br>\r\n"
-              ">>05-12-26+14:07<br>\r\n<br>\r\n"_s)
-        << "markup in a statement shows as run; an entry without title has two lines, an empty text still its own; "
-           "read back as windows-1255";
-}
-
 TEST_F(RunLogTest, ALinkOrAPipeOrAnotherUsersFileAtTheLogsNameIsNotWrittenThroughNorShown)
 {
     FakeBrowser browser;

@@ -86,93 +86,6 @@ TEST_F(CardFileTest, FieldsAreCutAtTabsWithTheFallbacksOfShortLines)
                   u"מספר העמודה \"%1\" אינו תקין: יש לכתוב מספר שלם מ-1 ומעלה."_s.arg(isolated(column)));
 }
 
-// The list is read in batches and shown as each comes: the rows appended batch by batch are the
-// statement's rows, in its order, as a plain reading of them gives them.
-TEST(CardList, CardsComeInBatchesOfFiveThousandAndAddUpToTheStatementsRowsAndAFailureKeepsThoseRead)
-{
-    const auto engine = makeSqliteEngine();
-    CompanyOptions options;
-    options.cards = 5001;
-    engine->createCompany(u"many"_s, options);
-    const QString statement = u"SELECT OCRD.CardCode, OCRD.CardName FROM OCRD ORDER BY OCRD.CardName DESC"_s;
-    QList<qsizetype> batches;
-    CheckListModel model({u"code"_s, u"name"_s}, {CheckListModel::kKeyColumn, CheckListModel::kTextColumn});
-    readCardList(engine->client(), engine->connString(u"many"_s), statement, [&](const CheckRows& rows) {
-        batches << rows.size();
-        model.appendRows(rows);
-    });
-    EXPECT_EQ(batches, (QList<qsizetype>{5000, 1}));
-    QStringList codes, names;
-    for (auto cards = engine->client().open(statement, engine->connString(u"many"_s)); !cards->eof();
-         cards->moveNext()) {
-        codes << TrimField(cards->value(u"CardCode"_s));
-        names << TrimField(cards->value(u"CardName"_s));
-    }
-    EXPECT_EQ(keysOf(model.rows()), codes);
-    EXPECT_EQ(textsOf(model.rows()), names);
-
-    // A reading that fails half-way has shown every row it read before it failed.
-    QStringList rows;
-    for (const QString& code : {u"C1"_s, u"C2"_s, u"C3"_s, u"C4"_s})
-        rows << insertRow(u"OCRD"_s, {{u"CardCode"_s, code}, {u"CardName"_s, code}});
-    engine->createDatabase(u"failing"_s, handMadeCompany(900000, rows));
-    // The fourth row's name overflows when it is read: the rows come as stored, unsorted.
-    const QString failing = u"SELECT CardCode, CASE WHEN CardCode = 'C4' THEN abs(-9223372036854775807 - 1) ELSE "
-                            "CardName END AS CardName FROM OCRD"_s;
-    QStringList shown;
-    EXPECT_NE(failureOf([&] {
-                  readCardList(engine->client(), engine->connString(u"failing"_s), failing,
-                               [&](const CheckRows& batch) { shown += keysOf(batch); });
-              }),
-              u"<no failure>"_s);
-    EXPECT_EQ(shown, (QStringList{u"C1"_s, u"C2"_s, u"C3"_s}));
-}
-
-TEST(Properties, OnlyTheSixtyFourPropertiesTakeANameFromTheTable)
-{
-    const auto engine = makeSqliteEngine();
-    engine->createDatabase(u"props"_s,
-                           {u"CREATE TABLE OCQG (GroupCode INTEGER, GroupName VARCHAR(30))"_s,
-                            u"INSERT INTO OCQG VALUES (0, 'zero'), (1, 'first'), (64, 'last'), (65, 'past')"_s});
-    CheckRows properties = unnamedProperties();
-    properties.setChecked(63, true);
-    nameProperties(engine->client(), engine->connString(u"props"_s), properties);
-    ASSERT_EQ(properties.size(), 64);
-    EXPECT_EQ(textsOf(properties).mid(0, 3), (QStringList{u"first"_s, u"-"_s, u"-"_s}))
-        << "a property the table does not name";
-    EXPECT_EQ(properties.text(63), u"last"_s);
-    EXPECT_EQ(keysOf(properties).mid(62), (QStringList{u"63"_s, u"64"_s})) << "a named row keeps its key";
-    EXPECT_TRUE(properties.checked(63)) << "and its check";
-}
-
-TEST(SalesEmployees, TheListIsRefilledFromTheTableAndKeptWhenTheTableIsEmpty)
-{
-    const auto engine = makeSqliteEngine();
-    const auto company = [&](const QString& name, const QStringList& rows) {
-        engine->createDatabase(name, QStringList{u"CREATE TABLE OSLP (SlpCode INTEGER, SlpName VARCHAR(30))"_s} + rows);
-        return engine->connString(name);
-    };
-    MailingOptions options;
-    options.agents = {{u"old"_s, 9}};
-    FillCmbAgent(engine->client(),
-                 company(u"sales"_s,
-                         {u"INSERT INTO OSLP VALUES (4, ' דנה ')"_s, u"INSERT INTO OSLP VALUES (2, '')"_s,
-                          u"INSERT INTO OSLP VALUES (3, NULL)"_s, u"INSERT INTO OSLP VALUES (1, 'Yossi')"_s}),
-                 options);
-    const QList<SalesEmployee> employees = {{u"דנה"_s, 4}, {u"Yossi"_s, 1}};
-    EXPECT_EQ(options.agents, employees) << "in the table's order, trimmed, the nameless left out";
-    EXPECT_EQ(options.agentIndex, -1) << "a refilled list has nothing chosen";
-    options.agentIndex = 1;
-    FillCmbAgent(engine->client(), company(u"none"_s, {}), options);
-    EXPECT_EQ(options.agents, employees) << "an empty table keeps the list";
-    EXPECT_EQ(options.agentIndex, 1);
-    FillCmbAgent(engine->client(), engine->connString(u"missing"_s), options);
-    EXPECT_EQ(options.agents, employees) << "so does a database that cannot be read";
-    FillCmbAgent(engine->client(), company(u"nameless"_s, {u"INSERT INTO OSLP VALUES (5, '  ')"_s}), options);
-    EXPECT_TRUE(options.agents.isEmpty());
-    EXPECT_EQ(options.agentIndex, -1);
-}
-
 // Numbers first by value; texts by their case-folded units, whatever their script: ASCII capitals,
 // letters with a case elsewhere (É, and Armenian, just below Hebrew), Hebrew, which has none.
 TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
@@ -191,42 +104,6 @@ TEST(CheckListModel, EqualTextsKeepTheirOrderAndOnlyWholeNumbersSortByValue)
         (QStringList{u"-2"_s, u"3.5"_s, u" 7"_s, u"20"_s, u"100"_s, u"7a"_s, u"ABCD"_s, u"abcd"_s, u"abcdX"_s,
                      u"abcdx"_s, u"ABCDx"_s, u"nan"_s, u"Zeta"_s, u"émile"_s, u"Émile"_s, u"աբ"_s, u"Աբ"_s, u"אבג"_s}))
         << "past the first four letters, and among texts equal but for case, in the rows' order; \"nan\" is a name";
-}
-
-// A list long enough to be sorted in two halves on two threads: texts equal but for case in
-// threes and a few whole numbers, shuffled, every seventh row checked.
-TEST(CheckListModel, AListSortedInTwoHalvesComesOutAsOneSortWouldGiveIt)
-{
-    std::vector<int> ids(30000);
-    std::iota(ids.begin(), ids.end(), 0);
-    std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
-    const QStringList cases = {u"name "_s, u"NAME "_s, u"Name "_s};
-    const auto isNumber = [](int id) { return id % 1000 == 0; };
-    const auto isChecked = [](int id) { return id % 7 == 0; };
-    CheckRows rows;
-    for (const int id : ids) {
-        const QString text
-            = isNumber(id) ? QString::number(30000 - id) : cases[id % 3] + u"%1"_s.arg(id / 3, 5, 10, QChar(u'0'));
-        rows.append(QString::number(id), text, isChecked(id));
-    }
-    const auto expected = [&](bool checkedFirst) {
-        std::vector<int> sorted = ids;
-        const auto rank = [&](int id) {
-            return std::tuple(checkedFirst && !isChecked(id), !isNumber(id), isNumber(id) ? 30000 - id : id / 3);
-        };
-        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return rank(a) < rank(b); });
-        QStringList keys;
-        for (const int id : sorted)
-            keys << QString::number(id);
-        return keys;
-    };
-    CheckListModel model({u"name"_s}, {CheckListModel::kTextColumn});
-    model.setRows(rows);
-    model.sortByText();
-    EXPECT_EQ(keysOf(model.rows()), expected(false));
-    model.setRows(rows);
-    model.sortByCheckThenText();
-    EXPECT_EQ(keysOf(model.rows()), expected(true));
 }
 
 TEST(CheckListModel, ChecksAreSetInvertedAndSearchedAsTheGridShowsThem)

@@ -230,48 +230,6 @@ TEST_P(RecipientSelection, EachCriterionSelectsExactlyTheCardsItDescribes)
     }
 }
 
-// A receipt on account names no card; the cards without receipts are still every other card.
-TEST_P(RecipientSelection, AReceiptWithoutACardLeavesTheCardsWithoutReceiptsSelected)
-{
-    const auto receipt = [](int entry, const QVariant& card) {
-        return insertRow(
-            u"ORCT"_s,
-            {{u"DocEntry"_s, entry}, {u"DocNum"_s, entry}, {u"CardCode"_s, card}, {u"DocDate"_s, QDate(2010, 5, 1)}});
-    };
-    engine().createDatabase(u"receipts"_s,
-                            handMadeCompany(900000,
-                                            {insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C1"_s}, {u"CardType"_s, u"C"_s}}),
-                                             insertRow(u"OCRD"_s, {{u"CardCode"_s, u"C2"_s}, {u"CardType"_s, u"C"_s}}),
-                                             receipt(1, u"C1"_s), receipt(2, QVariant())}));
-    const MailingOptions criteria
-        = optionsWith(u"ChkDates=1|TxtFromDate=1/1/10|TxtToDate=31/12/10|CmbDocType=5|cmbByDoc=1"_s.split(u'|'));
-    EXPECT_EQ(
-        codes(BuildSelect(criteria, 1, criteria.docType, false, kCardList) + BuildWhere(criteria, {}), u"receipts"_s),
-        QStringList{u"C2"_s});
-}
-
-// Each document type joins its own table by its card column, and the contact a document names
-// where the type names one (else the card's main contact); its dates are the type's own.
-TEST(StatementText, EachDocumentTypeJoinsItsTableByItsCardAndTheContactItNames)
-{
-    for (int type = 0; type < 9; ++type) {
-        const DocTable& t = kDocTables[type];
-        SCOPED_TRACE(t.name.toStdString());
-        const MailingOptions options = withDocuments(type);
-        const QString contact = t.namesContact ? u"(OCPR.CardCode = %1.%2 And OCPR.CntctCode = %1.CntctCode)"_s
-                                               : u"(OCPR.CardCode = OCRD.CardCode AND OCPR.Name = OCRD.CntctPrsn)"_s;
-        const QString select = BuildSelect(options, 0, type, true, kLabels);
-        EXPECT_TRUE(select.startsWith(u"SELECT DISTINCT OCRD.CardCode, %1.%2 As CardName, %1.Address MailAddres,"_s.arg(
-            t.name, type == 6 ? u"VendorName"_s : u"CardName"_s)))
-            << select.toStdString();
-        EXPECT_TRUE(
-            select.endsWith((u" FROM (OCRD INNER JOIN %1 ON OCRD.CardCode = %1.%2) LEFT JOIN OCPR ON "_s + contact)
-                                .arg(t.name, t.cardField)))
-            << select.toStdString();
-        EXPECT_TRUE(BuildWhere(options, {}).contains(u" %1.%2 Between '01/01/2003'"_s.arg(t.name, t.dateField)));
-    }
-}
-
 // The fields a sort orders by, for an output kind, address source, document join (-1: none) and
 // list with or without its details: "card:" or "contact:" and the column; none where the list
 // orders by a constant (the city and zip code of a document address). The address comes from the

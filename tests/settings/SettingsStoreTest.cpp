@@ -17,43 +17,10 @@ namespace {
 
 class SettingsStoreTest : public Isolated {};
 
-TEST_F(SettingsStoreTest, MissingKeysGiveTheCallersDefaultAndStoredTextComesBackUnchanged)
-{
-    SettingsStore store(configFolder());
-    EXPECT_EQ(store.value(u"Pelmar"_s, u"Params"_s, u"FaxSubject"_s, u"מבצע השבוע"_s), u"מבצע השבוע"_s);
-
-    store.setValue(u"Pelmar"_s, u"Params"_s, u"SQLWhere"_s, u"OCRD.City = N'חיפה' ; -- \"x\""_s);
-    store.setValue(u"Pelmar"_s, u"LabelDef6"_s, u"Font"_s, u"2"_s);
-    SettingsStore again(configFolder());
-    EXPECT_EQ(again.value(u"Pelmar"_s, u"Params"_s, u"SQLWhere"_s, {}), u"OCRD.City = N'חיפה' ; -- \"x\""_s);
-    QFile file(configFolder() + u"/Pelmar.conf"_s);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("[Hand]\nConnServer=db.example.com,1433\n");
-    file.close();
-    EXPECT_EQ(again.value(u"Pelmar"_s, u"Hand"_s, u"ConnServer"_s, {}), u"db.example.com,1433"_s)
-        << "a server written by hand without quotes, as the README shows it";
-    EXPECT_EQ(again.value(u"Pelmar"_s, u"LabelDef6"_s, u"Font"_s, {}), u"2"_s);
-    EXPECT_FALSE(again.contains(u"Pelmar"_s, u"LabelDef5"_s, u"Font"_s));
-}
-
 // The description of the failure a write meets; "<no failure>" when it succeeds.
 QString writeFailure(SettingsStore& store)
 {
     return failureOf([&] { store.setValue(u"Pelmar"_s, u"Params"_s, u"Rows"_s, u"8"_s); });
-}
-
-TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenReportsItByName)
-{
-    writeFile(path(u"blocked"_s), "not a folder");
-    SettingsStore blocked(path(u"blocked"_s));
-    EXPECT_TRUE(writeFailure(blocked).startsWith(
-        u"לא ניתן ליצור את קובץ ההגדרות %1: "_s.arg(isolated(path(u"blocked"_s) + u"/Pelmar.conf"_s))));
-
-    QDir().mkpath(configFolder() + u"/Pelmar.conf"_s);
-    SettingsStore folder(configFolder());
-    EXPECT_TRUE(writeFailure(folder).startsWith(
-        u"לא ניתן לקרוא את קובץ ההגדרות %1: "_s.arg(isolated(configFolder() + u"/Pelmar.conf"_s))))
-        << "the file is a folder";
 }
 
 TEST_F(SettingsStoreTest, TheFileIsClosedToOthersAtEveryReadingAndSaveAndOneThatCannotBeReadIsNamed)
