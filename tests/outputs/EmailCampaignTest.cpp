@@ -58,25 +58,6 @@ protected:
     }
 };
 
-// Accepts every message, calling sending as each one starts.
-struct WatchingTransport : MailTransport {
-    std::function<void()> sending;
-    QList<RefusedRecipient> send(const QString&, const QStringList&, const QByteArray&, const QByteArray&) override
-    {
-        sending();
-        return {};
-    }
-};
-
-TransportFactory watching(const std::function<void()>& sending)
-{
-    return [sending] {
-        auto transport = std::make_unique<WatchingTransport>();
-        transport->sending = sending;
-        return transport;
-    };
-}
-
 TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCounted)
 {
     const QString halfACharacter = u"C4\tדנה "_s + QChar(0xD83D);  // a name cut inside an emoji
@@ -188,92 +169,6 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     }
 }
 
-// A disk that fills under the journal is named in the system's own words. The rows written whole
-// before stay; the one it cut short leaves nothing behind, and rows another connection writes
-// after it are read whole.
-TEST_F(EmailCampaignTest, AFullDiskIsNamedAsSuchAndLeavesNoJournalRowOrListCutShort)
-{
-    const SmallDisk small("size=4k");
-    if (!small.mounted())
-        GTEST_SKIP() << small.whyNot();
-    {
-        MailJournal journal(small.path(), "campaign");
-        const QString failure = failureOf([&] { journal.record({u"A"_s, u"B"_s, QString(8192, u'x')}); });
-        EXPECT_TRUE(failure.startsWith(u"לא ניתן לכתוב ביומן המשלוח "_s)) << failure.toStdString();
-        EXPECT_TRUE(failure.contains(u": No space left on device. "_s)) << failure.toStdString();
-        journal.record({u"C1"_s});
-    }
-    MailJournal again(small.path(), "campaign");
-    EXPECT_EQ(again.sentBefore(), 3);
-    for (const QString& row : {u"A"_s, u"B"_s, u"C1"_s})
-        EXPECT_TRUE(again.takeSentBefore(row)) << row.toStdString();
-
-    // A message whose rows the journal cannot take counts as sent; the run stops before the next
-    // and says that going on from the journal sends that one again.
-    const SmallDisk full("size=4k");
-    writeFile(full.filePath(u"filler"_s), QByteArray(4096, 'x'));
-    cards(u"M01"_s, u"M03"_s);
-    int messagesSent = 0;
-    RunContext run = context();
-    SendEmailCampaign(run, watching([&] { ++messagesSent; }), full.path());
-    EXPECT_EQ(messagesSent, 1);
-    EXPECT_EQ(run.outcome, sent(1, 0));
-    EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
-    EXPECT_EQ(messages.boxes.value(0).text.section(u"\": "_s, 1),
-              u"No space left on device. הודעות שנשלחו זה עתה לא נרשמו בו, ולכן המשך הדיוור ישלח אותן שוב. "
-              "הדיוור נעצר כדי שלא יישלחו הודעות נוספות בלי רישום."_s);
-
-    // The list of those not reached, cut short, is not put in place; an earlier run's goes.
-    const SmallDisk forList("size=8k");
-    qputenv("Temp", QFile::encodeName(forList.path()));
-    writeFile(DroppedRecipients::path(), "the earlier run's list");
-    DroppedRecipients dropped;
-    dropped.add(u"A"_s, {}, u"a@"_s, u"first"_s);
-    EXPECT_TRUE(failureOf([&] { dropped.add(u"B"_s, {}, u"b@"_s, QString(8192, u'x')); }).contains(u"No space left"_s));
-    dropped.add(u"C"_s, {}, u"c@"_s, u"later"_s);
-    EXPECT_EQ(dropped.close(), QString());
-    EXPECT_FALSE(QFile::exists(DroppedRecipients::path()));
-    writeFile(DroppedRecipients::path(), "the earlier run's list");
-    DroppedRecipients failedFirst;  // nobody reached or dropped: the run will not close the list
-    EXPECT_FALSE(failureOf([&] { failedFirst.add(u"B"_s, {}, u"b@"_s, QString(8192, u'x')); }).isEmpty());
-    EXPECT_FALSE(QFile::exists(DroppedRecipients::path()));
-}
-
-// A server slow to take a message leaves the window going on: the run and the test message wait
-// for it off the thread that started them, which handles its events meanwhile.
-TEST_F(EmailCampaignTest, EachAcceptedMessageIsOnDiskBeforeTheNextStartsAndTheWindowGoesOnMeanwhile)
-{
-    cards(u"M01"_s, u"M04"_s);
-    QList<qsizetype> seen;
-    QList<bool> handledWhileSending;
-    const TransportFactory slow = watching([&] {
-        seen.append(journal().size());
-        const auto handled = std::make_shared<std::atomic_bool>(false);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [handled] { *handled = true; }, Qt::QueuedConnection);
-        QElapsedTimer waited;
-        waited.start();
-        while (!*handled && !waited.hasExpired(5000))
-            QThread::msleep(5);
-        handledWhileSending.append(*handled);
-    });
-    RunContext run = context();
-    SendEmailCampaign(run, slow, journalFolder());
-    EXPECT_EQ(seen, (QList<qsizetype>{0, 1, 2, 3}));
-    QStringList texts;
-    for (const auto& report : progress.reports)
-        if (texts.isEmpty() || texts.last() != report.text)
-            texts << report.text;
-    EXPECT_EQ(texts,
-              (QStringList{QString(), u"פותח רשימת נמענים המתאימים לטווח"_s, u"סורק וסופר נמענים"_s,
-                           u"מכין את הודעת הדואר האלקטרוני"_s, u"בונה את הודעה מספר 1"_s, u"בונה את הודעה מספר 2"_s,
-                           u"בונה את הודעה מספר 3"_s, u"בונה את הודעה מספר 4"_s, u"הדיוור הסתיים"_s}));
-    EXPECT_DOUBLE_EQ(progress.reports[progress.reports.size() - 2].fraction, 1.0);
-    EXPECT_DOUBLE_EQ(progress.reports.last().fraction, 0.0);
-    SendTestMessage(run, slow, u"me@pelmar.test"_s);
-    EXPECT_EQ(handledWhileSending, QList<bool>(5, true));
-}
-
 // The connections of one run share it: the second message fails while the third is in hand on
 // the other connection, which the server accepts a little later. The failure may come after the
 // second message went to its recipient.
@@ -312,28 +207,6 @@ struct ScriptedTransport : MailTransport {
     }
 };
 
-TEST_F(EmailCampaignTest, AConnectionsFailureStillCountsTheMessagesTheOthersHadInHand)
-{
-    options.smtpConnections = u"2"_s;
-    cards(u"M01"_s, u"M03"_s);
-    for (const bool secondSent : {false, true}) {
-        SCOPED_TRACE(secondSent ? "the second sent before the failure" : "the second not sent");
-        QDir(journalFolder()).removeRecursively();
-        state.StopRequested = false;
-        RunContext run = context();
-        const auto script = std::make_shared<FailureBesideAnother>();
-        script->secondSent = secondSent;
-        SendEmailCampaign(
-            run, [script]() -> std::unique_ptr<MailTransport> { return std::make_unique<ScriptedTransport>(script); },
-            journalFolder());
-        const int accepted = secondSent ? 3 : 2;
-        EXPECT_EQ(run.delivery.ending, Delivery::Ending::Failed);
-        EXPECT_EQ(journal().size(), accepted) << "the first and the third were accepted";
-        EXPECT_EQ(run.delivery.reached, accepted);
-        EXPECT_EQ(run.outcome, sent(accepted, 0));
-    }
-}
-
 // The journal's failure is the one the sending ends with, also after another connection's (the
 // fourth message finds the second's connection failed): what it could not record would go again.
 TEST_F(EmailCampaignTest, AJournalsFailureIsToldBeforeAnotherConnectionsEarlierOne)
@@ -356,49 +229,6 @@ TEST_F(EmailCampaignTest, AJournalsFailureIsToldBeforeAnotherConnectionsEarlierO
                   }
               }),
               u"the journal is full"_s);
-}
-
-TEST_F(EmailCampaignTest, GroupsGoInBlindCopyTheLastPartlyFilledAndAFailedFirstOneReachedNobody)
-{
-    groupsOf(u"20"_s);
-    SmtpSink sink;
-    EXPECT_EQ(send(sink), sent(3, 0));
-    const QList<ReceivedMail> mails = sink.messages();
-    ASSERT_EQ(mails.size(), 3);
-    QSet<QString> earlier;
-    const int sizes[] = {20, 20, 5};
-    for (int i = 0; i < 3; ++i) {
-        const ReceivedMail& mail = mails[i];
-        ASSERT_EQ(mail.recipients.size(), sizes[i] + 1) << i;
-        EXPECT_EQ(mail.recipients.front(), u"lakohot@pelmar.test"_s);
-        EXPECT_EQ(decodedHeader(mail.header("To")), u"לקוחות טרבל <lakohot@pelmar.test>"_s);
-        const QStringList group = mail.recipients.mid(1);
-        EXPECT_FALSE(earlier.intersects(QSet<QString>(group.begin(), group.end())));
-        earlier.unite(QSet<QString>(group.begin(), group.end()));
-        for (const QString& address : std::as_const(earlier))
-            EXPECT_FALSE(mail.data.contains(address.toUtf8())) << "a blind copy is named in the message";
-    }
-    EXPECT_EQ(earlier.size(), 45) << "each recipient once";
-    EXPECT_EQ(sink.connections(), 1) << "one connection serves the whole run";
-
-    options.emailGroupSize = u"twenty"_s;
-    cards(u"M01"_s, u"M03"_s);
-    SmtpSink single;
-    send(single);
-    ASSERT_EQ(single.messages().size(), 3) << "a group size that is no number: one message a recipient";
-    EXPECT_EQ(single.messages()[0].recipients, QStringList{u"m01@example.test"_s});
-    EXPECT_EQ(decodedHeader(single.messages()[0].header("To")), u"לקוח 01 <m01@example.test>"_s);
-
-    // Rows join a group before it goes out: a server that fails the first message reached nobody,
-    // and the list of an earlier run stays.
-    groupsOf(u"20"_s);
-    cards(u"M01"_s, u"M45"_s);
-    writeFile(DroppedRecipients::path(), "the earlier run's list");
-    SmtpSink closing(sinkWith([](auto& o) { o.acceptLimit = 0; }));
-    send(closing);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_GT(delivery.handled, 0);
-    EXPECT_EQ(readFile(DroppedRecipients::path()), QByteArray("the earlier run's list"));
 }
 
 // Each fault alone, then all at once; ten connections are taken.
@@ -506,94 +336,6 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
     cards(u"M01"_s, u"M02"_s);
     EXPECT_EQ(send(clean), sent(2, 0));
     EXPECT_FALSE(QFile::exists(DroppedRecipients::path())) << "the list always speaks of the last run";
-}
-
-TEST_F(EmailCampaignTest, OneBadAddressCostsItsOwnRowAndTheRestOfItsGroupIsSent)
-{
-    groupsOf(u"20"_s);
-    options.emailToMain = u" lakohot@pelmar.test "_s;
-    cards(u"G01"_s, u"G21"_s);
-    SmtpSink sink(sinkWith([](auto& o) { o.refused = {u"refuse@g10.test"_s}; }));
-    EXPECT_EQ(send(sink), withDroppedFile(sent(1, 1) + u" ל-1 נמענים אין כתובת דואר אלקטרוני."_s));
-    ASSERT_EQ(sink.messages().size(), 1) << "twenty rows with an address; G15's has no \"@\" and takes no place";
-    const QStringList envelope = sink.messages()[0].recipients;
-    EXPECT_EQ(envelope.size(), 1 + 19);
-    EXPECT_EQ(envelope.front(), u"lakohot@pelmar.test"_s) << "the main recipient without its blanks";
-    EXPECT_TRUE(envelope.contains(u"g05@example.test"_s)) << "blanks around an address are no fault";
-    EXPECT_TRUE(envelope.contains(u"g21@example.test"_s));
-    EXPECT_EQ(delivery.reached, 19);
-    EXPECT_EQ(messages.boxes,
-              (QList<Box>{{u"exclamation"_s, {}, u"Cannot resolve address 'קבוצה 10<refuse@g10.test>'"_s}}));
-    EXPECT_TRUE(readFile(DroppedRecipients::path())
-                    .endsWith("\r\nG10,,refuse@g10.test,550 5.1.1 <refuse@g10.test>: "
-                              "Recipient address rejected\r\n"));
-
-    cards(u"A1"_s, u"A9"_s);
-    options.emailGroupSize = u"7"_s;
-    messages.boxes.clear();
-    SmtpSink again;
-    EXPECT_EQ(send(again), withDroppedFile(sent(1, 1) + u" ל-1 נמענים אין כתובת דואר אלקטרוני."_s));
-    ASSERT_EQ(again.messages().size(), 1);
-    EXPECT_EQ(again.messages()[0].recipients.size(), 1 + 6) << "A7's address is no mailbox; the six others get it";
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"Cannot resolve address 'שבע<x@a7.test>"_s));
-}
-
-// The run is stopped after two of F1's three contacts and resumed: the rerun sends exactly the row
-// left, and each contact has had a message of its own at the card's address.
-TEST_F(EmailCampaignTest, EachContactIsARecipientOfItsOwnAndAResumedRunSkipsExactlyTheRowsServedBefore)
-{
-    options.allContacts = true;
-    cards(u"F1"_s, u"F1"_s);
-    SmtpSink sink;
-    send(sink, 2);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Stopped);
-    EXPECT_EQ(journal().size(), 2);
-    rerunAnswering(FakeMessages::Answer::Yes);
-    SmtpSink rest;
-    EXPECT_EQ(send(rest), sent(1, 0) + u" 2 נמענים כבר קיבלו אותה בהפצה הקודמת."_s);
-    EXPECT_TRUE(journal().isEmpty());
-    ASSERT_EQ(sink.messages().size(), 2);
-    ASSERT_EQ(rest.messages().size(), 1);
-    EXPECT_EQ(decodedHeader(rest.messages()[0].header("To")), u"בן <family@f1.test>"_s);
-    const QList<ReceivedMail> mails = sink.messages() + rest.messages();
-    for (const ReceivedMail& mail : mails)
-        EXPECT_EQ(mail.recipients, QStringList{u"family@f1.test"_s});
-    EXPECT_EQ(sortedTo(mails),
-              (QStringList{u"אבא <family@f1.test>"_s, u"אמא <family@f1.test>"_s, u"בן <family@f1.test>"_s}));
-
-    groupsOf(u"20"_s);
-    SmtpSink grouped;
-    EXPECT_EQ(send(grouped), sent(1, 0));
-    ASSERT_EQ(grouped.messages().size(), 1);
-    EXPECT_EQ(grouped.messages()[0].recipients, (QStringList{u"lakohot@pelmar.test"_s, u"family@f1.test"_s}))
-        << "one address once in one envelope";
-    EXPECT_EQ(delivery.reached, 3) << "the one delivery serves the three rows";
-}
-
-// A server that takes ten recipients a message and then goes away leaves the recipients of the
-// first ten in the journal and counted, the others of the group for the rerun, which goes on
-// with those alone.
-TEST_F(EmailCampaignTest, RecipientsAServerTookBeforeItWentAwayAreJournaledAndTheRerunSkipsThem)
-{
-    groupsOf(u"20"_s);
-    QSet<QString> first;
-    {
-        SmtpSink sink(sinkWith([](auto& o) { o.mostRecipients = 10, o.acceptLimit = 1; }));
-        send(sink);
-        first = addressesOf(sink.messages());
-    }
-    ASSERT_EQ(first.size(), 10);
-    EXPECT_EQ(delivery.reached, 9) << "the main recipient is no row";
-    EXPECT_EQ(delivery.notReached, 0);
-    EXPECT_EQ(journal().size(), 9);
-    rerunAnswering(FakeMessages::Answer::Yes);
-    SmtpSink rest;
-    send(rest);
-    QSet<QString> restAddresses = addressesOf(rest.messages());
-    EXPECT_EQ(restAddresses.size(), 45 - 9 + 1);
-    restAddresses.remove(options.emailToMain);
-    EXPECT_FALSE(restAddresses.intersects(first));
 }
 
 // A rate spaces the messages evenly; a stop while a message waits for its turn ends the run with

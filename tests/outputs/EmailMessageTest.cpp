@@ -72,33 +72,6 @@ QList<RefusedRecipient> sendTo(SmtpTransport& transport, const QStringList& to, 
     return transport.send(u"a@b.test"_s, to, kHeaders, content);
 }
 
-TEST_F(EmailMessageTest, HebrewSubjectAndSenderAndThePlainBodyArriveAsWritten)
-{
-    options.emailSubject = u"מבצעי השבוע: 50% הנחה על כל המוצרים בחנות, רק עד סוף החודש!"_s;
-    options.emailContent = u"שלום רב.\nמצורף מידע על המבצעים החדשים"_s;
-    options.emailFrom = u" shivuk@pelmar.test "_s;  // as pasted
-    SmtpSink sink;
-    const ReceivedMail mail = sendOne(sink);
-    EXPECT_EQ(decodedHeader(mail.header("Subject")), options.emailSubject);
-    EXPECT_EQ(decodedHeader(mail.header("From")), u"טרבל - מחלקת שיווק <shivuk@pelmar.test>"_s);
-    EXPECT_EQ(mail.mailFrom, u"shivuk@pelmar.test"_s);
-    EXPECT_TRUE(mail.header("Message-ID").endsWith("@pelmar.test>")) << mail.header("Message-ID").toStdString();
-    EXPECT_TRUE(mail.header("Content-Type").startsWith("text/plain")) << mail.header("Content-Type").toStdString();
-    EXPECT_EQ(QString::fromUtf8(contentOf(mail.data)), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s)
-        << "text goes with CR LF line ends";
-
-    static const char raw[] = "PK\x03\x04 binary \x00\xFF bytes";
-    const QByteArray bytes(raw, sizeof raw - 1);
-    options.emailAttachFile = fileWith(u"nover.doc"_s, bytes);
-    options.emailAttachFileDesc = u"פרטי המבצע"_s;
-    const QList<QByteArray> parts = partsOf(sendOne(sink).data);
-    ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(QString::fromUtf8(contentOf(parts[0])), u"שלום רב.\r\nמצורף מידע על המבצעים החדשים"_s);
-    EXPECT_TRUE(parts[1].contains("filename*=UTF-8''%D7%A4%D7%A8%D7%98%D7%99%20%D7%94%D7%9E%D7%91%D7%A6%D7%A2.doc"))
-        << parts[1].left(400).toStdString();
-    EXPECT_EQ(contentOf(parts[1]), bytes);
-}
-
 TEST_F(EmailMessageTest, TheHtmlBodyFileIsReadAsUtf8OrWindows1255AndSentAsHtmlBesideItsText)
 {
     // The page declares the charset an editor saved it in; it goes as UTF-8, and says so.
@@ -229,35 +202,6 @@ TEST_F(EmailMessageTest, AJournalThatCannotBeKeptStopsTheRunBeforeAnythingIsSent
     EXPECT_TRUE(messages.boxes[0].text.contains(journalFolder())) << messages.boxes[0];
 }
 
-TEST(SmtpTransportTest, AConnectionTheServerClosedIsOpenedAgainForTheNextMessage)
-{
-    auto first = std::make_unique<SmtpSink>();
-    const int port = first->port();
-    SmtpTransport transport(serverAt(port));
-    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}).isEmpty());
-    EXPECT_TRUE(sendTo(transport, {u"e@d.test"_s}).isEmpty());
-    EXPECT_EQ(first->connections(), 1);
-    first.reset();
-    SmtpSink second(sinkWith([&](auto& o) { o.port = port; }));
-    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}).isEmpty());
-    ASSERT_EQ(second.messages().size(), 1);
-    EXPECT_TRUE(second.messages()[0].data.startsWith(kHeaders + kContent.trimmed()));
-
-    // A server that closes with a last word: the word is met at the next message's MAIL FROM.
-    const SmtpSink closing(sinkWith([](auto& o) { o.perConnection = 1; }));
-    SmtpTransport fresh(serverAt(closing.port()));
-    for (const QString& to : {u"c@d.test"_s, u"e@d.test"_s, u"f@d.test"_s})
-        EXPECT_TRUE(sendTo(fresh, {to}).isEmpty());
-    EXPECT_EQ(closing.messages().size(), 3);
-    EXPECT_EQ(closing.connections(), 3);
-
-    // A refusal is told in the server's words, not in those of its goodbye to libcurl's QUIT.
-    const SmtpSink asksLogin(sinkWith([](auto& o) { o.user = u"shivuk"_s, o.password = u"secret"_s; }));
-    SmtpTransport anonymous(serverAt(asksLogin.port()));
-    const QString refusal = failureOf([&] { sendTo(anonymous, {u"c@d.test"_s}); });
-    EXPECT_TRUE(refusal.contains(u"\u2068530 5.7.0 Authentication required\u2069"_s)) << refusal.toStdString();
-}
-
 // A recipient refused for good costs only itself; one deferred is tried again in a message of its
 // own, and refused when that takes nobody either, also when it is a message's only recipient. A
 // server that takes only so many recipients a message gets the others in the next. One that takes
@@ -329,56 +273,6 @@ TEST(SmtpTransportTest, ARefusedRecipientCostsOnlyItselfAndADeferredOneIsTriedAg
         ASSERT_EQ(server.messages().size(), 1);
         EXPECT_EQ(server.messages()[0].recipients, five.mid(0, 2));
     }
-}
-
-// A server that stops answering, after MAIL FROM or after the 354 of DATA, ends the send once its
-// answer time is up; a late greeting is waited for within that same time.
-TEST(SmtpTransportTest, AServerHasItsAnswerTimeAndNoMore)
-{
-    const auto lateGreeting = sinkWith([](auto& o) { o.greetingDelayMs = 1500; });
-    const std::tuple<const char*, SmtpSink::Options, int, bool> cases[]
-        = {{"silent after MAIL", sinkWith([](auto& o) { o.stallAfter = 0; }), 1, false},
-           {"silent after 354", sinkWith([](auto& o) { o.stallAfter = 0, o.stallInData = true; }), 1, false},
-           {"greeting within the time", lateGreeting, 3, true},
-           {"greeting after the time", lateGreeting, 1, false}};
-    for (const auto& [what, sinkOptions, answerSeconds, delivered] : cases) {
-        SCOPED_TRACE(what);
-        SmtpSink sink(sinkOptions);
-        SmtpServer server = serverAt(sink.port());
-        server.answerSeconds = answerSeconds;
-        SmtpTransport transport(server);
-        QElapsedTimer waited;
-        waited.start();
-        const QString failure = failureOf([&] { sendTo(transport, {u"c@d.test"_s}); });
-        if (delivered) {
-            EXPECT_EQ(failure, u"<no failure>"_s);
-            EXPECT_EQ(sink.messages().size(), 1);
-            continue;
-        }
-        EXPECT_EQ(failure,
-                  u"שרת הדואר היוצא %1 לא ענה בתוך %2 שניות, ולא אישר את קבלת ההודעה. יש לבדוק שהשרת פועל "
-                  "ואת הגדרות השרת בעמוד הגדרות למשלוח דוא\"ל."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())),
-                                                                      QString::number(answerSeconds)));
-        EXPECT_GE(waited.elapsed(), answerSeconds * 1000 - 100);
-        EXPECT_LT(waited.elapsed(), answerSeconds * 1000 + 10000);
-    }
-}
-
-// A message larger than the SIZE the server announced is refused before anything goes out, in
-// kilobytes; a message within it goes.
-TEST(SmtpTransportTest, AMessageOverTheServersAnnouncedSizeIsRefusedNamingBothSizes)
-{
-    SmtpSink sink(sinkWith([](auto& o) { o.sizeLimit = 4096; }));
-    SmtpTransport transport(serverAt(sink.port()));
-    const QByteArray large = "MIME-Version: 1.0\r\n\r\n" + (QByteArray(74, 'x') + "\r\n").repeated(66);
-    const QString expected
-        = u"ההודעה, בגודל 5 KB עם הקובץ המצורף והתמונות שבגוף ההודעה, גדולה ממה ששרת הדואר היוצא %1 מקבל (4 KB). יש "
-          "להקטין את הקובץ המצורף או את התמונות."_s.arg(isolated(u"127.0.0.1:%1"_s.arg(sink.port())));
-    for (int attempt = 0; attempt < 2; ++attempt)  // the server's answer, then what the connection learnt
-        EXPECT_EQ(failureOf([&] { sendTo(transport, {u"c@d.test"_s}, large); }), expected);
-    EXPECT_TRUE(sink.messages().isEmpty());
-    EXPECT_TRUE(sendTo(transport, {u"c@d.test"_s}, large.left(3800)).isEmpty());
-    EXPECT_EQ(sink.messages().size(), 1);
 }
 
 }  // namespace

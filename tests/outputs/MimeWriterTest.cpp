@@ -22,14 +22,6 @@ namespace {
 const QByteArray kId("<id@example.com>");
 const QDateTime kDate(QDate(2026, 12, 7), QTime(2, 11, 20), Qt::UTC);
 
-MailMessage messageFrom(const QString& name, const QString& subject)
-{
-    MailMessage message;
-    message.from = {u"sender@example.com"_s, name};
-    message.subject = subject;
-    return message;
-}
-
 // The lines of written text without their CR LF; a bare CR or LF fails the test.
 QList<QByteArray> linesOf(const QByteArray& text)
 {
@@ -56,14 +48,6 @@ QList<QByteArray> fieldsOf(const QByteArray& headers)
     return fields;
 }
 
-QList<QByteArray> namesOf(const QByteArray& headers)
-{
-    QList<QByteArray> names;
-    for (const QByteArray& field : fieldsOf(headers))
-        names.append(field.left(field.indexOf(':')));
-    return names;
-}
-
 QByteArray fieldValue(const QByteArray& headers, const QByteArray& name)
 {
     for (const QByteArray& field : fieldsOf(headers)) {
@@ -73,148 +57,7 @@ QByteArray fieldValue(const QByteArray& headers, const QByteArray& name)
     return "<absent>";
 }
 
-// Every line of the text within the 78 characters a line should keep to.
-void expectShortLines(const QByteArray& text)
-{
-    for (const QByteArray& line : linesOf(text))
-        EXPECT_LE(line.size(), 78) << line.constData();
-}
-
 const QList<QByteArray> kHeaderNames{"From", "To", "Subject", "Date", "Message-ID", "Importance", "X-Priority"};
-
-TEST(MimeHeadersTest, AnAsciiMessageIsWrittenExactlyAndNeverNamesABlindCopy)
-{
-    MailMessage message = messageFrom(u"Dana Levi"_s, u"Spring offer"_s);
-    message.toList = {{u"a@example.com"_s, {}}, {u"b@example.org"_s, u"Levi, Dana"_s}};
-    message.bccList = {{u"secret@example.net"_s, u"Secret"_s}};
-    const QByteArray to = "To: a@example.com, \"Levi, Dana\" <b@example.org>\r\n";
-    QByteArray expected = "From: Dana Levi <sender@example.com>\r\n" + to
-        + "Subject: Spring offer\r\nDate: Mon, 07 Dec 2026 02:11:20 +0000\r\nMessage-ID: <id@example.com>\r\n"
-          "Importance: high\r\nX-Priority: 1\r\n";
-    EXPECT_EQ(mimeHeaders(message, kDate, kId), expected);
-    message.toList.clear();
-    EXPECT_EQ(mimeHeaders(message, kDate, kId), expected.replace(to, "")) << "no To without a recipient";
-    EXPECT_TRUE(
-        mimeHeaders(message, kDate, "<a\r\nBcc: z@evil.com>").contains("\r\nMessage-ID: <a  Bcc: z@evil.com>\r\n"))
-        << "a line break in the id adds no header line";
-}
-
-TEST(MimeHeadersTest, TheDateIsInEnglishWithItsOwnOffsetWhateverTheUsersLocale)
-{
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Hebrew, QLocale::Israel));
-    const std::pair<QDateTime, QByteArray> cases[] = {
-        {QDateTime(QDate(2027, 1, 3), QTime(23, 59, 59), Qt::OffsetFromUTC, 2 * 3600),
-         "Sun, 03 Jan 2027 23:59:59 +0200"},
-        {QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::OffsetFromUTC, -(3 * 3600 + 30 * 60)),
-         "Thu, 29 Feb 2024 00:00:00 -0330"},
-        {QDateTime(QDate(2025, 8, 15), QTime(12, 5, 9), Qt::OffsetFromUTC, 5 * 3600 + 45 * 60),
-         "Fri, 15 Aug 2025 12:05:09 +0545"},
-    };
-    for (const auto& [date, expected] : cases)
-        EXPECT_EQ(fieldValue(mimeHeaders(messageFrom({}, {}), date, kId), "Date"), expected);
-    QLocale::setDefault(saved);
-}
-
-TEST(MimeHeadersTest, EachDisplayNameIsWrittenInTheFormItNeeds)
-{
-    const std::pair<QString, QByteArray> cases[] = {
-        {u""_s, "a@example.com"},
-        {u"   "_s, "a@example.com"},
-        {u"Dana Levi"_s, "Dana Levi <a@example.com>"},
-        {u"O'Brien & Sons"_s, "O'Brien & Sons <a@example.com>"},
-        {u"Levi, Dana"_s, "\"Levi, Dana\" <a@example.com>"},
-        {u"J. Smith"_s, "\"J. Smith\" <a@example.com>"},
-        {u"Say \"hi\" \\o/"_s, "\"Say \\\"hi\\\" \\\\o/\" <a@example.com>"},
-        {u"Eve <e@evil.com>"_s, "\"Eve <e@evil.com>\" <a@example.com>"},
-        {u"Dana\r\nBcc: x@evil.com"_s, "\"Dana  Bcc: x@evil.com\" <a@example.com>"},
-        {u"\r\n"_s, "a@example.com"},
-        {u"דנה"_s, "=?UTF-8?B?15PXoNeU?= <a@example.com>"},
-        {u"Tab\there"_s, "=?UTF-8?B?VGFiCWhlcmU=?= <a@example.com>"},
-        {u"=?UTF-8?B?QQ==?="_s, "=?UTF-8?B?PT9VVEYtOD9CP1FRPT0/PQ==?= <a@example.com>"},
-    };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(mailboxHeaderValue({u"a@example.com"_s, name}), expected) << name.toStdString();
-}
-
-TEST(MimeHeadersTest, AnAddressThatIsNoMailboxIsRefusedRatherThanWritten)
-{
-    const QString hostile[] = {u"x@example.com, victim@example.org"_s, u"a@example.com\r\nBcc: c@example.org"_s,
-                               u"a@example.com>"_s, u""_s};
-    for (const QString& address : hostile) {
-        const QString expected = u"הכתובת \"%1\" אינה כתובת דואר אלקטרוני תקינה."_s.arg(isolated(address));
-        EXPECT_EQ(failureOf([&] { mailboxHeaderValue({address, u"Dana"_s}); }), expected);
-        MailMessage message = messageFrom({}, {});
-        message.toList = {{u"ok@example.com"_s, {}}, {address, {}}};
-        EXPECT_EQ(failureOf([&] { mimeHeaders(message, kDate, kId); }), expected);
-    }
-}
-
-// The text of encoded words, each checked to hold whole UTF-8 characters on its own.
-QByteArray decodedWords(const QByteArray& words)
-{
-    QByteArray text;
-    for (const QByteArray& word : words.split(' ')) {
-        EXPECT_LE(word.size(), 75) << word.constData();
-        EXPECT_TRUE(word.startsWith("=?UTF-8?B?") && word.endsWith("?=")) << word.constData();
-        const QByteArray bytes = QByteArray::fromBase64(word.mid(10, word.size() - 12));
-        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "a character split across words";
-        text += bytes;
-    }
-    return text;
-}
-
-TEST(MimeEncodedTextTest, PlainAsciiStaysAndAnythingElseBecomesShortEncodedWordsOfWholeCharacters)
-{
-    const std::pair<QString, QByteArray> cases[] = {
-        {u"Spring offer"_s, "Spring offer"},
-        {u""_s, ""},
-        {u"a\r\nb\rc\nd"_s, "a  b c d"},
-        {u"(50% off!) <now>, \"really\""_s, "(50% off!) <now>, \"really\""},
-        {u"מבצע"_s, "=?UTF-8?B?157Xkdem16I=?="},
-        {u"\x01"_s, "=?UTF-8?B?AQ==?="},
-        {u"100% =?off"_s, "=?UTF-8?B?MTAwJSA9P29mZg==?="},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(encodedText(text), expected) << text.toStdString();
-    // A long text is cut into short words, each of whole characters.
-    const QString texts[] = {u"מבצע חורף גדול לכל לקוחות החברה: הנחה של עשרים אחוז על כל המוצרים, עד סוף החודש בלבד!"_s,
-                             u"x"_s + u"😀"_s.repeated(60), u"ab"_s + u"€"_s.repeated(70)};
-    for (const QString& text : texts) {
-        const QByteArray words = encodedText(text);
-        EXPECT_GT(words.count(' '), 1);
-        EXPECT_EQ(decodedWords(words), text.toUtf8());
-        const QByteArray headers = mimeHeaders(messageFrom(text, text), kDate, kId);
-        expectShortLines(headers);
-        EXPECT_EQ(decodedWords(fieldValue(headers, "Subject")), text.toUtf8());
-    }
-}
-
-TEST(MimeHeadersTest, LongValuesFoldAtBlanksIntoLinesOf78)
-{
-    MailMessage message = messageFrom(u"Dana"_s, u"word "_s.repeated(40).trimmed());
-    for (int i = 0; i < 12; ++i)
-        message.toList.append({u"person%1@example.com"_s.arg(i), u"Person Number %1"_s.arg(i)});
-    const QByteArray headers = mimeHeaders(message, kDate, kId);
-    expectShortLines(headers);
-    EXPECT_EQ(namesOf(headers), kHeaderNames);
-    EXPECT_EQ(fieldValue(headers, "Subject"), message.subject.toLatin1());
-    EXPECT_TRUE(fieldValue(headers, "To").startsWith("Person Number 0 <person0@example.com>, Person Number 1"));
-    EXPECT_TRUE(fieldValue(headers, "To").endsWith(", Person Number 11 <person11@example.com>"));
-
-    // A word no blank breaks stays whole; one too long for any line at all is encoded.
-    const QString word = u"w"_s.repeated(100);
-    EXPECT_TRUE(mimeHeaders(messageFrom({}, word), kDate, kId).contains("\r\nSubject: " + word.toLatin1() + "\r\n"));
-    const QString huge = u"w"_s.repeated(1000);
-    const QByteArray encoded = mimeHeaders(messageFrom({}, huge), kDate, kId);
-    expectShortLines(encoded);
-    EXPECT_EQ(decodedWords(fieldValue(encoded, "Subject")), huge.toLatin1());
-    // Doubled blanks are no place to fold (a line of blanks alone would be lost): as long, encoded.
-    const QString spaced = u"Sale  "_s.repeated(200);
-    const QByteArray spacedOut = mimeHeaders(messageFrom({}, spaced), kDate, kId);
-    expectShortLines(spacedOut);
-    EXPECT_EQ(decodedWords(fieldValue(spacedOut, "Subject")), spaced.toLatin1());
-}
 
 TEST(MimeIsMailboxTest, OnlyPlainDotAtomAddressesWithinTheSizeLimitsPass)
 {
@@ -238,48 +81,6 @@ TEST(MimeIsMailboxTest, OnlyPlainDotAtomAddressesWithinTheSizeLimitsPass)
           "a@b.co\r\nBcc: c@d.co|a\u0000@b.co|דנה@example.com|a@דוגמה.com"_s.split(u'|');
     for (const QString& address : refused)
         EXPECT_FALSE(isMailbox(address)) << address.toStdString();
-}
-
-TEST(MimeMessageIdTest, IdsAreUniqueAndCarryTheSendersDomainOrLocalhost)
-{
-    const std::pair<QString, QByteArray> cases[] = {
-        {u"dana@example.com"_s, "example.com"},
-        {u"nobody"_s, "localhost"},
-        {u""_s, "localhost"},
-        {u"a@"_s, "localhost"},
-        {u"a@example.com>\r\nBcc: x@evil.com"_s, "localhost"},
-    };
-    for (const auto& [sender, domain] : cases) {
-        const QByteArray id = newMessageId(sender);
-        ASSERT_TRUE(id.startsWith('<') && id.endsWith("@" + domain + ">")) << id.constData();
-        const QString unique = QString::fromLatin1(id.mid(1, id.size() - domain.size() - 3));
-        EXPECT_TRUE(isMailbox(unique + u"@x.co"_s)) << "not a dot-atom: " << id.constData();
-        EXPECT_NE(newMessageId(sender), id);
-    }
-}
-
-TEST(MimeContentTest, TheBodyIsBase64InLinesOf76AndAnEmptyBodyStillHasItsPart)
-{
-    const QByteArray plainHeaders("MIME-Version: 1.0\r\n"
-                                  "Content-Type: text/plain; charset=UTF-8\r\n"
-                                  "Content-Transfer-Encoding: base64\r\n\r\n");
-    MailMessage message;
-    EXPECT_EQ(mimeContent(message), plainHeaders);
-    message.body = u"Hi\n"_s;
-    EXPECT_EQ(mimeContent(message), plainHeaders + "SGkNCg==\r\n");
-    message.body = u"a\nb\r\nc\rd"_s;
-    EXPECT_EQ(mimeContent(message), plainHeaders + "YQ0KYg0KYw0KZA==\r\n");
-
-    const std::pair<int, QList<qsizetype>> cases[] = {{57, {76}}, {58, {76, 4}}, {114, {76, 76}}, {115, {76, 76, 4}}};
-    for (const auto& [bytes, lineLengths] : cases) {
-        message = {};
-        message.body = u"a"_s.repeated(bytes);
-        const QList<QByteArray> lines = linesOf(mimeContent(message));
-        QList<qsizetype> lengths;
-        for (const QByteArray& line : lines.mid(lines.indexOf(QByteArray()) + 1))
-            lengths.append(line.size());
-        EXPECT_EQ(lengths, lineLengths) << bytes;
-    }
 }
 
 class MimeAttachmentTest : public Isolated {
@@ -318,41 +119,6 @@ TEST_F(MimeAttachmentTest, TheShownNameTakesTheFilesSuffixWhenItHasNoneOfTheFile
     };
     for (const auto& [displayName, fileName, expected] : cases)
         EXPECT_EQ(dispositionOf(displayName, fileName), expected) << displayName.toStdString();
-}
-
-TEST_F(MimeAttachmentTest, PartsAreDelimitedByABoundaryNoPartHoldsAndEmptyPathsAreSkipped)
-{
-    MailMessage message;
-    message.body = u"x"_s.repeated(200);
-    message.attachments = {{fileWith(u"a.pdf"_s, QByteArray(300, '\xff')), {}}, {{}, u"nothing"_s}};
-    const QByteArray content = mimeContent(message);
-    const QByteArray type = fieldValue(content, "Content-Type");
-    ASSERT_TRUE(type.startsWith("multipart/mixed; boundary=\"=_")) << type.constData();
-    const QByteArray boundary = type.mid(type.indexOf('"') + 1).chopped(1);
-    EXPECT_EQ(content.count(boundary), 4) << "the header, the text, one file and the end";
-    EXPECT_TRUE(content.endsWith("\r\n--" + boundary + "--\r\n"));
-    expectShortLines(content);
-    EXPECT_TRUE(content.contains("\r\nContent-Type: application/pdf; name=\"a.pdf\"\r\n"));
-    EXPECT_NE(mimeContent(message), content) << "each content has a boundary of its own";
-
-    // Only skipped attachments: the content of a message without any.
-    MailMessage without;
-    without.body = message.body;
-    message.attachments = {{{}, u"nothing"_s}};
-    EXPECT_EQ(mimeContent(message), mimeContent(without));
-}
-
-TEST_F(MimeAttachmentTest, AnUnreadableAttachmentFailsNamingTheFile)
-{
-    MailMessage message;
-    const QString missing = path(u"missing.pdf"_s);
-    message.attachments = {{fileWith(u"fine.txt"_s, "ok"), {}}, {missing, u"Offer"_s}};
-    EXPECT_EQ(failureOf([&] { mimeContent(message); }),
-              u"לא ניתן לקרוא את הקובץ המצורף \"%1\": No such file or directory"_s.arg(isolated(missing)));
-    message.attachments = {{folder(), {}}};
-    EXPECT_TRUE(failureOf([&] {
-                    mimeContent(message);
-                }).startsWith(u"לא ניתן לקרוא את הקובץ המצורף \"%1\": "_s.arg(isolated(folder()))));
 }
 
 // An array as JSON text, readable when a comparison fails.

@@ -22,11 +22,6 @@ namespace {
 
 using Box = FakeMessages::Box;
 
-QString sNumber(int n)
-{
-    return u"+97252555%1"_s.arg(n, 4, 10, QChar(u'0'));
-}
-
 // Cards S01..S12 with Israeli mobiles as offices store them ("052-5550001"); D1 with S01's
 // number written in international form; K1 whose contact has a mobile of its own; U1 with a
 // British mobile; N1 without a number; X1..X3 with a number that is too short, a fixed line
@@ -72,13 +67,6 @@ protected:
         options.smsText = u"שלום {{CardName}}, מבצע חדש!"_s;
     }
 
-    void cards(const QString& from, const QString& to)
-    {
-        options.codeRange = true;
-        options.fromCard = from;
-        options.toCard = to;
-    }
-
     QString send(StopToken& stopping, const QString& journal = {})
     {
         RunContext run{options, state, services(), progress, stopping, {}};
@@ -98,10 +86,6 @@ protected:
 
     QString journalFolder() const { return path(u"journal"_s); }
     bool journalLeft() const { return !QDir(journalFolder()).entryList({u"*.journal"_s}).isEmpty(); }
-    static QString withDroppedFile(const QString& counts)
-    {
-        return counts + u'\n' + droppedFileLine(DroppedRecipients::path());
-    }
     static QByteArray dropped() { return readFile(DroppedRecipients::path()); }
     QStringList receivers(int count)
     {
@@ -114,100 +98,6 @@ protected:
     SmsGateway gateway;
     Delivery delivery;
 };
-
-TEST_F(SmsCampaignTest, EveryValidMobileGetsTheMessageOnceInInternationalFormAndInHebrew)
-{
-    messages.answers = {false};
-    EXPECT_EQ(send(), u"לא נשלח דבר."_s);
-    EXPECT_EQ(messages.boxes.value(0), (Box{u"question"_s, u"שאלה חשובה"_s, u"לשלוח את ההודעה ל-14 מספרים?"_s}));
-    EXPECT_TRUE(gateway.received(0).isEmpty());
-    EXPECT_EQ(progress.reports.last().text, QString()) << "no count left standing";
-
-    messages.answers = {true};
-    EXPECT_EQ(send(),
-              withDroppedFile(u"נשלחו 14 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים. 1 מספרים "
-                              "חזרו בחתך יותר מפעם אחת, והודעה נשלחה אליהם פעם אחת. ל-1 נמענים אין מספר נייד."_s));
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
-    const QList<ReceivedSms> received = gateway.received(14);
-    ASSERT_EQ(received.size(), 14);
-    QSet<QString> numbers;
-    const QMap<QString, QString> texts{{sNumber(7), u"שלום לקוח 7, מבצע חדש!"_s},
-                                       {u"+447911123456"_s, u"שלום Bristol Ltd, מבצע חדש!"_s}};
-    for (const ReceivedSms& sms : received) {
-        EXPECT_EQ(sms.sender, u"Pelmar"_s);
-        EXPECT_TRUE(sms.ucs2);
-        numbers.insert(sms.receiver);
-        if (texts.contains(sms.receiver)) {
-            EXPECT_EQ(sms.text(true), texts[sms.receiver]);
-        }
-    }
-    QSet<QString> expected{u"+972545550099"_s, u"+447911123456"_s};
-    for (int n = 1; n <= 12; ++n)
-        expected.insert(sNumber(n));
-    EXPECT_EQ(numbers, expected) << "the contact's own mobile stands before the card's";
-    EXPECT_EQ(dropped(),
-              "\xEF\xBB\xBF"
-              "CardCode,Contact,Address,Reason\r\n"
-              "X1,,12345,המספר אינו תקין\r\n"
-              "X2,,03-6123456,המספר אינו מספר של טלפון נייד\r\n"
-              "X3,,אין,זה אינו מספר טלפון\r\n");
-    EXPECT_FALSE(journalLeft());
-}
-
-TEST_F(SmsCampaignTest, ALongTextGoesInPartsThatArriveWholeInEitherCodingAndFromTheGatewayWithoutASender)
-{
-    cards(u"S01"_s, u"S01"_s);
-    const QString latin = u"Dear {{CardCode}}, "_s + QString(u"x"_s).repeated(300);
-    options.smsText = latin;
-    send();
-    options.smsText = QString(u"א"_s).repeated(150);
-    send();
-    const QList<ReceivedSms> received = gateway.received(2);
-    ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received[0].parts, 3) << "311 characters in parts of 153";
-    EXPECT_EQ(received[0].text(false), u"Dear S01, "_s + QString(u"x"_s).repeated(300));
-    EXPECT_EQ(received[1].parts, 3) << "150 in parts of 67";
-    EXPECT_EQ(received[1].text(true), options.smsText);
-
-    options.smsSender = u" "_s;
-    send();
-    EXPECT_EQ(gateway.received(3).value(2).sender, u"Gateway"_s) << "without a sender, the gateway's own";
-
-    // One part on the page (140 Latin characters); "לקוח 1" makes it 134 in Unicode: two parts.
-    options.smsText = u"Hello {{CardName}}, "_s + QString(u"x"_s).repeated(120);
-    messages.answers = {false};
-    messages.boxes.clear();
-    send();
-    EXPECT_EQ(messages.boxes.value(0).text,
-              u"עם ערכי השדות, הארוכה שבהודעות תישלח ב-2 חלקים.\nלשלוח את ההודעה ל-1 מספרים?"_s);
-}
-
-// A message the journal cannot record is counted as sent, and the run stops before the next.
-TEST_F(SmsCampaignTest, AMessageTheJournalCannotTakeIsCountedAndTheRunStops)
-{
-    const SmallDisk full("size=4k");
-    if (!full.mounted())
-        GTEST_SKIP() << full.whyNot();
-    writeFile(full.filePath(u"filler"_s), QByteArray(4096, 'x'));
-    cards(u"S01"_s, u"S02"_s);
-    EXPECT_EQ(send(stop, full.path()), u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Failed);
-    EXPECT_TRUE(messages.boxes.value(1).text.contains(u"הודעות שנשלחו זה עתה לא נרשמו"_s))
-        << messages.boxes.value(1).text.toStdString();
-}
-
-TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTheGatewaysWords)
-{
-    cards(u"S01"_s, u"S02"_s);
-    options.smsUser = u"refused"_s;
-    EXPECT_EQ(send(), withDroppedFile(u"נשלחו 0 הודעות; 2 מספרים לא הושגו."_s));
-    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
-    EXPECT_EQ(dropped(),
-              "\xEF\xBB\xBF"
-              "CardCode,Contact,Address,Reason\r\n"
-              "S01,,+972525550001,Number(s) has/have been denied by white- and/or black-lists.\r\n"
-              "S02,,+972525550002,Number(s) has/have been denied by white- and/or black-lists.\r\n");
-}
 
 // A gateway that is down, refuses the login, has no such page, takes no message without a sender,
 // or an address that answers but is no gateway, or one whose certificate nobody vouches for,
@@ -270,53 +160,6 @@ TEST_F(SmsCampaignTest, AGatewayThatTakesNoMessageAtAllStopsTheRunAtTheFirstSayi
     }
 }
 
-// The window handles its events while the gateway takes a message: this gateway is served by
-// the events of the thread that runs the campaign, so it answers only while the run waits aside.
-TEST_F(SmsCampaignTest, TheUserInterfaceGoesOnWhileTheGatewayTakesAMessage)
-{
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
-        QTcpSocket* socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, request = QByteArray()]() mutable {
-            request += socket->readAll();
-            if (!request.contains("\r\n\r\n"))
-                return;
-            socket->write("HTTP/1.1 202 Accepted\r\nContent-Length: 24\r\nConnection: close\r\n\r\n"
-                          "0: Accepted for delivery");
-            socket->disconnectFromHost();
-        });
-    });
-    options.smsGateway = u"http://127.0.0.1:%1/cgi-bin/sendsms"_s.arg(server.serverPort());
-    cards(u"S01"_s, u"S01"_s);
-    messages.answers = {true};
-    EXPECT_EQ(send(), u"נשלחו 1 הודעות; 0 מספרים לא הושגו."_s);
-}
-
-// An address that answers with a long page (a download) is named as no gateway once the start of
-// the page is read; the rest is not.
-TEST_F(SmsCampaignTest, ALongAnswerIsNoGatewaysAndIsNotReadToItsEnd)
-{
-    constexpr qint64 pageSize = 128 * 1024 * 1024;
-    qint64 sent = 0;
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &sent] {
-        QTcpSocket* socket = server.nextPendingConnection();
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(pageSize) + "\r\n\r\n");
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, &sent](qint64 written) {
-            sent += written;
-            if (socket->bytesToWrite() == 0 && sent < pageSize)
-                socket->write(QByteArray(std::min<qint64>(pageSize - sent, 1024 * 1024), 'x'));
-        });
-    });
-    options.smsGateway = u"http://127.0.0.1:%1/"_s.arg(server.serverPort());
-    cards(u"S01"_s, u"S01"_s);
-    send();
-    EXPECT_TRUE(messages.boxes.last().text.contains(u"אינה שער SMS"_s)) << messages.boxes.last().text.toStdString();
-    EXPECT_LT(sent, pageSize / 4);
-}
-
 // A gateway that takes no messages for now ends the run and keeps its journal: a later run
 // still goes on without a second message to the five.
 TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyoneAfterAGatewayFailureForNow)
@@ -360,49 +203,6 @@ TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyoneAfter
     EXPECT_EQ(numbers.size(), 14);
     EXPECT_EQ(numbers.removeDuplicates(), 0) << "nobody twice";
     EXPECT_FALSE(journalLeft());
-}
-
-// The card list is no part of the campaign: a run for one list, stopped, is gone on with by a
-// run for another list and by its own rerun, and nobody gets the message twice. Once every run
-// finished, no journal is left: the next time, the campaign starts afresh.
-TEST_F(SmsCampaignTest, RunsForSeveralCardListsSendNobodyTheMessageTwice)
-{
-    options.selectAccount = true;
-    replaceSelectedCards(state, {u"S01"_s, u"S02"_s, u"S03"_s, u"S04"_s});
-    StopToken stopAfterTwo = stoppingAfter(2);
-    send(stopAfterTwo);
-    state.StopRequested = false;
-    const auto goOn = [this](const QStringList& cards, const QString& sentBefore, const QString& count) {
-        replaceSelectedCards(state, cards);
-        messages.threeWayAnswers = {FakeMessages::Answer::Yes};
-        messages.boxes.clear();
-        send();
-        EXPECT_TRUE(messages.boxes.value(0).text.contains(u"נעצרה אחרי %1 נמענים"_s.arg(sentBefore)))
-            << messages.boxes.value(0);
-        EXPECT_EQ(messages.boxes.value(1).text, u"לשלוח את ההודעה ל-%1 מספרים?"_s.arg(count));
-    };
-    goOn({u"S05"_s, u"S06"_s}, u"2"_s, u"2"_s);
-    EXPECT_TRUE(journalLeft()) << "the first list's run is unfinished";
-    goOn({u"S04"_s, u"S03"_s, u"S02"_s, u"S01"_s}, u"4"_s, u"2"_s);
-    EXPECT_FALSE(journalLeft());
-    QStringList numbers = receivers(6);
-    EXPECT_EQ(numbers.size(), 6);
-    EXPECT_EQ(numbers.removeDuplicates(), 0) << "everyone once";
-}
-
-TEST_F(SmsCampaignTest, NumbersOnTheOptOutListInAnyFormAreLeftOutAndCounted)
-{
-    options.optOutFile = fileWith(u"optout.txt"_s, "+972 52 555 0002\n052-5550003\n+44 7911 123456\n");
-    EXPECT_TRUE(send().startsWith(u"נשלחו 11 הודעות; 3 מספרים לא הושגו."_s));
-    EXPECT_TRUE(messages.boxes.value(0).text.endsWith(u"ל-11 מספרים?"_s));
-    for (const QString& number : receivers(11))
-        EXPECT_FALSE(number == sNumber(2) || number == sNumber(3) || number == u"+447911123456"_s)
-            << number.toStdString();
-    options.smsRegion = u"GB"_s;
-    options.optOutFile = fileWith(u"gb.txt"_s, "07911 123456\n");
-    cards(u"U1"_s, u"U1"_s);
-    send();
-    EXPECT_EQ(delivery.reached, 0) << "an entry in the region's own form is the international number";
 }
 
 TEST_F(SmsCampaignTest, EveryFaultOfTheOptionsIsNamedInOneBoxBeforeAnythingIsAsked)

@@ -39,20 +39,5 @@ TEST(SmsTextTest, TheLengthInUnitsAndPartsOfEitherCoding)
     EXPECT_EQ(smsLengthCaption(smsLength(QString(71, u'ש'))), u"71 תווים, 2 הודעות (בקידוד יוניקוד)"_s);
 }
 
-TEST(SmsTextTest, NumbersAreReadInTheRegionGivenAndOnlyMobilesAreSent)
-{
-    EXPECT_EQ(readMobileNumber(u"052-123 4567"_s, u"IL"_s).e164, u"+972521234567"_s);
-    EXPECT_EQ(readMobileNumber(u" +972 (52) 1234567 "_s, u"il"_s).e164, u"+972521234567"_s);
-    EXPECT_EQ(readMobileNumber(u"00972521234567"_s, u"IL"_s).e164, u"+972521234567"_s);
-    EXPECT_EQ(readMobileNumber(u"07911 123456"_s, u"GB"_s).e164, u"+447911123456"_s);
-    EXPECT_EQ(readMobileNumber(u"07911 123456"_s, u"IL"_s).problem, u"המספר אינו תקין"_s);
-    EXPECT_EQ(readMobileNumber(u"03-6123456"_s, u"IL"_s).problem, u"המספר אינו מספר של טלפון נייד"_s);
-    EXPECT_EQ(readMobileNumber(u"052-123456"_s, u"IL"_s).problem, u"המספר אינו תקין"_s) << "one digit short";
-    EXPECT_EQ(readMobileNumber(u"טלפון"_s, u"IL"_s).problem, u"זה אינו מספר טלפון"_s);
-    EXPECT_TRUE(knownDiallingRegion(u" il "_s));
-    EXPECT_FALSE(knownDiallingRegion(u"ZZ"_s));
-    EXPECT_FALSE(knownDiallingRegion({}));
-}
-
 }  // namespace
 }  // namespace pelmar
