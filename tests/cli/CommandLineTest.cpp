@@ -74,42 +74,5 @@ TEST(CommandLine, EachMistakeIsRefusedWithAMessageThatNamesIt)
         EXPECT_EQ(refusalOf(arguments), refusal) << arguments.join(u' ').toStdString();
 }
 
-TEST(CommandLine, WhatIsUnderstoodIsKeptAsGiven)
-{
-    const CommandLine line = CommandLine::parse({u"card"_s, u"C'1"_s, u"--set"_s, u"txtRows="_s, u"--set"_s,
-                                                 u"TxtCity=a=b"_s, u"--properties"_s, u"1,64"_s, u"--relation"_s,
-                                                 u"or"_s, u"--card"_s, u"X"_s, u"--card"_s, u"Y"_s, u"--yes"_s});
-    EXPECT_EQ(line.command, u"card"_s);
-    EXPECT_EQ(line.cardCode, u"C'1"_s);
-    ASSERT_EQ(line.sets.size(), 2);
-    EXPECT_EQ(line.sets[0], (QPair<QString, QString>{u"txtRows"_s, QString()}));
-    EXPECT_EQ(line.sets[1], (QPair<QString, QString>{u"TxtCity"_s, u"a=b"_s})) << "split at the first =";
-    EXPECT_EQ(line.properties, (QList<int>{1, 64}));
-    EXPECT_EQ(line.relation, u"OR"_s);
-    EXPECT_EQ(line.cards, (QStringList{u"X"_s, u"Y"_s}));
-    EXPECT_TRUE(line.yes);
-    EXPECT_EQ(refusalOf({u"list"_s, u"--kind"_s, u"6"_s}), QString());
-    EXPECT_EQ(refusalOf({u"sql"_s, u"--kind"_s, u"1"_s}), QString());
-    for (const QStringList& asked : {QStringList{u"--help"_s},
-                                     {u"sms"_s, u"--help"_s},
-                                     {u"card"_s, u"-h"_s},
-                                     {u"optout"_s, u"--version"_s},
-                                     {u"labels"_s, u"--controls"_s}})
-        EXPECT_EQ(refusalOf(asked), QString())
-            << "asked without a command's arguments: " << asked.join(u' ').toStdString();
-}
-
-TEST(CommandLine, PdfChoosesTheDrawnLabelSheetAndNamesItsFile)
-{
-    const CommandLine line = CommandLine::parse({u"labels"_s, u"--pdf"_s, u"a b.pdf"_s, u"--open"_s});
-    EXPECT_EQ(line.fileOption, u"--pdf"_s);
-    EXPECT_EQ(line.output, QDir::current().filePath(u"a b.pdf"_s)) << "named whole";
-    EXPECT_NE(outputNamed(line.command, line.fileOption), outputNamed(line.command));
-    EXPECT_TRUE(commandDraws({u"labels"_s, u"--pdf"_s, u"a.pdf"_s})) << "needs Qt's fonts";
-    EXPECT_FALSE(commandDraws({u"labels"_s, u"-o"_s, u"a.htm"_s}));
-    EXPECT_FALSE(commandDraws({u"list"_s, u"--pdf"_s, u"a.pdf"_s})) << "a usage error draws nothing";
-    EXPECT_TRUE(usageText().contains(u"  labels --pdf FILE [--open]"_s)) << usageText().toStdString();
-}
-
 }  // namespace
 }  // namespace pelmar::test

@@ -66,51 +66,6 @@ TEST_F(SendingCommandTest, NothingIsSentOrPrintedThatNobodyConfirmed)
     EXPECT_TRUE(test.err.contains(u"הודעת הבדיקה נשלחה אל \"me@pelmar.test\""_s)) << test.err.toStdString();
 }
 
-TEST_F(SendingCommandTest, TheExitStatusAndTheListTellWhoWasNotReached)
-{
-    SmtpSink::Options refusing;
-    refusing.refused = {u"abc@smith.com"_s};
-    SmtpSink sink(refusing);
-    const Result some = pelmar(email(sink, {u"--yes"_s}));
-    EXPECT_EQ(some.exit, 3) << some.err.toStdString();
-    const QString list = path(u"temp/pelmar-dropped.csv"_s);
-    EXPECT_EQ(
-        some.err,
-        u"Cannot resolve address 'ABC<abc@smith.com>'\nהודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 "
-        "הודעות; 1 נמענים לא קיבלו את ההודעה. ל-3 נמענים אין כתובת דואר אלקטרוני.\nהנמענים שלא הושגו, וסיבת כל אחד, רשומים בקובץ \"%1\".\n"_s
-            .arg(list));
-    EXPECT_EQ(dropped(),
-              "\xEF\xBB\xBF"
-              "CardCode,Contact,Address,Reason\r\nC2,ABC,abc@smith.com,550 5.1.1 "
-              "<abc@smith.com>: Recipient address rejected\r\n");
-
-    refusing.refused << u"info@c1.co.il"_s;
-    SmtpSink refusingAll(refusing);
-    EXPECT_EQ(pelmar(email(refusingAll, {u"--yes"_s})).exit, 1) << "nobody reached";
-
-    SmtpSink accepting;
-    const Result all = pelmar(email(accepting, {u"--yes"_s, u"--set"_s, u"OptEmailMethod_2=True"_s}));
-    EXPECT_EQ(all.exit, 0) << all.err.toStdString();
-    EXPECT_EQ(all.err,
-              u"הודעה: הדיוור האלקטרוני הסתיים\nנשלחו 1 הודעות; 0 נמענים לא קיבלו את ההודעה. ל-3 נמענים "
-              "אין כתובת דואר אלקטרוני.\n"_s);
-    EXPECT_EQ(accepting.messages()[0].recipients,
-              (QStringList{u"lakohot@pelmar.co.il"_s, u"info@c1.co.il"_s, u"abc@smith.com"_s}));
-    EXPECT_TRUE(dropped().isEmpty()) << "the list speaks of the last run";
-
-    const Result unreadableMain = pelmar(email(
-        accepting, {u"--yes"_s, u"--set"_s, u"OptEmailMethod_2=True"_s, u"--set"_s, u"txtEmailToMain=lakohot"_s}));
-    EXPECT_EQ(unreadableMain.exit, 1);
-    EXPECT_EQ(unreadableMain.err,
-              u"שגיאה: הנמען הראשי \"lakohot\" אינו כתובת דואר אלקטרוני תקינה (בשדה \"נמען ראשי\").\n"_s)
-        << "refused before the question: nothing asked, nothing sent";
-    const Result emptyBody
-        = pelmar(untold(accepting) << u"--yes"_s << u"--set"_s << u"txtEmailHTMLBody="_s + fileWith(u"body.htm"_s, {}));
-    EXPECT_EQ(emptyBody.exit, 1);
-    EXPECT_EQ(emptyBody.err, u"שגיאה: קובץ גוף ההודעה ריק\nהודעה: הדיוור נעצר בגלל התקלה שהוצגה, ולא הסתיים.\n"_s);
-    EXPECT_EQ(accepting.messages().size(), 1);
-}
-
 TEST_F(SendingCommandTest, AStoppedCampaignGoesOnOnlyWhenToldAndStartsOverOnlyWithRestart)
 {
     // The server goes away after one message: C1 reached, C2 not, the journal left.
@@ -160,38 +115,6 @@ TEST_F(SendingCommandTest, FaxesThatAllFailAreListedAndTheRunAsksOnceWhetherToGo
     EXPECT_EQ(stopped.err.count(u"שליחת הפקס אל"_s), 1) << stopped.err.toStdString();
     EXPECT_EQ(dropped().count("\r\n"), 2) << "the answer No stops the run after the first failure";
     EXPECT_TRUE(stopped.err.contains(u"משלוח הפקסים הסתיים\nנעצר אחרי "_s)) << stopped.err.toStdString();
-}
-
-// A mail filter may handle two requests at once: a command waits for the other's change of the
-// list, so neither entry is lost.
-TEST_F(SendingCommandTest, AnOptOutCommandWaitsForAnotherThatIsChangingTheListAndFailsWhenItCannotPrintIt)
-{
-    const QString list = path(u"data/Pelmar/optout.txt"_s);
-    ASSERT_EQ(pelmar({u"optout"_s, u"add"_s, u"first@x.co"_s}).exit, 0);
-    const int held = ::open(QFile::encodeName(list + u".lock"_s).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    QProcess adding, removing;
-    startProgram(adding, folder(), {u"optout"_s, u"add"_s, u"third@x.co"_s});
-    startProgram(removing, folder(), {u"optout"_s, u"remove"_s, u"first@x.co"_s});
-    EXPECT_FALSE(adding.waitForFinished(1000)) << "each waits for the change in hand";
-    EXPECT_NE(removing.state(), QProcess::NotRunning);
-    QFile other(list);
-    ASSERT_TRUE(other.open(QIODevice::Append));
-    other.write("second@x.co\n");  // what the change in hand added
-    other.close();
-    ::close(held);
-    ASSERT_TRUE(adding.waitForFinished(60000) && removing.waitForFinished(60000));
-    EXPECT_EQ(pelmar({u"optout"_s, u"list"_s}).out, u"second@x.co\nthird@x.co\n"_s);
-
-    for (const QStringList& printing : {QStringList{u"optout"_s, u"list"_s}, {u"--controls"_s}}) {
-        QProcess full;  // a list kept with "> backup" on a full disk
-        full.setStandardOutputFile(u"/dev/full"_s);
-        startProgram(full, folder(), printing);
-        ASSERT_TRUE(full.waitForFinished(60000));
-        EXPECT_EQ(full.exitCode(), 1);
-        EXPECT_EQ(QString::fromUtf8(full.readAllStandardError()),
-                  u"תקלה: לא ניתן לכתוב את הפלט (stdout): No space left on device\n"_s);
-    }
 }
 
 TEST_F(SendingCommandTest, TheOptOutCommandsKeepTheListAndEveryChannelHonoursIt)

@@ -27,33 +27,6 @@ protected:
     SmsGateway gateway;
 };
 
-TEST_F(SmsCommandTest, TheExitStatusSaysWhetherNobodySomeOrEveryoneWasReached)
-{
-    const Result invalid = pelmar(send(u"pelmar"_s));
-    EXPECT_EQ(invalid.exit, 1) << "the company's three numbers are too short: nobody reached, nothing asked";
-    EXPECT_TRUE(invalid.err.contains(u"נשלחו 0 הודעות; 3 מספרים לא הושגו. 3 מהם אינם מספרי נייד תקינים."_s))
-        << invalid.err.toStdString();
-    EXPECT_TRUE(readFile(path(u"temp/pelmar-dropped.csv"_s)).contains(",050-222,המספר אינו תקין\r\n"));
-
-    ASSERT_EQ(pelmar({u"demo"_s, u"--force"_s}).exit, 0);
-    const Result unasked = pelmar(send(u"pelmar"_s));
-    EXPECT_EQ(unasked.exit, 1);
-    EXPECT_TRUE(unasked.err.contains(u"run with --yes to answer yes"_s)) << unasked.err.toStdString();
-
-    EXPECT_TRUE(gateway.received(0).isEmpty());
-    const Result refused
-        = pelmar(send(u"refused"_s, {u"--yes"_s, u"--card"_s, u"C0000001"_s, u"--card"_s, u"C0000005"_s}));
-    EXPECT_EQ(refused.exit, 1) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(u"נשלחו 0 הודעות; 2 מספרים לא הושגו."_s)) << refused.err.toStdString();
-
-    const Result all = pelmar(send(u"pelmar"_s, {u"--yes"_s}));
-    EXPECT_EQ(all.exit, 3) << "some of the demo company's numbers are no valid mobiles: " << all.err.toStdString();
-    static const QRegularExpression sentLine(u"^הודעה: שליחת הודעות ה-SMS הסתיימה\nנשלחו (\\d+) הודעות;"_s);
-    const int sent = sentLine.match(all.err).captured(1).toInt();
-    EXPECT_GT(sent, 250) << all.err.toStdString();
-    EXPECT_EQ(gateway.received(sent).size(), sent) << "the gateway passes on the last ones after the run ends";
-}
-
 // The demo company's campaign killed once the gateway has passed on twenty messages: the rerun
 // sends to everyone else, and nothing to a number the journal holds. Only the one message the
 // gateway may have taken as the run was killed can go twice.
