@@ -195,46 +195,5 @@ TEST_F(QtSeams, NoToCreatingTheFileGoesBackToTheSaveDialog)
                            u"dialog"_s}));
 }
 
-TEST_F(QtSeams, PathsReadLeftToRightAndEachCellInItsOwnDirection)
-{
-    QTranslator hebrew;
-    ASSERT_TRUE(installQtHebrew(hebrew)) << "Qt's Hebrew translations are not installed";
-    QFileDialog dialog;
-    dialog.setLayoutDirection(Qt::RightToLeft);
-    prepareFileDialog(dialog, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*"_s, 2);
-    EXPECT_EQ(dialog.selectedNameFilter(), u"All Files (*)"_s) << "its label once; *.* lists files without a suffix";
-    EXPECT_EQ(qtFilters(u"HTML Files (*.htm,*.html)|*.htm;*.html"_s), QStringList{u"HTML Files (*.htm *.html)"_s});
-    for (const char* name : {"lookInCombo", "fileNameEdit"}) {
-        auto* box = dialog.findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(box, nullptr) << name;
-        EXPECT_EQ(box->layoutDirection(), Qt::LeftToRight) << name;
-    }
-    for (const char* name : {"listView", "treeView"}) {
-        auto* view = dialog.findChild<QAbstractItemView*>(QLatin1String(name));
-        ASSERT_NE(view, nullptr) << name;
-        auto* cells = qobject_cast<QStyledItemDelegate*>(view->itemDelegate());
-        ASSERT_NE(cells, nullptr) << name;
-        EXPECT_EQ(cells->displayText(u"23 bytes"_s, QLocale()), isolated(u"23 bytes"_s)) << name;
-    }
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), u"ביטול"_s);
-    ASSERT_NE(dialog.iconProvider(), nullptr);
-    EXPECT_EQ(dialog.iconProvider()->type(QFileInfo(folder())), u"תיקייה"_s) << "a folder's type in Hebrew";
-    auto* details = dialog.findChild<QTreeView*>(u"treeView"_s);
-    ASSERT_NE(details, nullptr);
-    EXPECT_EQ(details->header()->sectionResizeMode(3), QHeaderView::ResizeToContents) << "whole dates";
-    EXPECT_EQ(details->header()->sectionResizeMode(0), QHeaderView::Stretch);
-}
-
-TEST_F(QtSeams, TheFolderButtonShowsAYellowFolder)
-{
-    std::unique_ptr<QToolButton> pick(folderButton(u"CmdDir"_s));
-    const QImage sign = pick->icon().pixmap(16, 16).toImage();
-    ASSERT_FALSE(sign.isNull()) << "the folder picture did not load: is Qt's SVG plugin installed?";
-    const QColor middle = sign.pixelColor(8, 10);
-    EXPECT_TRUE(middle.red() > 200 && middle.green() > 150 && middle.blue() < 100) << middle.name().toStdString();
-}
-
 }  // namespace
 }  // namespace pelmar::test

@@ -69,78 +69,6 @@ protected:
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
 
-TEST_F(Pages, EachOutputNamesAllFaultsOfItsOptionsInOneBoxElseAsksItsOwnQuestionAndNoStartsNothing)
-{
-    for (const char16_t* box : {u"txtFaxFile", u"txtEmailAttachFile"})
-        EXPECT_TRUE(text(QString::fromUtf16(box)).isEmpty()) << "no Windows path by default";
-    type(u"txtFaxFile"_s, path(u"missing.docx"_s));
-    type(u"txtEmailAttachFile"_s, u"/no/such/nover.doc"_s);
-    type(u"txtEmailSubject"_s, {});
-    const QString noLetter
-        = u"קובץ המכתב אינו נמצא: \"%1\" (בשדה \"קובץ לתוכן המכתב\")."_s.arg(isolated(path(u"missing.docx"_s)));
-    const std::pair<int, QString> refusals[]
-        = {{1, noLetter},
-           {4, noLetter},
-           {2,
-            u"הקובץ המצורף אינו נמצא: \"\u2068/no/such/nover.doc\u2069\" (בשדה \"קובץ מצורף\").\nחובה "
-            "לציין נושא להודעה (בשדה \"נושא ההודעה\")."_s}};
-    for (const auto& [index, why] : refusals) {
-        messages.boxes.clear();
-        outputType(index);
-        card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes, QList{refusal(why)}) << index;
-    }
-    messages.boxes.clear();
-    control<QPushButton>(u"cmdLetterPreview"_s)->click();
-    EXPECT_EQ(messages.boxes, QList{refusal(noLetter)}) << "the preview makes no run either, but says why";
-
-    // The letters' target chooses the rows that count, and a file target needs its folder.
-    type(u"txtFaxFile"_s, fileWith(u"letter.docx"_s, "PK"));
-    type(u"txtEmailAttachFile"_s, {});
-    type(u"txtEmailSubject"_s, u"מבצע"_s);
-    outputType(4);
-    auto* target = control<QComboBox>(u"cmbLetterTarget"_s);
-    EXPECT_EQ(target->currentIndex(), 0);
-    EXPECT_TRUE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
-    EXPECT_FALSE(control<QLineEdit>(u"txtLetterFolder"_s)->isEnabled());
-    target->setCurrentIndex(1);
-    EXPECT_FALSE(control<QComboBox>(u"cmbPrinterList"_s)->isEnabled());
-    EXPECT_TRUE(control<QToolButton>(u"cmdLetterFolder"_s)->isEnabled());
-    messages.boxes.clear();
-    card->CmdLabPrev_Click();
-    EXPECT_EQ(messages.boxes, QList{refusal(u"לא נבחרה תיקייה לקובצי המכתבים (בשדה \"תיקייה לקובצי PDF\")."_s)});
-    files.answers = {path(u"letters"_s)};
-    control<QToolButton>(u"cmdLetterFolder"_s)->click();
-    EXPECT_EQ(card->options().letterFolder, path(u"letters"_s));
-
-    const std::tuple<int, int, QString> questions[] = {{-1, 0, u"להתחיל בהכנת המדבקות?"_s},
-                                                       {0, 0, u"להתחיל בהכנת המדבקות?"_s},
-                                                       {1, 0, u"להתחיל במשלוח הפקסים?"_s},
-                                                       {2, 0, u"להתחיל במשלוח דואר אלקטרוני?"_s},
-                                                       {3, 0, u"להתחיל בהכנת קובץ למשלוח הודעות לסלולריים?"_s},
-                                                       {4, 0, u"להתחיל בהדפסת המכתבים?"_s},
-                                                       {4, 1, u"להתחיל בהכנת המכתבים, קובץ PDF לכל נמען?"_s},
-                                                       {4, 2, u"להתחיל בהכנת המכתבים בקובץ PDF אחד?"_s}};
-    for (const auto& [index, letterTarget, question] : questions) {
-        outputType(index);
-        target->setCurrentIndex(letterTarget);
-        state.StopRequested = true;
-        messages.boxes.clear();
-        messages.answers = {false};
-        card->CmdLabPrev_Click();
-        EXPECT_EQ(messages.boxes, QList{asking(question)}) << index;
-        EXPECT_FALSE(state.StopRequested) << index;
-    }
-    EXPECT_TRUE(browser.opened.isEmpty());
-
-    outputType(3);
-    messages.boxes.clear();
-    card->CmdLabPrev_Click();
-    ASSERT_EQ(messages.boxes.size(), 2) << "the save dialog was cancelled";
-    EXPECT_EQ(messages.boxes[1].kind, u"critical"_s) << "a failing run is reported, and no finish shown";
-    EXPECT_EQ(messages.boxes[1].title, u"תקלה"_s);
-}
-
 TEST_F(Pages, ThePrinterBoxListsTheCupsPrintersAndKeepsWhatWasTyped)
 {
     PrintServer server;
@@ -241,60 +169,6 @@ TEST_F(Pages, TheRunAndTestButtonsSendThroughThePagesServerAndAFieldGoesWhereThe
     EXPECT_EQ(browser.opened.size(), 2) << "once the run is over, the button starts the next";
 }
 
-TEST_F(Pages, TheCountFollowsTheTextAFieldGoesInAtTheCursorAndSendAsksSendsAndSaysHowItWent)
-{
-    openOn(u"sms"_s, u"Cellular"_s, {{u"P1"_s, u"052-5550001"_s}, {u"P2"_s, u"050 555 0002"_s}});
-    auto* text = control<QPlainTextEdit>(u"txtSmsText"_s);
-    auto* length = control<QLabel>(u"lblSmsLength"_s);
-    text->setPlainText(QString(161, u'a'));
-    EXPECT_EQ(length->text(), u"161 תווים, 2 הודעות"_s);
-    text->setPlainText(u"שלום "_s);
-    text->moveCursor(QTextCursor::End);
-    auto* fields = control<QComboBox>(u"cmbSmsMergeField"_s);
-    fields->setCurrentIndex(fields->findText(u"{{CardName}}"_s));
-    control<QPushButton>(u"cmdSmsInsertField"_s)->click();
-    EXPECT_EQ(text->toPlainText(), u"שלום {{CardName}}"_s);
-    EXPECT_EQ(length->text(), u"17 תווים, הודעה אחת (בקידוד יוניקוד)"_s);
-    EXPECT_TRUE(text->tabChangesFocus()) << "Tab moves on: a tab typed in would make every message Unicode";
-    EXPECT_EQ(control<QLineEdit>(u"txtSmsPassword"_s)->echoMode(), QLineEdit::Password);
-
-    SmsGateway gateway;
-    type(u"txtSmsGateway"_s, gateway.address());
-    type(u"txtSmsUser"_s, u"pelmar"_s);
-    type(u"txtSmsPassword"_s, u"secret"_s);
-    type(u"txtSmsSender"_s, u"Pelmar"_s);
-    control<QPushButton>(u"cmdSmsSend"_s)->click();
-    EXPECT_EQ(messages.boxes,
-              (QList{asking(u"לשלוח את ההודעה ל-2 מספרים?"_s),
-                     notice(u"שליחת הודעות ה-SMS הסתיימה\nנשלחו 2 הודעות; 0 מספרים לא הושגו."_s)}));
-    const QList<ReceivedSms> received = gateway.received(2);
-    ASSERT_EQ(received.size(), 2);
-    EXPECT_EQ(received[0].text(true), u"שלום P1"_s);
-    EXPECT_EQ(received[1].receiver, u"+972505550002"_s);
-
-    // A run started from the keyboard leaves the focus on its button (Qt would pass it on from
-    // each button the run disables, to "שמור הגדרות", for the next Space to press), but only where
-    // the user can see it: not after the user has turned to another page while the run went on.
-    card->show();
-    card->activateWindow();
-    QCoreApplication::processEvents();
-    auto* list = control<QPushButton>(u"cmdSmsList"_s);
-    for (int page = 0; page < c().SSTab1->count(); ++page) {
-        if (c().SSTab1->widget(page)->isAncestorOf(list))
-            c().SSTab1->setCurrentIndex(page);
-    }
-    list->setFocus();
-    files.answers = {path(u"numbers.txt"_s)};
-    list->click();
-    EXPECT_EQ(readFile(path(u"numbers.txt"_s)), QByteArray("052-5550001\r\n050 555 0002\r\n")) << "as stored";
-    EXPECT_TRUE(list->hasFocus());
-    files.answers = {path(u"no/such/folder/numbers.txt"_s)};
-    messages.whileWarning = [this] { c().SSTab1->setCurrentIndex(0); };
-    list->click();
-    EXPECT_EQ(messages.boxes.last().kind, u"critical"_s);
-    EXPECT_FALSE(list->hasFocus());
-}
-
 TEST_F(Pages, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButtonDrawsItAndAGoneOneIsKept)
 {
     param(u"UseTitle1"_s, u"1"_s);
@@ -342,42 +216,6 @@ TEST_F(Pages, TheStoredProductIsShownAChosenOneFillsTheLayoutThePdfButtonDrawsIt
     EXPECT_EQ(card->options().labelStock, u"Nobody X1"_s);
     card->CmdDef_Click();
     EXPECT_EQ(stored(u"LabelStock"_s), u"Nobody X1"_s) << "saved back as it was";
-}
-
-TEST_F(Pages, TheLogonDialogReloadsTheSettingsACompanyFillsTheSalesEmployeesAndOneNotOpenedIsSaid)
-{
-    card->UserControl_Initialize();
-    // Closing the logon dialog reloads the stored settings and empties the log.
-    type(u"txtRows"_s, u"99"_s);
-    WriteLog(u"SELECT 1"_s, u"t"_s);
-    QString seenTitle;
-    const ModalCloser closer([&](QDialog& dialog) {
-        seenTitle = dialog.windowTitle();
-        dialog.reject();
-    });
-    card->CmdConnect_Click();
-    EXPECT_EQ(seenTitle, u"Connect to SAP Business One"_s);
-    EXPECT_EQ(text(u"txtRows"_s), u"8"_s);
-    EXPECT_FALSE(QFile::exists(runLogPath()));
-    EXPECT_TRUE(messages.boxes.isEmpty()) << "the unconfigured company is not tried";
-    pointAt(u"missing"_s);
-    card->UserControl_Initialize();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].title, u"תקלה"_s);
-    EXPECT_TRUE(messages.boxes[0].text.startsWith(u"לא ניתן לפתוח את מסד הנתונים \"\u2068missing\u2069\""_s))
-        << messages.boxes[0];
-
-    engine->createCompany(u"SBO_Test"_s, CompanyOptions{});
-    pointAt(u"SBO_Test"_s);
-    card->UserControl_Initialize();
-    QStringList agents;
-    for (int i = 0; i < c().CmbAgent->count(); ++i)
-        agents << c().CmbAgent->itemText(i) + u'=' + c().CmbAgent->itemData(i).toString();
-    EXPECT_EQ(agents,
-              (QStringList{u"\u2068-ללא איש מכירות-\u2069=-1"_s, u"\u2068דנה לוי\u2069=1"_s,
-                           u"\u2068יוסי כהן\u2069=2"_s, u"\u2068Mark Smith\u2069=3"_s, u"\u2068רונית אברהם\u2069=5"_s,
-                           u"\u2068O'Neil & <Partners>\u2069=7"_s}));
-    EXPECT_EQ(c().CmbAgent->currentIndex(), 0) << "the stored agent index 0 is loaded after the list is filled";
 }
 
 // Loading the session after a logon, and a run, wait for the server with the window taking

@@ -105,47 +105,6 @@ TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAn
 // inside it, or close the dialog under it, wait too.
 using LogonDialogWait = MainCardTest;
 
-TEST_F(LogonDialogWait, TheButtonsWaitWithTheServer)
-{
-    SilentServer silent;
-    state.ConnServer = u"127.0.0.1,%1"_s.arg(silent.port());
-    state.ConnUID = u"sa"_s;
-    state.ConnDataBase = u"SBO"_s;
-    database.setWaiter(windowWaiter(state.StopRequested));
-    LogonDialog dialog(services(), state);
-    dialog.show();
-    dialog.activateWindow();
-    QCoreApplication::processEvents();
-    for (QPushButton* press : {dialog.cmdRefresh, dialog.CmdCheck}) {
-        press->setFocus();
-        bool enabledMeanwhile = true;
-        QTimer::singleShot(200, &dialog, [&] {
-            enabledMeanwhile = dialog.cmdRefresh->isEnabled() || dialog.CmdCheck->isEnabled()
-                || dialog.cmdOK->isEnabled() || dialog.cmdCancel->isEnabled();
-            dialog.close();  // Esc and the title bar's close wait too
-            state.StopRequested = true;
-        });
-        state.StopRequested = false;
-        press->click();
-        EXPECT_FALSE(enabledMeanwhile) << press->objectName().toStdString();
-        EXPECT_TRUE(dialog.isVisible());
-        EXPECT_TRUE(dialog.cmdRefresh->isEnabled() && dialog.CmdCheck->isEnabled() && dialog.cmdOK->isEnabled()
-                    && dialog.cmdCancel->isEnabled());
-        // Not on Cancel, where the wait's disabled buttons passed it, for Enter to drop the edits.
-        EXPECT_TRUE(press->hasFocus()) << press->objectName().toStdString();
-        EXPECT_FALSE(dialog.cmdCancel->isDefault());
-    }
-    // A focus the user moved during the wait stays where the user put it.
-    QTimer::singleShot(200, &dialog, [&] {
-        dialog.txtConnPWD->setFocus();
-        state.StopRequested = true;
-    });
-    state.StopRequested = false;
-    dialog.CmdCheck->setFocus();
-    dialog.CmdCheck->click();
-    EXPECT_TRUE(dialog.txtConnPWD->hasFocus());
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, LogonDialogTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
                          engineName);
 

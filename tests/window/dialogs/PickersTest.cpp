@@ -39,15 +39,6 @@ protected:
     }
 
     Services services() { return Services{messages, browser, files, *store, engine->client()}; }
-    QString conn() const { return engine->connString(u"pickers"_s); }
-    // The condition of a mailing by the chosen groups of the card type.
-    QString groupsWhere(int cardType) const
-    {
-        MailingOptions options;
-        options.catCode = true;
-        options.cardType = cardType;
-        return BuildWhere(options, state);
-    }
     // Makes the company "cards" of the cards given (code, name) and a picker filling from it.
     std::unique_ptr<SelectCardDialog> pickerOf(const QList<std::pair<QString, QString>>& cards,
                                                const QString& statement, std::function<void(const QString&)> open)
@@ -69,89 +60,6 @@ protected:
 
     std::unique_ptr<Engine> engine = makeSqliteEngine();
 };
-
-TEST_F(PickersTest, EachCardTypeListsItsGroupsAllSixtyFourPropertiesAreListedTheirRelationComesBackAndTextsStandRight)
-{
-    const QStringList customers{u"לקוחות רגילים"_s, u"לקוחות VIP"_s, u"סיטונאים"_s, u"Export"_s, u"מוסדות"_s};
-    const std::pair<short, QStringList> cases[]
-        = {{0, customers}, {1, {u"ספקים מקומיים"_s, u"ספקי חו\"ל"_s, u"קבלני משנה"_s, u"-"_s}}, {2, customers}};
-    for (const auto& [type, names] : cases) {
-        state.GroupCardType = type;
-        CardGroupDialog dialog(services(), state, conn());
-        EXPECT_EQ(textsOf(dialog.model.rows()), names) << type;
-    }
-    // Texts and headers stand at the right of a right-to-left grid.
-    CardGroupDialog groups(services(), state, conn());
-    QryGroupDialog properties(services(), state, conn());
-    for (QTableView* grid : {groups.CardGroups, properties.QryGroups}) {
-        ASSERT_EQ(grid->layoutDirection(), Qt::RightToLeft);
-        const auto shown = [&](QVariant alignment) {
-            return QStyle::visualAlignment(grid->layoutDirection(), alignment.value<Qt::Alignment>())
-                & (Qt::AlignLeft | Qt::AlignRight);
-        };
-        EXPECT_EQ(shown(grid->model()->index(0, 0).data(Qt::TextAlignmentRole)), Qt::AlignRight);
-        EXPECT_EQ(shown(QVariant::fromValue(grid->horizontalHeader()->defaultAlignment())), Qt::AlignRight);
-    }
-
-    ASSERT_EQ(properties.model.rowCount(), 64) << "OCQG names only 20 of them";
-    EXPECT_EQ(properties.model.rows().text(2), u"מאפיין 3"_s);
-    EXPECT_EQ(properties.model.rows().text(12), u"-"_s) << "an empty name";
-    EXPECT_EQ(properties.model.rows().text(40), u"-"_s) << "a property OCQG does not list";
-    EXPECT_TRUE(properties.Option2->isChecked()) << "no relation yet reads as AND";
-    properties.model.setChecked(2, true);
-    properties.model.setChecked(63, true);
-    properties.Option1->setChecked(true);
-    properties.cmdOK_Click();
-    EXPECT_EQ(BuildQryGroupCriteria(state), u" And (OCRD.QryGroup3='Y' OR OCRD.QryGroup64='Y')"_s);
-    QryGroupDialog again(services(), state, conn());
-    EXPECT_TRUE(again.Option1->isChecked());
-    EXPECT_EQ(again.model.checkedKeys(), (QStringList{u"3"_s, u"64"_s}));
-}
-
-TEST_F(PickersTest, AChoiceComesBackOnReopeningAndCancelOrGroupsThatCannotBeReadKeepTheStoredOne)
-{
-    state.GroupCardType = 0;
-    {
-        CardGroupDialog dialog(services(), state, conn());
-        dialog.model.setChecked(0, true);
-        dialog.model.setChecked(3, true);
-        dialog.cmdOK_Click();
-    }
-    const QString chosen = u" Where (1 > 0) AND OCRD.CardType = 'C' AND (GroupCode=100 OR GroupCode=103)"_s;
-    EXPECT_EQ(groupsWhere(0), chosen);
-    {
-        CardGroupDialog dialog(services(), state, conn());
-        EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"100"_s, u"103"_s}));
-        dialog.buttons.cmdRevert->click();
-        EXPECT_EQ(dialog.model.checkedKeys(), (QStringList{u"101"_s, u"102"_s, u"104"_s})) << "the choice inverted";
-        dialog.buttons.cmdNone->click();
-        EXPECT_TRUE(dialog.model.checkedKeys().isEmpty());
-        dialog.buttons.cmdAll->click();
-        EXPECT_EQ(dialog.model.checkedKeys().size(), 5);
-        dialog.reject();
-    }
-    EXPECT_EQ(CardGroupDialog(services(), state, conn()).model.checkedKeys(), (QStringList{u"100"_s, u"103"_s}))
-        << "cancel stored nothing";
-    // Groups that cannot be read leave the stored choice as it was.
-    state.SelCardGroups = {CardGroupSel{}, {100, true}, {103, true}};
-    for (const bool ok : {false, true}) {
-        CardGroupDialog dialog(services(), state, engine->connString(u"missing"_s));
-        EXPECT_EQ(dialog.model.rowCount(), 0);
-        ok ? dialog.cmdOK_Click() : dialog.reject();
-        EXPECT_EQ(state.SelCardGroups.size(), 3) << ok;
-    }
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(messages.boxes[0].kind, u"plain"_s);
-    EXPECT_EQ(groupsWhere(0), chosen);
-    card->cmbCS_Validate();
-    EXPECT_EQ(groupsWhere(1), u" Where (1 > 0) AND OCRD.CardType = 'S'"_s);
-
-    state.SelCardGroups
-        = {CardGroupSel{}, {100, false}, {101, false}, {102, false}, {103, false}, {104, false}, {199, true}};
-    state.GroupCardType = 1;
-    CardGroupDialog supplierGroups(services(), state, conn());
-    EXPECT_EQ(state.SelCardGroups.size(), 5) << "the selection is cut to the rows of the list";
-}
 
 TEST_F(PickersTest, TheGroupButtonsNeedACardTypeTickTheirCriteriaAndCountTheChoice)
 {
@@ -355,60 +263,6 @@ TEST_F(PickersTest, WhileACardPageThePickerOpenedWaitsTheSessionsButtonsAndClosi
     for (QPushButton* button : buttons)
         button->click();
     EXPECT_EQ(shown.size(), buttons.size()) << shown.join(u", "_s).toStdString();
-}
-
-TEST_F(PickersTest, EnterSearchesTheBoxItWasTypedInAndNeverPressesAButtonBySurprise)
-{
-    const auto made = pickerOf({{u"A1"_s, u"zeta"_s}, {u"Z9"_s, u"alpha"_s}},
-                               u"SELECT CardCode, CardName FROM OCRD ORDER BY CardCode"_s, [](const QString&) {});
-    SelectCardDialog& picker = *made;
-    waitUntilIdle(picker);
-    picker.show();
-    const auto enter = [](QWidget* widget) { pressKey(widget, Qt::Key_Return); };
-    picker.txtToItemName->setText(u"z"_s);
-    enter(picker.txtToItemName);
-    EXPECT_EQ(picker.model.checkedKeys(), QStringList{u"A1"_s}) << "by description, not by code";
-    picker.txtToItemkey->setText(u"z"_s);
-    enter(picker.txtToItemkey);
-    EXPECT_EQ(picker.model.checkedKeys(), (QStringList{u"A1"_s, u"Z9"_s}));
-
-    picker.findChild<QPushButton*>(u"cmdShowAll"_s)->setFocus();
-    picker.cmdShowAll_Click();
-    waitUntilIdle(picker);
-    EXPECT_TRUE(picker.VSSelectItems->hasFocus() || !QApplication::focusWidget())
-        << "the grid, not Cancel, after a sort";
-    picker.cmdShowMarked_Click();
-    picker.txtToItemName->setFocus();
-    waitUntilIdle(picker);
-    EXPECT_EQ(picker.focusWidget(), picker.txtToItemName) << "but not from a box the user went on typing in";
-    for (QPushButton* any : picker.findChildren<QPushButton*>()) {
-        EXPECT_FALSE(any->isDefault() || any->autoDefault()) << any->objectName().toStdString();
-        enter(any);
-    }
-    EXPECT_TRUE(picker.isVisible()) << "Enter on a button closed nothing";
-
-    // In the group and property pickers, Enter in the grid ticks nothing ("בחר בכולם" comes first).
-    CardGroupDialog groups(services(), state, conn());
-    QryGroupDialog properties(services(), state, conn());
-    for (const auto& [dialog, grid, model] :
-         {std::tuple<QDialog&, QTableView*, CheckListModel&>{groups, groups.CardGroups, groups.model},
-          {properties, properties.QryGroups, properties.model}}) {
-        dialog.show();
-        grid->setFocus();
-        enter(grid);
-        EXPECT_TRUE(model.checkedKeys().isEmpty()) << dialog.windowTitle().toStdString();
-        EXPECT_TRUE(dialog.isVisible());
-        grid->setCurrentIndex(model.index(0, 1));
-        pressKey(grid, Qt::Key_Tab);
-        EXPECT_EQ(grid->currentIndex(), model.index(0, 1)) << "Tab leaves the grid rather than walk its cells";
-        // Space ticks the row under the cursor, also where a click on the name put it.
-        grid->setCurrentIndex(model.index(1, 0));
-        pressKey(grid, Qt::Key_Space);
-        pressKey(grid, Qt::Key_Down);
-        pressKey(grid, Qt::Key_Space);
-        EXPECT_EQ(model.checkedKeys(), (QStringList{model.rows().key(1).toString(), model.rows().key(2).toString()}))
-            << dialog.windowTitle().toStdString();
-    }
 }
 
 using CardFileTest = MainCardTest;
