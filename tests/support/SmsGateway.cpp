@@ -52,9 +52,9 @@ QByteArray fieldBytes(const QByteArray& field)
 
 }  // namespace
 
-QString ReceivedSms::text(bool asUcs2) const
+QString ReceivedSms::text() const
 {
-    if (!asUcs2)
+    if (!ucs2)
         return QString::fromUtf8(payload);
     QString text;
     for (qsizetype i = 0; i + 1 < payload.size(); i += 2)
@@ -195,50 +195,20 @@ QList<ReceivedSms> SmsGateway::received(int count, int timeoutMs) const
     return messages;
 }
 
-// The centre's lines "Got message N: <SENDER RECEIVER text TEXT>", "<... ucs-2 DATA>" or
-// "<... udh UDH data DATA>"; the parts of one message (UDH 05 00 03 REF TOTAL SEQ) joined.
+// The centre's lines "Got message N: <SENDER RECEIVER text TEXT>" or "<... ucs-2 DATA>".
 QList<ReceivedSms> SmsGateway::readReceived() const
 {
-    static const QRegularExpression line(u"Got message \\d+: <(\\S+) (\\S+) (text|ucs-2|udh) (.*)>$"_s,
+    static const QRegularExpression line(u"Got message \\d+: <(\\S+) (\\S+) (text|ucs-2) (.*)>$"_s,
                                          QRegularExpression::MultilineOption);
     QList<ReceivedSms> messages;
-    QMap<int, QMap<int, QByteArray>> partsOf;  // by reference, by sequence
-    QMap<int, qsizetype> slotOf;
     for (auto match = line.globalMatch(QString::fromUtf8(readFile(dir_.filePath(u"fakesmsc.out"_s))));
          match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        const QString kind = m.captured(3);
-        const QString rest = m.captured(4);
-        if (kind == u"text"_s || kind == u"ucs-2"_s) {
-            const QByteArray payload = kind == u"text"_s ? rest.toUtf8() : fieldBytes(rest.toLatin1());
-            messages.append({m.captured(1), m.captured(2), payload, 1, kind == u"ucs-2"_s});
-            continue;
-        }
-        const QStringList fields = rest.split(u' ');  // UDH data DATA
-        const QByteArray header = fieldBytes(fields.value(0).toLatin1());
-        if (header.size() < 6)
-            continue;
-        const int reference = static_cast<uchar>(header[3]);
-        const int total = static_cast<uchar>(header[4]);
-        if (!slotOf.contains(reference)) {
-            slotOf[reference] = messages.size();
-            messages.append({m.captured(1), m.captured(2), {}, total, false});
-        }
-        partsOf[reference][static_cast<uchar>(header[5])] = fieldBytes(fields.value(2).toLatin1());
-        if (partsOf[reference].size() == total) {
-            QByteArray whole;
-            for (const QByteArray& part : partsOf[reference])
-                whole += part;
-            messages[slotOf[reference]].payload = whole;
-        }
+        const bool ucs2 = m.captured(3) == u"ucs-2"_s;
+        messages.append(
+            {m.captured(1), m.captured(2), ucs2 ? fieldBytes(m.captured(4).toLatin1()) : m.captured(4).toUtf8(), ucs2});
     }
-    // A message counts once all its parts are in.
-    QList<ReceivedSms> whole;
-    for (const ReceivedSms& message : messages) {
-        if (!message.payload.isEmpty())
-            whole.append(message);
-    }
-    return whole;
+    return messages;
 }
 
 }  // namespace pelmar::test

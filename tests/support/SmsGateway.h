@@ -8,16 +8,15 @@
 
 namespace pelmar::test {
 
-// One message as the fake SMS centre received it, its parts joined in order.
+// One message of a single part as the fake SMS centre received it.
 struct ReceivedSms {
     QString sender;
     QString receiver;
     QByteArray payload;  // the bytes of the text: UTF-8 as sent for 7-bit text, UTF-16BE for UCS-2
-    int parts = 1;
-    bool ucs2 = false;  // a single part said so; a concatenated one cannot tell, the test knows
+    bool ucs2 = false;
 
-    // The text, read as UCS-2 when ucs2 (or the test says so) and as 7-bit text otherwise.
-    QString text(bool asUcs2) const;
+    // The text, read as UCS-2 when ucs2 and as 7-bit text otherwise.
+    QString text() const;
 };
 
 // A Kannel SMS gateway of the test's own on loopback: bearerbox with a fake SMS centre from
