@@ -111,8 +111,9 @@ TEST_F(CommandLineTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)
     if (::getuid() != 0)
         GTEST_SKIP() << "the fax server's spool belongs to its own user: run as root";
     FaxServer server;
-    const ProgramResult result = pelmar(
-        letters(u"fax"_s, QStringList{u"--yes"_s} + sets({u"OptOLE_2=1"_s, u"txtFaxHost="_s + server.host()})));
+    const QStringList faxRun
+        = letters(u"fax"_s, QStringList{u"--yes"_s} + sets({u"OptOLE_2=1"_s, u"txtFaxHost="_s + server.host()}));
+    const ProgramResult result = pelmar(faxRun);
     EXPECT_EQ(result.exit, 0) << result.err.toStdString();
     EXPECT_EQ(result.err, u"הודעה: משלוח הפקסים הסתיים\nנשלחו 2 פקסים; 0 לא נשלחו.\n"_s);
     const QList<FaxJob> jobs = server.jobs();
@@ -120,6 +121,11 @@ TEST_F(CommandLineTest, FaxesAreQueuedAtTheFaxServerOnePerRecipient)
     EXPECT_EQ(jobs[0].value(u"number"_s), u"1234567"_s);
     EXPECT_EQ(jobs[1].value(u"number"_s), u"1555"_s) << "the contact's fax";
     EXPECT_EQ(jobs[1].value(u"receiver"_s), u"Smith & <Sons>"_s);
+
+    ASSERT_EQ(pelmar({u"optout"_s, u"add"_s, u"123-4567"_s}).exit, 0);
+    EXPECT_EQ(pelmar(faxRun).exit, 0);
+    ASSERT_EQ(server.jobs().size(), 3) << "a number listed without the local area prefix gets no fax";
+    EXPECT_EQ(server.jobs()[2].value(u"number"_s), u"1555"_s);
 }
 
 }  // namespace

@@ -334,7 +334,13 @@ TEST_F(EmailCampaignTest, AddressesAndNamesComeFromTheContactTheCardOrTheAddress
 
     SmtpSink clean;
     cards(u"M01"_s, u"M02"_s);
+    options.emailSubject = u"קוד {{CardCode}}"_s;
     EXPECT_EQ(send(clean), sent(2, 0));
+    QStringList subjects;
+    for (const ReceivedMail& mail : clean.messages())
+        subjects << decodedHeader(mail.header("Subject"));
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{u"קוד M01"_s, u"קוד M02"_s})) << "each recipient's own fields";
     EXPECT_FALSE(QFile::exists(DroppedRecipients::path())) << "the list always speaks of the last run";
 }
 
@@ -409,6 +415,11 @@ TEST_F(EmailCampaignTest, AStoppedRunKeepsItsJournalAndTheRerunGoesOnStartsOverO
     QSet<QString> restAddresses = addressesOf(rest.messages());
     restAddresses.remove(options.emailToMain);
     EXPECT_EQ(restAddresses.size(), 25);
+    for (const ReceivedMail& mail : rest.messages()) {
+        for (const QString& address : restAddresses)
+            EXPECT_FALSE(mail.data.contains(address.toUtf8()))
+                << "a group goes in blind copy: " << address.toStdString();
+    }
     EXPECT_TRUE(journal().isEmpty());
 
     // Another message, selection or company is another campaign, which asks nothing; the same

@@ -21,6 +21,27 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
+TEST(FaxDetails, DigitsRecipientNameAndTheFaxServicesDialString)
+{
+    EXPECT_EQ(GetDigitsOnly(u"+972 (4) 811-2233 ext.٣ ۴"_s), u"97248112233"_s) << "ASCII digits only";
+    EXPECT_EQ(GetRecipientName(QVariant()), u"לקוח נכבד"_s);
+    EXPECT_EQ(GetRecipientName(u""_s), u""_s);
+    struct Case {
+        QString prefix, area, number, dialled;
+    };
+    for (const Case& c :
+         {Case{u"04"_s, u""_s, u"041234567"_s, u"1234567"_s}, Case{u"04"_s, u""_s, u"031234567"_s, u"031234567"_s},
+          Case{u"04"_s, u"04"_s, u"1234567"_s, u"1234567"_s}, Case{u"04"_s, u"03"_s, u"1234567"_s, u"031234567"_s},
+          Case{u"04"_s, u""_s, u"0"_s, u"0"_s}, Case{u"04"_s, u""_s, u"04"_s, u""_s},
+          Case{u""_s, u""_s, u"041234567"_s, u"041234567"_s}}) {
+        FaxDetails details;
+        details.LocalAreaPrefix = c.prefix;
+        details.AreaCode = c.area;
+        details.FaxNumber = c.number;
+        EXPECT_EQ(faxServiceDialString(details), c.dialled) << c.prefix.toStdString() << '|' << c.number.toStdString();
+    }
+}
+
 class FaxTest : public LetterTest {
 protected:
     void SetUp() override

@@ -124,6 +124,9 @@ TEST_F(LetterTargetsTest, ALetterGoesUnderItsOwnCardsNameWhenTheRecipientsChange
     const QString folder = path(u"מכתבים"_s);
     QDir().mkpath(folder);
     writeFile(folder + u"/L1.pdf"_s, "earlier");
+    messages.answers = {false};
+    runTo(LetterTarget::Kind::FilePerRecipient, folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"L1.pdf"_s}) << "No replaces and writes nothing";
     messages.whileAsking = [&] { engine->change(u"targets"_s, {u"DELETE FROM OCRD WHERE CardCode = 'L1'"_s}); };
     runTo(LetterTarget::Kind::FilePerRecipient, folder);
     EXPECT_EQ(readFile(folder + u"/L1.pdf"_s), QByteArray("earlier"));

@@ -55,9 +55,26 @@ TEST(HtmlText, TheTextPartKeepsParagraphsListsAndLinksAndDropsTheRest)
         EXPECT_EQ(textOfHtml(html), text) << html.toStdString();
 }
 
-class InlineImagesTest : public Isolated {};
-
 class OptOutTest : public Isolated {};
+
+// A list saved as Excel's "Unicode Text" or in windows-1255 is read as what it says.
+TEST_F(OptOutTest, AListSavedAsUnicodeTextOrWindows1255IsReadAndKeptWhole)
+{
+    const QString unicode = u"052-1234567 # \u05D3\u05E0\u05D4\r\ndana@example.test\r\n"_s;
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(unicode.utf16()), unicode.size() * 2);
+    const QString spreadsheet = fileWith(u"utf16.txt"_s, utf16);
+    EXPECT_TRUE(OptOutList::read(spreadsheet).hasAddress(u"dana@example.test"_s));
+    EXPECT_TRUE(OptOutList::read(spreadsheet).hasNumber(u"0521234567"_s));
+
+    const QString mixed
+        = fileWith(u"mixed.txt"_s,
+                   QByteArray("# \xF8\xF9\xE9\xEE\xE4\ndana@example.test # ") + u"\u05D3\u05E0\u05D4\n"_s.toUtf8());
+    EXPECT_EQ(OptOutList::add(mixed, {u"avi@example.test"_s}), 1);
+    EXPECT_EQ(QString::fromUtf8(readFile(mixed)),
+              u"# \u05E8\u05E9\u05D9\u05DE\u05D4\ndana@example.test # \u05D3\u05E0\u05D4\navi@example.test\n"_s)
+        << "a windows-1255 comment beside a UTF-8 one: both kept, written as UTF-8";
+}
 
 }  // namespace
 }  // namespace pelmar::test

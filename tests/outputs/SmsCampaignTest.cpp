@@ -22,6 +22,11 @@ namespace {
 
 using Box = FakeMessages::Box;
 
+QString sNumber(int n)
+{
+    return u"+97252555%1"_s.arg(n, 4, 10, QChar(u'0'));
+}
+
 // Cards S01..S12 with Israeli mobiles as offices store them ("052-5550001"); D1 with S01's
 // number written in international form; K1 whose contact has a mobile of its own; U1 with a
 // British mobile; N1 without a number; X1..X3 with a number that is too short, a fixed line
@@ -67,6 +72,13 @@ protected:
         options.smsText = u"שלום {{CardName}}, מבצע חדש!"_s;
     }
 
+    void cards(const QString& from, const QString& to)
+    {
+        options.codeRange = true;
+        options.fromCard = from;
+        options.toCard = to;
+    }
+
     QString send(StopToken& stopping, const QString& journal = {})
     {
         RunContext run{options, state, services(), progress, stopping, {}};
@@ -86,6 +98,10 @@ protected:
 
     QString journalFolder() const { return path(u"journal"_s); }
     bool journalLeft() const { return !QDir(journalFolder()).entryList({u"*.journal"_s}).isEmpty(); }
+    static QString withDroppedFile(const QString& counts)
+    {
+        return counts + u'\n' + droppedFileLine(DroppedRecipients::path());
+    }
     static QByteArray dropped() { return readFile(DroppedRecipients::path()); }
     QStringList receivers(int count)
     {
@@ -98,6 +114,19 @@ protected:
     SmsGateway gateway;
     Delivery delivery;
 };
+
+TEST_F(SmsCampaignTest, AMessageTheGatewayRefusesIsThatRecipientsAndListedWithTheGatewaysWords)
+{
+    cards(u"S01"_s, u"S02"_s);
+    options.smsUser = u"refused"_s;
+    EXPECT_EQ(send(), withDroppedFile(u"נשלחו 0 הודעות; 2 מספרים לא הושגו."_s));
+    EXPECT_EQ(delivery.ending, Delivery::Ending::Completed);
+    EXPECT_EQ(dropped(),
+              "\xEF\xBB\xBF"
+              "CardCode,Contact,Address,Reason\r\n"
+              "S01,,+972525550001,Number(s) has/have been denied by white- and/or black-lists.\r\n"
+              "S02,,+972525550002,Number(s) has/have been denied by white- and/or black-lists.\r\n");
+}
 
 // A gateway that is down, refuses the login, has no such page, takes no message without a sender,
 // or an address that answers but is no gateway, or one whose certificate nobody vouches for,
@@ -199,10 +228,32 @@ TEST_F(SmsCampaignTest, AStoppedCampaignGoesOnWithoutASecondMessageToAnyoneAfter
                                   "קיבלו את ההודעה בהפצה הקודמת."_s));
     EXPECT_EQ(messages.boxes.value(1).text, u"לשלוח את ההודעה ל-9 מספרים?"_s) << "not to the five again";
     EXPECT_EQ(delivery.handled, delivery.total) << "the five are no work of this run";
-    QStringList numbers = receivers(14);
+    QStringList numbers;
+    for (const ReceivedSms& sms : gateway.received(14)) {
+        numbers << sms.receiver;
+        EXPECT_TRUE(sms.ucs2) << "Hebrew goes as UCS-2";
+        if (sms.receiver == sNumber(7)) {
+            EXPECT_EQ(sms.text(), u"שלום לקוח 7, מבצע חדש!"_s) << "each recipient's own name";
+        }
+    }
     EXPECT_EQ(numbers.size(), 14);
     EXPECT_EQ(numbers.removeDuplicates(), 0) << "nobody twice";
     EXPECT_FALSE(journalLeft());
+}
+
+TEST_F(SmsCampaignTest, NumbersOnTheOptOutListInAnyFormAreLeftOutAndCounted)
+{
+    options.optOutFile = fileWith(u"optout.txt"_s, "+972 52 555 0002\n052-5550003\n+44 7911 123456\n");
+    EXPECT_TRUE(send().startsWith(u"נשלחו 11 הודעות; 3 מספרים לא הושגו."_s));
+    EXPECT_TRUE(messages.boxes.value(0).text.endsWith(u"ל-11 מספרים?"_s));
+    for (const QString& number : receivers(11))
+        EXPECT_FALSE(number == sNumber(2) || number == sNumber(3) || number == u"+447911123456"_s)
+            << number.toStdString();
+    options.smsRegion = u"GB"_s;
+    options.optOutFile = fileWith(u"gb.txt"_s, "07911 123456\n");
+    cards(u"U1"_s, u"U1"_s);
+    send();
+    EXPECT_EQ(delivery.reached, 0) << "an entry in the region's own form is the international number";
 }
 
 TEST_F(SmsCampaignTest, EveryFaultOfTheOptionsIsNamedInOneBoxBeforeAnythingIsAsked)
