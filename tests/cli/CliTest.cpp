@@ -1,14 +1,7 @@
 #include "cli/CommandLineCompany.h"
-#include "outputs/Output.h"
-#include "selection/SelectBuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstring>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,5 @@
-#include "cli/Cli.h"
 #include "cli/CommandLine.h"
-#include "outputs/Output.h"
 #include "support/QtPrinting.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,6 @@
 #include <QFileInfo>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
 
 using namespace Qt::StringLiterals;
 

@@ -2,12 +2,10 @@
 #include "common/DesktopBrowser.h"
 #include "common/UserText.h"
 #include "support/FailureOf.h"
-#include "support/Fakes.h"
 #include "support/Isolated.h"
 #include "support/WaitUntil.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <pty.h>

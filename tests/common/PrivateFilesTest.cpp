@@ -1,14 +1,8 @@
-#include "common/BoundedRead.h"
 #include "common/PrivateFiles.h"
-#include "common/TempFolder.h"
-#include "support/FailureOf.h"
 #include "support/Isolated.h"
 
 #include <QDir>
-#include <QFile>
 #include <QThread>
-
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 

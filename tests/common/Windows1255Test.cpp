@@ -1,7 +1,4 @@
 #include "common/TextFileWriter.h"
-#include "common/UserText.h"
-#include "common/Windows1255.h"
-#include "support/FailureOf.h"
 #include "support/Isolated.h"
 
 #include <QDir>

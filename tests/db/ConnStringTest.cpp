@@ -1,6 +1,5 @@
 #include "db/ConnString.h"
 #include "db/ConnectionTarget.h"
-#include "db/OdbcDrivers.h"
 #include "support/FailureOf.h"
 #include "support/QtPrinting.h"
 

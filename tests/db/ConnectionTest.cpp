@@ -1,14 +1,8 @@
-#include "common/Failure.h"
 #include "common/SessionState.h"
-#include "db/CompanyList.h"
 #include "db/Connection.h"
-#include "settings/SettingsStore.h"
-#include "support/Engines.h"
-#include "support/FailureOf.h"
 #include "support/PgCluster.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 

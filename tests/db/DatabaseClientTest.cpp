@@ -1,7 +1,5 @@
-#include "common/Failure.h"
 #include "common/UserText.h"
 #include "db/ConnString.h"
-#include "db/DatabaseConnection.h"
 #include "support/Engines.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"

@@ -1,6 +1,4 @@
-#include "common/SessionState.h"
 #include "db/ConnString.h"
-#include "db/Connection.h"
 #include "db/DatabaseClient.h"
 #include "demo/DemoCompany.h"
 #include "demo/SqliteCompanyWriter.h"
@@ -11,7 +9,6 @@
 #include "support/SmallDisk.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <thread>
 

@@ -1,12 +1,10 @@
+#include "demo/CompanyGenerator.h"
 #include "demo/CompanySchema.h"
-#include "support/Engines.h"
-#include "support/MemoryCompany.h"
 #include "support/QtPrinting.h"
 
 #include <QCryptographicHash>
-#include <QDate>
-#include <QRegularExpression>
-#include <QSet>
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 

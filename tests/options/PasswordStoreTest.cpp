@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-// The passwords of the options against a GNOME keyring of the test program's own, or in a
-// session without a bus. The keyring outlives the tests: each names servers of its own.
+// The passwords of the options against a GNOME keyring of the test program's own. The keyring outlives the tests: each
+// names servers of its own.
 class PasswordStoreTest : public Isolated {
 protected:
     void TearDown() override

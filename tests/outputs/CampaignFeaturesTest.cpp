@@ -1,7 +1,5 @@
-#include "common/UserText.h"
 #include "outputs/EmailChecks.h"
 #include "outputs/MailFixture.h"
-#include "outputs/OptOutList.h"
 #include "support/PythonMail.h"
 
 #include <QJsonArray>

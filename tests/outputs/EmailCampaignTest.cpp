@@ -2,15 +2,12 @@
 #include "outputs/MailFixture.h"
 #include "selection/SelectedCards.h"
 #include "support/FailureOf.h"
-#include "support/SmallDisk.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -113,9 +110,7 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
     EXPECT_EQ(restarted.sentBefore(), 1);
     EXPECT_TRUE(restarted.holds(u"C3"_s));
 
-    // A run for a list of cards keeps a journal of its own (how runs for several lists read each
-    // other's and the last to finish takes them along is SmsCampaignTest's
-    // RunsForSeveralCardListsSendNobodyTheMessageTwice). A finished run for everyone takes the
+    // A run for a list of cards keeps a journal of its own. A finished run for everyone takes the
     // lists' along too, and one for everyone that starts over forgets them.
     J("lists", "L1").record({u"A"_s});
     {
@@ -170,14 +165,12 @@ TEST_F(EmailCampaignTest, AJournalServesOneRunAtATimeAndKeepsEachRowWholeAndCoun
 }
 
 // The connections of one run share it: the second message fails while the third is in hand on
-// the other connection, which the server accepts a little later. The failure may come after the
-// second message went to its recipient.
+// the other connection, which the server accepts a little later.
 struct FailureBesideAnother {
     std::mutex mutex;
     std::condition_variable changed;
     bool thirdInHand = false;
     bool secondFailed = false;
-    bool secondSent = false;
 };
 
 struct ScriptedTransport : MailTransport {
@@ -191,10 +184,7 @@ struct ScriptedTransport : MailTransport {
             script->changed.wait(lock, [&] { return script->thirdInHand; });
             script->secondFailed = true;
             script->changed.notify_all();
-            const Failure gone(u"the server went away"_s);
-            if (script->secondSent)
-                throw PartlySent(gone, {}, {});
-            throw gone;
+            throw Failure(u"the server went away"_s);
         }
         if (envelope.front().startsWith(u"m03"_s)) {
             script->thirdInHand = true;

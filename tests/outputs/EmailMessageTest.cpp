@@ -1,9 +1,7 @@
 #include "common/UserText.h"
 #include "outputs/MailFixture.h"
-#include "outputs/MimeWriter.h"
 #include "support/FailureOf.h"
 
-#include <QElapsedTimer>
 #include <QStringEncoder>
 
 using namespace Qt::StringLiterals;

@@ -1,19 +1,8 @@
-#include "outputs/ExternalProgram.h"
 #include "outputs/FaxSending.h"
 #include "outputs/LetterFixture.h"
 #include "selection/SelectedCards.h"
-#include "support/CompanyRows.h"
 #include "support/FaxServer.h"
-#include "support/PgCluster.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;

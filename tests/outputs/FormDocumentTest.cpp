@@ -1,4 +1,3 @@
-#include "common/Failure.h"
 #include "common/UserText.h"
 #include "outputs/FormDocument.h"
 #include "support/Docx.h"

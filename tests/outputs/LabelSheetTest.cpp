@@ -1,14 +1,9 @@
-#include "common/Failure.h"
 #include "common/Windows1255.h"
-#include "outputs/LabelComposer.h"
 #include "outputs/LabelSheet.h"
 #include "outputs/LabelStyles.h"
 #include "outputs/Runs.h"
 #include "support/FailureOf.h"
 #include "support/LabelCompany.h"
-
-#include <QFile>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -138,8 +133,7 @@ TEST_F(LabelSheet, AConditionTheDatabaseRefusesIsNamedByItsBoxAndLeavesTheEarlie
         << "a page it could not write is no card it could not read";
 }
 
-// David, bold, italic and underlined is pinned by the sheet of every line; here Miriam, bolder,
-// italic without underline, and a size of 0.
+// Miriam, bolder, italic without underline, and a size of 0.
 TEST(LabelStyleRules, FontWeightSizeItalicAndUnderline)
 {
     EXPECT_EQ(labelStyleRules(12, LabelDefRec{2, 0, 1, 0, 1, {}})[0],

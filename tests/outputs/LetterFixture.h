@@ -18,8 +18,7 @@ using namespace Qt::StringLiterals;
 // Cards L1..L5 with their contacts: L1 a Hebrew name with "&" and a fax with separators, whose
 // contact has a position and notes; L2 a card fax and a contact fax (the contact's wins); L3 no
 // name and only a contact fax; L4 no fax at all; L5 a name with a quote, ";", "@" and a line
-// break, and a fax of another area; L6, past the cards a run takes unless told, a local fax
-// written without its area prefix, whose digits begin as Israel's country code does.
+// break, and a fax of another area.
 inline QStringList letterCards()
 {
     const auto card = [](const QString& code, const QVariant& name, const QVariant& fax, const QString& contact = {}) {
@@ -40,8 +39,7 @@ inline QStringList letterCards()
             card(u"L3"_s, QVariant(), QVariant(), u"Gil"_s),
             contact(3, u"L3"_s, u"Gil"_s, {{u"Fax"_s, u"04 9876543"_s}}),
             card(u"L4"_s, u"ללא פקס"_s, QVariant()),
-            card(u"L5"_s, u"Evil \"Co\"; a@b #5\nJPARM X"_s, u"09-7654321"_s),
-            card(u"L6"_s, u"מקומי"_s, u"972-1234"_s)};
+            card(u"L5"_s, u"Evil \"Co\"; a@b #5\nJPARM X"_s, u"09-7654321"_s)};
 }
 
 // A PDF's text, in its layout, and its pages, as poppler's pdftotext and pdfinfo read them.

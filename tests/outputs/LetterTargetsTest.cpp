@@ -1,7 +1,6 @@
 #include "common/UserText.h"
 #include "outputs/FormDocument.h"
 #include "outputs/LetterDelivery.h"
-#include "outputs/LetterFiles.h"
 #include "outputs/LetterFixture.h"
 #include "outputs/LetterPrinter.h"
 #include "selection/SelectedCards.h"
@@ -10,15 +9,11 @@
 #include "support/SmallDisk.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QThread>
 
-#include <cups/cups.h>
-#include <functional>
 #include <numeric>
 #include <sys/resource.h>
 #include <thread>
@@ -97,7 +92,6 @@ protected:
     {
         RunContext run = context();
         CreateLetters({kind, where}, run, converter);
-        outcome = run.outcome;
         delivery = run.delivery;
     }
 
@@ -112,7 +106,6 @@ protected:
         return other;
     }
 
-    QString outcome;
     Delivery delivery;
 };
 

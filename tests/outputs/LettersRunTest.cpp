@@ -1,20 +1,12 @@
-#include "common/BoundedRead.h"
 #include "common/UserText.h"
-#include "outputs/LetterDelivery.h"
 #include "outputs/LetterFixture.h"
-#include "outputs/Output.h"
 #include "outputs/WorkFilesLock.h"
 #include "selection/SelectedCards.h"
-#include "support/Processes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 

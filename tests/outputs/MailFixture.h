@@ -20,10 +20,7 @@ using namespace Qt::StringLiterals;
 // Cards M01..M45, each with its own e-mail and a Hebrew name; cards A1..A8 that each show one
 // way a row can come: a contact's e-mail, no "@", no contact, no name, an address the server
 // refuses, a name that tries to add a header, an address that tries to add a recipient, a contact
-// without an e-mail; card F1, whose three contacts have no e-mail of their own and fall back to
-// the card's address (stored with blanks around it); cards G01..G21 for a group of twenty:
-// G05's address has blanks around it, G10's is refused by the tests' servers, G15's has no "@";
-// and card H1, whose name holds "<", "&" and quotes.
+// without an e-mail.
 inline QStringList mailCards()
 {
     const auto card = [](const QString& code, const QVariant& name, const QString& mail, const QString& contact = {}) {
@@ -34,7 +31,7 @@ inline QStringList mailCards()
             values.remove(u"CardName"_s);
         return insertRow(u"OCRD"_s, values);
     };
-    const auto contact = [](int id, const QString& code, const QString& name, const QVariant& mail = {}) {
+    const auto contact = [](int id, const QString& code, const QString& name, const QVariant& mail) {
         QVariantMap values{{u"CntctCode"_s, id}, {u"CardCode"_s, code}, {u"Name"_s, name}};
         if (mail.isValid())
             values.insert(u"E_MailL"_s, mail);
@@ -52,20 +49,7 @@ inline QStringList mailCards()
          << card(u"A6"_s, u"Evil\r\nBcc: spy@evil.test"_s, u"hostile@a6.test"_s)
          << card(u"A7"_s, u"שבע"_s, u"x@a7.test>\r\nRCPT TO:<spy@evil.test"_s)
          << card(u"A8"_s, u"שמונה"_s, u"fallback@a8.test"_s, u"Contact Eight"_s)
-         << contact(2, u"A8"_s, u"Contact Eight"_s, QString(u""_s))
-         << card(u"F1"_s, u"משפחת כהן"_s, u" family@f1.test "_s);
-    int contactCode = 10;
-    for (const QString& name : {u"אבא"_s, u"אמא"_s, u"בן"_s})
-        rows << contact(contactCode++, u"F1"_s, name);
-    for (int n = 1; n <= 21; ++n) {
-        const QString number = QString::number(n).rightJustified(2, u'0');
-        const QString address = n == 5 ? u"\t g05@example.test  "_s
-            : n == 10                  ? u"refuse@g10.test"_s
-            : n == 15                  ? u"no-at.g15.test"_s
-                                       : u"g"_s + number + u"@example.test"_s;
-        rows << card(u"G"_s + number, u"קבוצה "_s + number, address);
-    }
-    rows << card(u"H1"_s, u"חברת <&> \"דוגמה\""_s, u"h1@example.test"_s);
+         << contact(2, u"A8"_s, u"Contact Eight"_s, QString(u""_s));
     return rows;
 }
 

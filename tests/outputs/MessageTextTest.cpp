@@ -1,10 +1,7 @@
-#include "common/UserText.h"
 #include "outputs/HtmlText.h"
-#include "outputs/InlineImages.h"
 #include "outputs/MergeFields.h"
 #include "outputs/OptOutList.h"
 #include "selection/SelectBuilder.h"
-#include "support/FailureOf.h"
 #include "support/Isolated.h"
 
 #include <QHash>

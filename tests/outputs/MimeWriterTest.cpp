@@ -1,16 +1,11 @@
-#include "common/UserText.h"
 #include "outputs/MimeWriter.h"
-#include "support/FailureOf.h"
 #include "support/Isolated.h"
 #include "support/PythonMail.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +14,6 @@ using namespace Qt::StringLiterals;
 namespace pelmar::test {
 namespace {
 
-const QByteArray kId("<id@example.com>");
 const QDateTime kDate(QDate(2026, 12, 7), QTime(2, 11, 20), Qt::UTC);
 
 // The lines of written text without their CR LF; a bare CR or LF fails the test.
@@ -56,8 +50,6 @@ QByteArray fieldValue(const QByteArray& headers, const QByteArray& name)
     }
     return "<absent>";
 }
-
-const QList<QByteArray> kHeaderNames{"From", "To", "Subject", "Date", "Message-ID", "Importance", "X-Priority"};
 
 TEST(MimeIsMailboxTest, OnlyPlainDotAtomAddressesWithinTheSizeLimitsPass)
 {
@@ -155,7 +147,7 @@ TEST_F(MimeDecodedTest, AnOutsideReaderDecodesEveryValueOfAMessageWithAttachment
     const QString longName = u"קובץ מצורף עם שם ארוך מאוד "_s.repeated(12).trimmed();
     MailMessage message;
     // A name of one encoded word: Python 3.11 puts a blank between adjacent encoded words of an
-    // address (python/cpython#128110), so longer names are checked word by word above.
+    // address (python/cpython#128110).
     message.from = {u"sender@example.com"_s, u"חברת \"הדוגמה\", <מרכז>"_s};
     message.toList = {{u"a@example.com"_s, u"Eve\r\nBcc: victim@evil.com"_s},
                       {u"b@example.org"_s, u"Levi, \"Dana\" <x@evil.com>"_s},

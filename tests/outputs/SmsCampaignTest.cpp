@@ -1,19 +1,14 @@
 #include "common/UserText.h"
 #include "outputs/DroppedRecipients.h"
 #include "outputs/SmsCampaign.h"
-#include "selection/SelectedCards.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/OutputRun.h"
 #include "support/PgCluster.h"
-#include "support/SmallDisk.h"
 #include "support/SmsGateway.h"
 #include "support/SmtpSink.h"
 
 #include <QDir>
-#include <QSet>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,3 @@
-#include "outputs/MobileNumbers.h"
 #include "outputs/SmsText.h"
 
 #include <gtest/gtest.h>

@@ -1,20 +1,10 @@
-#include "common/Failure.h"
-#include "common/Fields.h"
 #include "common/UserText.h"
-#include "db/DatabaseClient.h"
-#include "options/MailingOptions.h"
 #include "selection/CheckListModel.h"
 #include "selection/PickerData.h"
-#include "selection/SalesEmployees.h"
-#include "support/CompanyRows.h"
-#include "support/Engines.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
 #include "support/PickerRows.h"
 
-#include <algorithm>
-#include <numeric>
-#include <random>
 #include <tuple>
 
 using namespace Qt::StringLiterals;

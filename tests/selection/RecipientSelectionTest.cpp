@@ -7,7 +7,6 @@
 #include "options/MailingOptions.h"
 #include "selection/SelectBuilder.h"
 #include "selection/WhereBuilder.h"
-#include "support/CompanyRows.h"
 #include "support/GeneratedCompany.h"
 #include "support/OptionsWith.h"
 #include "support/QtPrinting.h"
@@ -31,18 +30,15 @@ QString text(const Row& row, const QString& column)
     return row.value(column).isNull() ? QString() : row.value(column).toString();
 }
 
-// The document tables by document type: the card column, the date column, and whether a document
-// names its contact.
+// The document tables by document type: the card column and the date column.
 struct DocTable {
     QString name, cardField, dateField;
-    bool namesContact;
 };
-const DocTable kDocTables[]
-    = {{u"OINV"_s, u"CardCode"_s, u"DocDate"_s, true},     {u"ORIN"_s, u"CardCode"_s, u"DocDate"_s, true},
-       {u"ODLN"_s, u"CardCode"_s, u"DocDate"_s, true},     {u"OPOR"_s, u"CardCode"_s, u"DocDate"_s, true},
-       {u"OQUT"_s, u"CardCode"_s, u"DocDate"_s, true},     {u"ORCT"_s, u"CardCode"_s, u"DocDate"_s, true},
-       {u"OCHO"_s, u"VendorCode"_s, u"PmntDate"_s, false}, {u"OVPM"_s, u"CardCode"_s, u"DocDate"_s, true},
-       {u"OCRV"_s, u"CardCode"_s, u"PayDate"_s, false}};
+const DocTable kDocTables[] = {{u"OINV"_s, u"CardCode"_s, u"DocDate"_s},    {u"ORIN"_s, u"CardCode"_s, u"DocDate"_s},
+                               {u"ODLN"_s, u"CardCode"_s, u"DocDate"_s},    {u"OPOR"_s, u"CardCode"_s, u"DocDate"_s},
+                               {u"OQUT"_s, u"CardCode"_s, u"DocDate"_s},    {u"ORCT"_s, u"CardCode"_s, u"DocDate"_s},
+                               {u"OCHO"_s, u"VendorCode"_s, u"PmntDate"_s}, {u"OVPM"_s, u"CardCode"_s, u"DocDate"_s},
+                               {u"OCRV"_s, u"CardCode"_s, u"PayDate"_s}};
 
 // The generated company's rows by card code, built once: the statements are checked row by row.
 struct Company {

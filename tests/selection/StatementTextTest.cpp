@@ -1,10 +1,7 @@
-#include "common/Failure.h"
 #include "common/SessionState.h"
 #include "common/UserText.h"
 #include "options/MailingOptions.h"
 #include "selection/DateText.h"
-#include "selection/SelectBuilder.h"
-#include "selection/SelectedCards.h"
 #include "selection/WhereBuilder.h"
 #include "support/FailureOf.h"
 #include "support/OptionsWith.h"
@@ -16,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelmar::test {
 namespace {
-
-const QString kNoAgent = u"נבחר סינון לפי סוכן, אך לא נבחר סוכן מהרשימה. יש לבחור סוכן או לבטל את הסינון."_s;
 
 // The WHERE clause of the options ("Control=value|..."), or the message that refuses them.
 QString whereOf(const QString& assignments, const SessionState& state = {}, const MailingOptions& base = {})

@@ -1,10 +1,8 @@
-#include "common/Failure.h"
 #include "common/UserText.h"
 #include "settings/SettingsStore.h"
 #include "support/FailureOf.h"
 #include "support/Isolated.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>

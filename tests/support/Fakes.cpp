@@ -1,7 +1,5 @@
 #include "support/Fakes.h"
 
-#include "common/Failure.h"
-
 #include <ostream>
 
 namespace pelmar::test {
@@ -28,8 +26,6 @@ void FakeMessages::information(const QString& title, const QString& text)
 void FakeMessages::critical(const QString& title, const QString& text)
 {
     boxes.append({QStringLiteral("critical"), title, text});
-    if (whileWarning)
-        whileWarning();
 }
 
 void FakeMessages::exclamation(const QString& text)
@@ -49,8 +45,6 @@ std::ostream& operator<<(std::ostream& out, const FakeMessages::Box& box)
 
 void FakeBrowser::open(const QString& path)
 {
-    if (fail)
-        throw Failure(QStringLiteral("no browser"));
     opened.append(path);
 }
 

@@ -35,18 +35,16 @@ public:
     QList<bool> answers;
     bool defaultAnswer = true;
     std::function<void()> whileAsking;  // runs at each question, as if while the user reads it
-    std::function<void()> whileWarning;  // runs at each failure shown, likewise
     QList<Answer> threeWayAnswers;
 };
 
 std::ostream& operator<<(std::ostream& out, const FakeMessages::Box& box);
 
-// Records the files it was asked to show; can be told to fail.
+// Records the files it was asked to show.
 class FakeBrowser : public BrowserWindow {
 public:
     void open(const QString& path) override;
     QStringList opened;
-    bool fail = false;
 };
 
 // Answers with the scripted paths in order ("" = cancel) and records each call.
@@ -75,15 +73,9 @@ class FakeProgress : public ProgressSink {
 public:
     struct Report {
         QString text;
-        double fraction;
-        qint64 done;
-        qint64 total;
     };
 
-    void report(const QString& text, qint64 done, qint64 total) override
-    {
-        reports.append({text, progressFraction(done, total), done, total});
-    }
+    void report(const QString& text, qint64, qint64) override { reports.append({text}); }
 
     QList<Report> reports;
 };

@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QMap>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>

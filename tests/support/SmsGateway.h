@@ -40,8 +40,7 @@ public:
     // The same path on bearerbox's admin port, a user's easy mistake: it answers 200 "Unknown
     // command".
     QString adminAddress() const;
-    // The messages the centre received so far, after waiting up to timeoutMs for count of them
-    // (a message is whole once all its parts are in).
+    // The messages the centre received so far, after waiting up to timeoutMs for count of them.
     QList<ReceivedSms> received(int count, int timeoutMs = 10'000) const;
     // Stops bearerbox and smsbox: the gateway is down.
     void stop();

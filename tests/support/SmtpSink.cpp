@@ -118,14 +118,9 @@ QStringList SmtpSink::arguments(const Options& options) const
                                                    {"--busy-after", options.busyAfter},
                                                    {"--port", options.port},
                                                    {"--accept-limit", options.acceptLimit},
-                                                   {"--per-connection", options.perConnection},
-                                                   {"--stall-after", options.stallAfter},
-                                                   {"--size-limit", options.sizeLimit}};
+                                                   {"--stall-after", options.stallAfter}};
     for (const auto& [option, number] : numbers)
         arguments << QLatin1String(option) << QString::number(number);
-    arguments << QStringLiteral("--greeting-delay") << QString::number(options.greetingDelayMs / 1000.0);
-    if (options.stallInData)
-        arguments << QStringLiteral("--stall-at") << QStringLiteral("data");
     return arguments;
 }
 
@@ -160,7 +155,6 @@ QList<ReceivedMail> SmtpSink::messages() const
     for (const QString& name : mail.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         const QJsonObject envelope = QJsonDocument::fromJson(readFile(mail.filePath(name))).object();
         ReceivedMail message;
-        message.mailFrom = envelope.value(QLatin1String("mail_from")).toString();
         for (const QJsonValue& recipient : envelope.value(QLatin1String("rcpt_tos")).toArray())
             message.recipients << recipient.toString();
         message.data = readFile(mail.filePath(name.chopped(5) + QStringLiteral(".eml")));

@@ -11,7 +11,6 @@ namespace pelmar::test {
 
 // One message an SmtpSink accepted, with its envelope.
 struct ReceivedMail {
-    QString mailFrom;
     QStringList recipients;  // the envelope's RCPT TO addresses, in order; refused ones are not here
     QByteArray data;  // the message as received: dot-unstuffed, CR LF kept
 
@@ -50,18 +49,9 @@ public:
         // After this many accepted messages, every MAIL is answered "421 4.3.2 Service shutting
         // down" and the connection closed. Negative: no limit.
         int acceptLimit = -1;
-        // After this many MAIL commands on one connection, the next is answered "421 4.7.0 Too
-        // many messages on one connection" and the connection closed. Negative: no limit.
-        int perConnection = -1;
         // After this many accepted messages, MAIL is never answered: a server that hangs.
-        // Negative: never. With stallInData, MAIL and RCPT are answered, and DATA too with its
-        // 354, and then the message never is.
+        // Negative: never.
         int stallAfter = -1;
-        bool stallInData = false;
-        // The SIZE the server announces and holds to; 0 for aiosmtpd's own (32 MiB).
-        int sizeLimit = 0;
-        // How long a new connection waits for the server's greeting.
-        int greetingDelayMs = 0;
         // The port to listen on; 0 for a free one.
         int port = 0;
     };

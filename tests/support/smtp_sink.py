@@ -75,40 +75,20 @@ class Recorder:
 
 class Session(SMTP):
     """One connection. Once the accept limit is reached, MAIL is answered 421 and the connection
-    closed, as a server that goes away in the middle of a run, and so is the MAIL after the
-    per-connection limit of this connection's; once the stall limit is reached,
-    MAIL (or, stalling at data, the message after its 354) is never answered, as a server that
-    hangs. The greeting can come late."""
+    closed, as a server that goes away in the middle of a run; once the stall limit is reached,
+    MAIL is never answered, as a server that hangs."""
 
     def __init__(self, recorder, arguments, **kwargs):
         super().__init__(recorder, **kwargs)
         self.recorder = recorder
         self.arguments = arguments
-        self.mails = 0
-
-    def stalls_at(self, command):
-        return self.arguments.stall_at == command and 0 <= self.arguments.stall_after <= self.recorder.accepted
-
-    async def _handle_client(self):
-        await asyncio.sleep(self.arguments.greeting_delay)
-        await super()._handle_client()
-
-    async def smtp_DATA(self, arg):
-        if self.stalls_at("data"):
-            await self.push("354 End data with <CR><LF>.<CR><LF>")
-            self.recorder.count("stalled")
-            await asyncio.sleep(3600)
-        await super().smtp_DATA(arg)
 
     async def smtp_MAIL(self, arg):
-        if self.stalls_at("mail"):
+        if 0 <= self.arguments.stall_after <= self.recorder.accepted:
             self.recorder.count("stalled")
             await asyncio.sleep(3600)
-        self.mails += 1
         if 0 <= self.arguments.accept_limit <= self.recorder.accepted:
             return await self.hang_up("421 4.3.2 Service shutting down")
-        if 0 <= self.arguments.per_connection < self.mails:
-            return await self.hang_up("421 4.7.0 Too many messages on one connection")
         await super().smtp_MAIL(arg)
 
     async def hang_up(self, reply):
@@ -130,11 +110,7 @@ def parse_arguments():
     parser.add_argument("--implicit-tls", action="store_true", help="TLS from the first byte, no STARTTLS")
     parser.add_argument("--auth", metavar="USER:PASSWORD")
     parser.add_argument("--accept-limit", type=int, default=-1, metavar="N")
-    parser.add_argument("--per-connection", type=int, default=-1, metavar="N", help="421 at the MAIL after N")
     parser.add_argument("--stall-after", type=int, default=-1, metavar="N")
-    parser.add_argument("--stall-at", choices=["mail", "data"], default="mail")
-    parser.add_argument("--size-limit", type=int, default=0, metavar="BYTES", help="0: aiosmtpd's own")
-    parser.add_argument("--greeting-delay", type=float, default=0, metavar="SECONDS")
     arguments = parser.parse_args()
     if bool(arguments.tls_cert) != bool(arguments.tls_key):
         parser.error("--tls-cert and --tls-key go together")
@@ -155,8 +131,6 @@ def tls_context(arguments):
 
 def session_options(arguments):
     options = {"hostname": "localhost", "enable_SMTPUTF8": True}
-    if arguments.size_limit > 0:
-        options.update(data_size_limit=arguments.size_limit)
     if arguments.tls_cert and not arguments.implicit_tls:
         options.update(tls_context=tls_context(arguments))
     if arguments.auth is not None:

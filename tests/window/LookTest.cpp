@@ -14,13 +14,9 @@
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QMessageBox>
 #include <QSet>
-#include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QTranslator>
-#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 

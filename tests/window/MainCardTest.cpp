@@ -1,20 +1,9 @@
-#include "common/UserText.h"
-#include "db/Connection.h"
-#include "options/OptionBindings.h"
-#include "support/KeyringDaemon.h"
 #include "support/ui/WindowFixture.h"
 #include "window/widgets/ClickableLabel.h"
 #include "window/widgets/Tag.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;

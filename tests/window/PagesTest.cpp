@@ -1,11 +1,8 @@
-#include "common/UserText.h"
 #include "labelstock/LabelStock.h"
-#include "log/RunLog.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/PgCluster.h"
 #include "support/PrintServer.h"
-#include "support/SmsGateway.h"
 #include "support/SmtpSink.h"
 #include "support/WaitUntil.h"
 #include "support/ui/WindowFixture.h"
@@ -18,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,8 @@
 #include "support/Engines.h"
-#include "support/PgCluster.h"
 #include "support/ui/WindowFixture.h"
-#include "window/ServerWait.h"
 #include "window/dialogs/LogonDialog.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -100,10 +96,6 @@ TEST_P(LogonDialogTest, OkStoresTheBoxesWithoutOuterBlanksButThePasswordAsItIsAn
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(state.ConnServer, u"srv2"_s);
 }
-
-// While the list or the check waits for the server, the buttons that would start another wait
-// inside it, or close the dialog under it, wait too.
-using LogonDialogWait = MainCardTest;
 
 INSTANTIATE_TEST_SUITE_P(Engines, LogonDialogTest, ::testing::Values(&makeSqliteEngine, &makePostgresEngine),
                          engineName);

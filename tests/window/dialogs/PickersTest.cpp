@@ -1,5 +1,4 @@
 #include "options/MailingOptions.h"
-#include "selection/WhereBuilder.h"
 #include "support/CompanyRows.h"
 #include "support/Engines.h"
 #include "support/PickerRows.h"
@@ -10,12 +9,10 @@
 #include "window/dialogs/SelectByFileDialog.h"
 #include "window/dialogs/SelectCardDialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
